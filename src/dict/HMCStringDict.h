@@ -1,0 +1,86 @@
+// A sorted table of (ENG, CHI, Remark00) byte-string triples with a text file format, a binary image,
+// lookups, editing and incremental prefix translation. Keys compare byte by byte; nothing is decoded.
+#pragma once
+
+#include <cstdint>
+
+struct HMCStringDictEntry {
+  char* ENG;
+  char* CHI;
+  char* Remark00;
+  uint32_t ENGLen;
+  uint32_t CHILen;
+  uint32_t Remark00Len;
+};
+
+class HMCStringDict {
+ public:
+  // Result of CompareKey.
+  static constexpr int kKeysEqual = 1;
+  static constexpr int kKeySortsBefore = 2;
+  static constexpr int kKeySortsAfter = 3;
+  // Largest text a loader accepts, in bytes.
+  static constexpr uint32_t kMaxTextSize = 200000000;
+
+  HMCStringDict();
+  ~HMCStringDict();
+  HMCStringDict(const HMCStringDict&) = delete;
+  HMCStringDict& operator=(const HMCStringDict&) = delete;
+
+  // Text format.
+  int LoadFromTXTFileA(const char* name);
+  int LoadFromTXTBufferA(const char* text);
+  int ReloadFromTXTFileA();
+  int SaveToTXTFileA(const char* path);
+
+  // Lookups.
+  HMCStringDictEntry* FindA(const char* key);
+  int FindIndexA(const char* key);
+  int CompareKey(const char* a, const char* b);
+  uint32_t GetTextSize();
+
+  // Editing.
+  HMCStringDictEntry* AddA(const char* key, const char* value, const char* remark);
+  uint32_t InsertBlankA(uint32_t position);
+  int SetENGA(uint32_t index, const char* text);
+  int SetCHIA(uint32_t index, const char* text);
+  int SetRemark00A(uint32_t index, const char* text);
+
+  // Binary image and numeric lookup.
+  int LoadFromBINFileA(const char* name);
+  HMCStringDictEntry* FindByNumberA(uint32_t key);
+
+  // Incremental prefix translation: 0 nothing, 1 a piece (the key goes on), 2 the last piece.
+  int TranslatePieceA(const char* text, char* out, uint32_t size);
+
+  char FilePath[260];
+  char* Text;
+  uint32_t TextSize;
+  HMCStringDictEntry* EntryBlock;
+  uint32_t TextCapacity;
+  uint32_t TextUsed;
+  uint32_t EntryCapacity;
+  const char* CursorKey;
+  const char* CursorValue;
+  uint32_t Count;
+  HMCStringDictEntry* Entries;
+
+  // The empty string that blank entries and idle cursors point at; never freed, never written.
+  static char SharedEmpty[1];
+
+ private:
+  // Frees the text block and the entry array and leaves the dictionary empty; ends any translation,
+  // since the cursors may point into the text block.
+  void ReleaseBlocks();
+  void EndTranslation();
+  // Turns a name into FilePath (a name with a separator is a path; otherwise it is taken from the
+  // current directory). False, with FilePath unchanged, when the result would not fit.
+  bool FormPath(const char* name);
+  // Gives the dictionary a fresh, empty text block of size bytes plus a line break and a zero,
+  // filled from source when given. False (dictionary empty) when the block cannot be had.
+  bool ReplaceText(const char* source, uint32_t size);
+  // Count pass and fill pass over the text block: the number of entries loaded, 0 on failure.
+  int ParseText();
+  // Binary search over the entries. True on a hit; *position is the entry found or the insertion point.
+  bool SearchKey(const char* trimmedKey, uint32_t* position);
+};

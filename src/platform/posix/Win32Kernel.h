@@ -1,0 +1,23 @@
+// Kernel operations (files, directories, module path, clock) as POSIX stand-ins.
+// A HANDLE carries a file descriptor; share modes have no POSIX meaning and are ignored.
+#pragma once
+
+#include "platform/posix/Win32Types.h"
+
+HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
+                          LPSECURITY_ATTRIBUTES securityAttributes, DWORD creationDisposition,
+                          DWORD flagsAndAttributes, HANDLE templateFile);
+BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead,
+                     LPOVERLAPPED overlapped);
+BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD bytesWritten,
+                      LPOVERLAPPED overlapped);
+DWORD WINAPI GetFileSize(HANDLE file, LPDWORD fileSizeHigh);
+DWORD WINAPI SetFilePointer(HANDLE file, LONG distanceToMove, PLONG distanceToMoveHigh, DWORD moveMethod);
+BOOL WINAPI SetFileAttributesA(LPCSTR fileName, DWORD fileAttributes);
+BOOL WINAPI CloseHandle(HANDLE object);
+BOOL WINAPI CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES securityAttributes);
+BOOL WINAPI DeleteFileA(LPCSTR fileName);
+DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
+DWORD WINAPI GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer);
+void WINAPI GetSystemTime(LPSYSTEMTIME systemTime);
+int WINAPI lstrcmpiA(LPCSTR string1, LPCSTR string2);

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "dict/DictTextFixtures.h"
+#include "dict/HMCStringDict.h"
+
+namespace {
+
+struct Triple {
+  std::string eng, chi, remark;
+  bool operator==(const Triple&) const = default;
+};
+
+std::vector<Triple> EntriesOf(const HMCStringDict& dict) {
+  std::vector<Triple> out;
+  for (uint32_t i = 0; i < dict.Count; ++i) {
+    const HMCStringDictEntry& e = dict.Entries[i];
+    out.push_back({Eng(e), Chi(e), Remark(e)});
+    // Every string is cut in place: the byte behind it is its terminator.
+    EXPECT_EQ(e.ENG[e.ENGLen], '\0');
+    EXPECT_EQ(e.CHI[e.CHILen], '\0');
+    EXPECT_EQ(e.Remark00[e.Remark00Len], '\0');
+  }
+  return out;
+}
+
+TEST(DictTextLoad, ReaderTolerance) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int result;
+    std::vector<Triple> entries;
+  };
+  const std::string one = EntryText(0, "a", "b", "c");
+  const std::vector<Case> cases = {
+      {"header and trailer", kHeaderText + one + EntryText(1, "k", "v") + kTrailerText, 2,
+       {{"a", "b", "c"}, {"k", "v", ""}}},
+      {"junk before the first marker", "\x01\x02junk" + one, 1, {{"a", "b", "c"}}},
+      {"no line break before the first number", one.substr(2) + EntryText(1, "k", "v"), 1, {{"k", "v", ""}}},
+      {"wrong and repeated numbering", EntryText(7, "x", "1") + EntryText(7, "y", "2"), 2,
+       {{"x", "1", ""}, {"y", "2", ""}}},
+      {"no final line break", one.substr(0, one.size() - 2), 1, {{"a", "b", "c"}}},
+      {"zero byte ends the text", one + std::string(1, '\0') + EntryText(1, "k", "v"), 1, {{"a", "b", "c"}}},
+      {"multi-line value keeps inner breaks", EntryText(0, "m", "l1\r\nl2\r\n"), 1, {{"m", "l1\r\nl2\r\n", ""}}},
+      {"end marker right after the start marker",
+       "\r\ntovik_res_No.0\r\ntovik_res_ENG_Start\r\ntovik_res_ENG_End\r\ntovik_res_CHI_Start\r\n"
+       "tovik_res_CHI_End\r\ntovik_res_Remark00_Start\r\ntovik_res_Remark00_End\r\n",
+       1, {{"", "", ""}}},
+      {"two bytes before the end marker are dropped whatever they are",
+       "\r\ntovik_res_No.\r\ntovik_res_ENG_Start\r\nkeyXYtovik_res_ENG_End\r\ntovik_res_CHI_Start\r\n"
+       "vZZtovik_res_CHI_End\r\ntovik_res_Remark00_Start\r\n\r\ntovik_res_Remark00_End",
+       1, {{"key", "v", ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HMCStringDict dict;
+    EXPECT_EQ(dict.LoadFromTXTBufferA(c.text.c_str()), c.result);
+    EXPECT_EQ(EntriesOf(dict), c.entries);
+  }
+}
+
+TEST(DictTextLoad, MissingMarkersKeepOnlyCompleteEntries) {
+  const std::vector<std::string> markers = {"tovik_res_ENG_Start\r\n", "tovik_res_ENG_End\r\n",
+                                            "tovik_res_CHI_Start\r\n", "tovik_res_CHI_End\r\n",
+                                            "tovik_res_Remark00_Start\r\n", "tovik_res_Remark00_End\r\n"};
+  for (const std::string& marker : markers) {
+    SCOPED_TRACE(marker);
+    std::string broken = EntryText(1, "k", "v");
+    broken.erase(broken.find(marker), marker.size());
+    const std::string text = EntryText(0, "a", "b") + broken;
+    HMCStringDict dict;
+    EXPECT_EQ(dict.LoadFromTXTBufferA(text.c_str()), 0);
+    EXPECT_EQ(dict.Count, 1u);
+    EXPECT_EQ(EntriesOf(dict), (std::vector<Triple>{{"a", "b", ""}}));
+    EXPECT_NE(dict.FindA("a"), nullptr);
+    EXPECT_EQ(dict.FindA("k"), nullptr);
+  }
+}
+
+TEST(DictTextLoad, NoMarkersAndMalformedValues) {
+  HMCStringDict dict;
+  // LF-only line breaks hold no marker at all.
+  EXPECT_EQ(dict.LoadFromTXTBufferA("\ntovik_res_No.00000000\ntovik_res_ENG_Start\nab\ntovik_res_ENG_End\n"), 0);
+  EXPECT_EQ(dict.Count, 0u);
+  EXPECT_EQ(dict.FindA("ab"), nullptr);
+  // A one-byte gap before an end marker would give a length of -1: the entry is malformed.
+  const std::string oneByte =
+      "\r\ntovik_res_No.\r\ntovik_res_ENG_Start\r\nXtovik_res_ENG_End\r\ntovik_res_CHI_Start\r\n\r\n"
+      "tovik_res_CHI_End\r\ntovik_res_Remark00_Start\r\n\r\ntovik_res_Remark00_End\r\n";
+  EXPECT_EQ(dict.LoadFromTXTBufferA(oneByte.c_str()), 0);
+  EXPECT_EQ(dict.Count, 0u);
+}
+
+TEST(DictTextLoad, FailedSizeChecksKeepContents) {
+  HMCStringDict dict;
+  ASSERT_EQ(dict.LoadFromTXTBufferA(EntryText(0, "keep", "me").c_str()), 1);
+  EXPECT_EQ(dict.LoadFromTXTBufferA(""), 0);
+  EXPECT_EQ(dict.LoadFromTXTBufferA(nullptr), 0);
+  TempDir dir;
+  WriteWholeFile(dir.file("empty"), "");
+  EXPECT_EQ(dict.LoadFromTXTFileA(dir.file("empty").c_str()), 0);
+  EXPECT_EQ(dict.LoadFromTXTFileA(dir.file("missing").c_str()), 0);
+  EXPECT_STREQ(dict.FilePath, dir.file("missing").c_str()) << "FilePath names the file that failed";
+  EXPECT_EQ(dict.LoadFromTXTFileA(nullptr), 0);
+  ASSERT_NE(dict.FindA("keep"), nullptr);
+  EXPECT_EQ(Chi(*dict.FindA("keep")), "me");
+}
+
+TEST(DictTextLoad, SizeLimitOnSparseFiles) {
+  TempDir dir;
+  const std::string text = EntryText(0, "k", "v");
+  for (const uint64_t size : {uint64_t{HMCStringDict::kMaxTextSize}, uint64_t{HMCStringDict::kMaxTextSize} + 1}) {
+    const std::string path = dir.file("big" + std::to_string(size));
+    WriteWholeFile(path, text);
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(size)), 0);
+    HMCStringDict dict;
+    ASSERT_EQ(dict.LoadFromTXTBufferA(EntryText(0, "old", "x").c_str()), 1);
+    const bool accepted = size <= HMCStringDict::kMaxTextSize;
+    EXPECT_EQ(dict.LoadFromTXTFileA(path.c_str()), accepted ? 1 : 0) << size;
+    EXPECT_EQ(dict.FindA("k") != nullptr, accepted);
+    EXPECT_EQ(dict.FindA("old") != nullptr, !accepted);
+    if (accepted) {
+      EXPECT_EQ(dict.TextSize, size);
+    }
+  }
+}
+
+TEST(DictTextLoad, PathRule) {
+  TempDir dir;
+  WriteWholeFile(dir.file("map.txt"), EntryText(0, "k", "v"));
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  HMCStringDict dict;
+  EXPECT_EQ(dict.LoadFromTXTFileA("map.txt"), 1);
+  EXPECT_EQ(std::string(dict.FilePath), dir.file("map.txt"));
+
+  // At the root, the separator is not doubled.
+  std::filesystem::current_path("/");
+  HMCStringDict root;
+  root.LoadFromTXTFileA("velmora-no-such-file");
+  EXPECT_STREQ(root.FilePath, "/velmora-no-such-file");
+
+  // A name that would not fit is refused and FilePath is left alone.
+  std::filesystem::current_path(dir.path());
+  EXPECT_EQ(dict.LoadFromTXTFileA(std::string(300, 'n').c_str()), 0);
+  EXPECT_EQ(dict.LoadFromTXTFileA((dir.path() + "/" + std::string(300, 'n')).c_str()), 0);
+  EXPECT_EQ(std::string(dict.FilePath), dir.file("map.txt"));
+  std::filesystem::current_path(previous);
+}
+
+std::string SaveToString(HMCStringDict& dict, const TempDir& dir, const std::string& name) {
+  const std::string path = dir.file(name);
+  dict.SaveToTXTFileA(path.c_str());
+  return ReadWholeFile(path);
+}
+
+TEST(DictTextSave, WritesTheFormatByteForByte) {
+  const std::string body = EntryText(0, "a", "", "r") + EntryText(1, "b", "l1\r\nl2", "");
+  HMCStringDict dict;
+  ASSERT_EQ(dict.LoadFromTXTBufferA((kHeaderText + body + kTrailerText).c_str()), 2);
+  TempDir dir;
+  const std::string path = dir.file("out.txt");
+  const int written = dict.SaveToTXTFileA(path.c_str());
+  const std::string saved = ReadWholeFile(path);
+  EXPECT_EQ(written, static_cast<int>(saved.size()));
+
+  const std::regex header(
+      "Hollowmere HMCStringDict::SaveToTXTFileA Ver\\.0\\.19 \\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\r\n\r\n\r\n");
+  const size_t headerLength = saved.find("\r\ntovik_res_No.");
+  ASSERT_NE(headerLength, std::string::npos);
+  EXPECT_TRUE(std::regex_match(saved.substr(0, headerLength), header)) << saved.substr(0, headerLength);
+  EXPECT_EQ(saved.substr(headerLength), body + kTrailerText);
+  EXPECT_EQ(body.size(), 161u * 2 + 1 + 1 + 1 + 6) << "161 bytes an entry plus its strings";
+}
+
+TEST(DictTextSave, HeaderClockIsEightHoursAheadOfUtc) {
+  HMCStringDict dict;
+  TempDir dir;
+  const time_t before = time(nullptr);
+  const std::string saved = SaveToString(dict, dir, "empty.txt");
+  const time_t after = time(nullptr);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(saved, m, std::regex("(\\d{4})-(\\d{2})-(\\d{2}) (\\d{2}):(\\d{2}):(\\d{2})")));
+  tm stamp{};
+  stamp.tm_year = std::stoi(m[1]) - 1900;
+  stamp.tm_mon = std::stoi(m[2]) - 1;
+  stamp.tm_mday = std::stoi(m[3]);
+  stamp.tm_hour = std::stoi(m[4]);
+  stamp.tm_min = std::stoi(m[5]);
+  stamp.tm_sec = std::stoi(m[6]);
+  const time_t asUtc = timegm(&stamp) - 8 * 3600;
+  EXPECT_GE(asUtc, before);
+  EXPECT_LE(asUtc, after);
+  // No entries: header and trailer only.
+  EXPECT_EQ(saved.substr(saved.size() - kTrailerText.size()), kTrailerText);
+  EXPECT_EQ(saved.find("tovik_res_No."), std::string::npos);
+}
+
+TEST(DictTextSave, RoundTripAndAppend) {
+  HMCStringDict dict;
+  const std::string text = EntryText(5, "", "empty key") + EntryText(9, "a b", "") +
+                           EntryText(3, "z", "multi\r\nline\r\n", "remark");
+  ASSERT_EQ(dict.LoadFromTXTBufferA(text.c_str()), 3);
+  // A null value is written as an empty one.
+  dict.Entries[1].CHI = nullptr;
+  TempDir dir;
+  const std::string path = dir.file("rt.txt");
+  EXPECT_GT(dict.SaveToTXTFileA(path.c_str()), 0);
+  HMCStringDict again;
+  EXPECT_EQ(again.LoadFromTXTFileA(path.c_str()), 3);
+  EXPECT_EQ(EntriesOf(again), (std::vector<Triple>{{"", "empty key", ""}, {"a b", "", ""}, {"z", "multi\r\nline\r\n", "remark"}}));
+  EXPECT_NE(ReadWholeFile(path).find("tovik_res_No.00000002\r\n"), std::string::npos) << "renumbered";
+
+  // Saving again appends a second complete text.
+  dict.SaveToTXTFileA(path.c_str());
+  EXPECT_EQ(again.LoadFromTXTFileA(path.c_str()), 6);
+  EXPECT_EQ(Eng(again.Entries[3]), "");
+
+  EXPECT_EQ(dict.SaveToTXTFileA(nullptr), 0);
+  EXPECT_EQ(dict.SaveToTXTFileA(dir.file("no/such/dir/x.txt").c_str()), -3);
+  EXPECT_FALSE(FileExists(dir.file("no")));
+}
+
+TEST(DictTextReload, AfterBufferLoadAndDeletedFile) {
+  TempDir dir;
+  const std::string path = dir.file("r.txt");
+  WriteWholeFile(path, EntryText(0, "k", "v1"));
+  HMCStringDict dict;
+  ASSERT_EQ(dict.LoadFromTXTFileA(path.c_str()), 1);
+  WriteWholeFile(path, EntryText(0, "k", "v2") + EntryText(1, "m", "w"));
+  EXPECT_EQ(dict.ReloadFromTXTFileA(), 2);
+  EXPECT_EQ(Chi(*dict.FindA("k")), "v2");
+  EXPECT_STREQ(dict.FilePath, path.c_str());
+
+  std::filesystem::remove(path);
+  EXPECT_EQ(dict.ReloadFromTXTFileA(), 0);
+  EXPECT_EQ(dict.Count, 0u);
+  EXPECT_EQ(dict.FindA("k"), nullptr);
+
+  ASSERT_EQ(dict.LoadFromTXTBufferA(EntryText(0, "k", "v").c_str()), 1);
+  EXPECT_EQ(dict.FilePath[0], '\0');
+  EXPECT_EQ(dict.ReloadFromTXTFileA(), 0);
+  EXPECT_EQ(dict.Count, 0u);
+  EXPECT_EQ(dict.Entries, nullptr);
+}
+
+TEST(DictTextLoad, BufferInsideOwnTextBlock) {
+  HMCStringDict dict;
+  const std::string text = EntryText(0, "k", "v");
+  ASSERT_EQ(dict.LoadFromTXTBufferA(text.c_str()), 1);
+  // Reload from the dictionary's own text block: the parse wrote zeros into it, so only the first
+  // key survives as text, which holds no marker; the load must neither crash nor read freed memory.
+  EXPECT_EQ(dict.LoadFromTXTBufferA(dict.Text), 0);
+}
+
+}  // namespace
