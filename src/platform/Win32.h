@@ -10,6 +10,7 @@
 #else
 #include "platform/posix/Win32Types.h"
 #include "platform/posix/Win32Kernel.h"
+#include "platform/posix/Win32User.h"
 #endif
 
 #include "platform/Paths.h"

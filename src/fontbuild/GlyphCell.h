@@ -1,0 +1,25 @@
+// Placing one rasterised glyph into a 4-bit cell of a glyph table.
+#pragma once
+
+#include <cstdint>
+
+#include "fontbuild/FontFileLayout.h"
+
+// What the rasteriser reports of a glyph: black box and origin (x right, y up from the baseline
+// to the bitmap's upper-left corner), rows of `pitch` coverage bytes (0..16).
+struct GlyphBitmap {
+  uint32_t blackBoxX;
+  uint32_t blackBoxY;
+  int32_t originX;
+  int32_t originY;
+  const uint8_t* bits;  // may be null when bitSize is 0
+  uint32_t bitSize;     // bytes available at bits
+};
+
+// Source rows are aligned to 4 bytes.
+inline uint32_t GlyphPitch(uint32_t blackBoxX) { return (blackBoxX + 3) & ~3u; }
+
+// Clears the cell, then copies the bitmap with its top row on cell row ascent − originY and its left
+// column on 2 × (originX / 2). Coverage 16 is stored as 15; pairs outside the cell are dropped;
+// source bytes beyond bitSize count as 0.
+void DrawGlyphIntoCell(uint8_t* cell, const fontfile::GlyphTable& table, int32_t ascent, const GlyphBitmap& glyph);
