@@ -10,3 +10,12 @@ for preset in default sanitize; do
   cmake --build --preset "$preset"
   ctest --preset "$preset" -j2
 done
+
+# The Windows programs: cross-built with mingw-w64, their tests run under Wine.
+if [ "${VELMORA_SKIP_WINDOWS:-0}" != 1 ] && command -v x86_64-w64-mingw32-g++-posix >/dev/null &&
+  command -v wine >/dev/null; then
+  echo "== windows build (tests under Wine)"
+  cmake --preset windows >/dev/null
+  cmake --build --preset windows -j2
+  ctest --preset windows -j2
+fi

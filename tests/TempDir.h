@@ -11,7 +11,8 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
+  // The path of name inside the directory, joined with the platform's separator.
+  std::string file(const std::string& name) const;
 
  private:
   std::string path_;

@@ -10,6 +10,10 @@
 #include "dict/DictTextFixtures.h"
 #include "dict/HMCStringDict.h"
 
+#ifdef _WIN32
+#define timegm _mkgmtime
+#endif
+
 namespace {
 
 struct Triple {
@@ -141,10 +145,11 @@ TEST(DictTextLoad, PathRule) {
   EXPECT_EQ(std::string(dict.FilePath), dir.file("map.txt"));
 
   // At the root, the separator is not doubled.
-  std::filesystem::current_path("/");
+  const std::string rootPath = std::filesystem::current_path().root_path().string();
+  std::filesystem::current_path(rootPath);
   HMCStringDict root;
   root.LoadFromTXTFileA("velmora-no-such-file");
-  EXPECT_STREQ(root.FilePath, "/velmora-no-such-file");
+  EXPECT_EQ(std::string(root.FilePath), rootPath + "velmora-no-such-file");
 
   // A name that would not fit is refused and FilePath is left alone.
   std::filesystem::current_path(dir.path());

@@ -11,6 +11,8 @@ TEST(Gbk, ConvertsBothWays) {
   EXPECT_EQ(GbkToUtf8("abc"), "abc");
   EXPECT_EQ(GbkToUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b") << "a byte that is no GBK becomes U+FFFD";
   EXPECT_EQ(Utf8ToGbk("\xF0\x9F\x98\x80"), "?") << "a character GBK lacks becomes ?";
+  EXPECT_EQ(GbkToUtf8("a\x81"), "a\xEF\xBF\xBD") << "a lead byte cut off at the end";
+  EXPECT_EQ(Utf8ToGbk("x\xE4\xBA\x9Ay\xF0\x9F\x98\x80z"), "x\xD1\xC7y?z") << "only the missing character is replaced";
 }
 
 TEST(Gbk, CodeToUnicode) {
