@@ -1,0 +1,146 @@
+// The resources the Windows programs carry, read back from the built executable.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr WORD kChineseSimplified = MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED);
+constexpr WORD kEnglishUs = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+
+class ProgramResources : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    module_ = LoadLibraryExA(VELMORA_FONTTOOL_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(module_, nullptr) << VELMORA_FONTTOOL_EXE;
+  }
+  void TearDown() override {
+    if (module_ != nullptr) FreeLibrary(module_);
+  }
+
+  // The bytes of one resource in one language; empty when there is none.
+  std::vector<uint8_t> Resource(LPCSTR type, int id, WORD language) const {
+    HRSRC found = FindResourceExA(module_, type, MAKEINTRESOURCEA(id), language);
+    if (found == nullptr) return {};
+    const auto* bytes = static_cast<const uint8_t*>(LockResource(LoadResource(module_, found)));
+    return std::vector<uint8_t>(bytes, bytes + SizeofResource(module_, found));
+  }
+
+  HMODULE module_ = nullptr;
+};
+
+// Reads a dialog template field by field.
+class TemplateReader {
+ public:
+  explicit TemplateReader(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+
+  uint16_t Word() {
+    EXPECT_LE(at_ + 2, bytes_.size());
+    const uint16_t value = static_cast<uint16_t>(bytes_[at_] | bytes_[at_ + 1] << 8);
+    at_ += 2;
+    return value;
+  }
+  uint32_t Dword() {
+    const uint32_t low = Word();
+    return low | static_cast<uint32_t>(Word()) << 16;
+  }
+  uint8_t Byte() { return bytes_[at_++]; }
+  int16_t Short() { return static_cast<int16_t>(Word()); }
+  // A zero-terminated UTF-16 string, as UTF-8.
+  std::string Text() {
+    std::wstring wide;
+    for (uint16_t unit = Word(); unit != 0; unit = Word()) wide.push_back(static_cast<wchar_t>(unit));
+    const int size = static_cast<int>(wide.size());
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(std::max(length, 0)), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
+    return utf8;
+  }
+  // A name or ordinal: "#n" for an ordinal, the text otherwise, "" for none.
+  std::string NameOrOrdinal() {
+    const uint16_t first = Word();
+    if (first == 0) return "";
+    if (first == 0xFFFF) {
+      std::string ordinal = "#";
+      ordinal += std::to_string(Word());
+      return ordinal;
+    }
+    at_ -= 2;
+    return Text();
+  }
+  void AlignToDword() { at_ = (at_ + 3) & ~size_t{3}; }
+  bool AtEnd() const { return at_ >= bytes_.size(); }
+
+ private:
+  const std::vector<uint8_t>& bytes_;
+  size_t at_ = 0;
+};
+
+TEST_F(ProgramResources, MainDialogTemplate) {
+  const std::vector<uint8_t> bytes = Resource(RT_DIALOG, 129, kChineseSimplified);
+  ASSERT_FALSE(bytes.empty()) << "dialog 129 in Chinese (PRC)";
+  TemplateReader dialog(bytes);
+  EXPECT_EQ(dialog.Word(), 1) << "extended template";
+  EXPECT_EQ(dialog.Word(), 0xFFFF);
+  EXPECT_EQ(dialog.Dword(), 0u) << "help id";
+  EXPECT_EQ(dialog.Dword(), 0u) << "extended style";
+  EXPECT_EQ(dialog.Dword(), 0x80CA00C8u) << "style";
+  ASSERT_EQ(dialog.Word(), 5) << "controls";
+  EXPECT_EQ(dialog.Short(), 0);
+  EXPECT_EQ(dialog.Short(), 0);
+  EXPECT_EQ(dialog.Short(), 682);
+  EXPECT_EQ(dialog.Short(), 470);
+  EXPECT_EQ(dialog.NameOrOrdinal(), "") << "menu";
+  EXPECT_EQ(dialog.NameOrOrdinal(), "") << "window class";
+  EXPECT_EQ(dialog.Text(), "Velmora个性化字体工具  Brightmark");
+  EXPECT_EQ(dialog.Word(), 8) << "points";
+  EXPECT_EQ(dialog.Word(), 0) << "weight";
+  EXPECT_EQ(dialog.Byte(), 0) << "italic";
+  EXPECT_EQ(dialog.Byte(), 1) << "character set";
+  EXPECT_EQ(dialog.Text(), "MS Shell Dlg");
+
+  struct Control {
+    uint32_t id;
+    std::string windowClass, text;
+    int16_t x, y, cx, cy;
+    uint32_t style;
+  };
+  const Control expected[] = {
+      {1000, "#128", "选择字体", 579, 173, 81, 26, 0x50010000},
+      {0xFFFFFFFF, "#130", "Static", 185, 356, 413, 16, 0x50020020},
+      {1002, "#128", "保存字体", 579, 215, 81, 26, 0x50010000},
+      {1004, "#130", "Static2", 185, 396, 413, 16, 0x50020000},
+      {1003, "#130", "Static1", 185, 376, 413, 16, 0x50020000},
+  };
+  for (const Control& control : expected) {
+    SCOPED_TRACE(control.text);
+    dialog.AlignToDword();
+    EXPECT_EQ(dialog.Dword(), 0u) << "help id";
+    EXPECT_EQ(dialog.Dword(), 0u) << "extended style";
+    EXPECT_EQ(dialog.Dword(), control.style);
+    EXPECT_EQ(dialog.Short(), control.x);
+    EXPECT_EQ(dialog.Short(), control.y);
+    EXPECT_EQ(dialog.Short(), control.cx);
+    EXPECT_EQ(dialog.Short(), control.cy);
+    EXPECT_EQ(dialog.Dword(), control.id);
+    EXPECT_EQ(dialog.NameOrOrdinal(), control.windowClass) << "the predefined button (128) or static (130) class";
+    EXPECT_EQ(dialog.NameOrOrdinal(), control.text);
+    EXPECT_EQ(dialog.Word(), 0) << "no creation data";
+  }
+  dialog.AlignToDword();
+  EXPECT_TRUE(dialog.AtEnd());
+}
+
+TEST_F(ProgramResources, ManifestAsksForNoElevationAndCommonControlsSix) {
+  const std::vector<uint8_t> bytes = Resource(RT_MANIFEST, 1, kEnglishUs);
+  ASSERT_FALSE(bytes.empty()) << "manifest 1 in English (US)";
+  const std::string manifest(bytes.begin(), bytes.end());
+  EXPECT_NE(manifest.find(R"(level="asInvoker" uiAccess="false")"), std::string::npos);
+  EXPECT_NE(manifest.find(R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")"), std::string::npos);
+  EXPECT_NE(manifest.find(R"(publicKeyToken="6595b64144ccf1df")"), std::string::npos);
+}
+
+}  // namespace
