@@ -80,7 +80,7 @@ TEST(WindowsImages, IconDirectoryAndImages) {
     for (int x = 0; x < 16; ++x) SetPixel(source, x, y, {255, 0, 0, 255});
   }
   const std::vector<IconImageFormat> formats = {{32, 4}, {16, 8}, {16, 32}};
-  const std::vector<uint8_t> file = EncodeIconFile(source, formats);
+  const std::vector<uint8_t> file = EncodeIconFile({source}, formats);
   EXPECT_EQ(Read16(file, 0), 0);
   EXPECT_EQ(Read16(file, 2), 1) << "an icon, not a cursor";
   ASSERT_EQ(Read16(file, 4), 3);
@@ -130,7 +130,23 @@ TEST(WindowsImages, IconDirectoryAndImages) {
     }
   }
   EXPECT_EQ(nextOffset, file.size());
-  EXPECT_THROW(EncodeIconFile(source, {{16, 24}}), std::invalid_argument);
+  EXPECT_THROW(EncodeIconFile({source}, {{16, 24}}), std::invalid_argument);
+}
+
+TEST(WindowsImages, IconImagesTakeThePictureDrawnAtTheirSize) {
+  // Three pictures told apart by colour; 32 bits keep the colour exactly.
+  const std::vector<RgbaImage> sources = {Filled(64, 64, 10, 0, 0, 255), Filled(16, 16, 20, 0, 0, 255),
+                                          Filled(48, 48, 30, 0, 0, 255)};
+  struct Case {
+    int size;
+    uint8_t red;
+  };
+  for (const Case& c : {Case{16, 20}, Case{48, 30}, Case{32, 30}, Case{64, 10}, Case{128, 10}, Case{8, 20}}) {
+    const std::vector<uint8_t> file = EncodeIconFile(sources, {{c.size, 32}});
+    const uint32_t offset = Read32(file, 6 + 12);
+    EXPECT_EQ(file[offset + 40 + 2], c.red) << c.size;
+  }
+  EXPECT_THROW(EncodeIconFile({}, {{16, 32}}), std::invalid_argument);
 }
 
 }  // namespace

@@ -148,6 +148,21 @@ double Overlap(int i, double from, double to) {
   return upper > lower ? upper - lower : 0.0;
 }
 
+// The source drawn at `size`, else the smallest one larger, else the largest.
+const RgbaImage& SourceFor(const std::vector<RgbaImage>& sources, int size) {
+  if (sources.empty()) throw std::invalid_argument("an icon needs at least one picture");
+  const RgbaImage* best = nullptr;
+  for (const RgbaImage& source : sources) {
+    if (source.width == size && source.height == size) return source;
+    if (source.width > size && (best == nullptr || best->width < size || source.width < best->width)) {
+      best = &source;
+    } else if (source.width < size && (best == nullptr || (best->width < size && source.width > best->width))) {
+      best = &source;
+    }
+  }
+  return *best;
+}
+
 }  // namespace
 
 RgbaImage Scale(const RgbaImage& source, int width, int height) {
@@ -213,11 +228,14 @@ std::vector<uint8_t> EncodeBitmapFile(const RgbaImage& image) {
   return out;
 }
 
-std::vector<uint8_t> EncodeIconFile(const RgbaImage& source, const std::vector<IconImageFormat>& formats) {
+std::vector<uint8_t> EncodeIconFile(const std::vector<RgbaImage>& sources, const std::vector<IconImageFormat>& formats) {
   std::vector<std::vector<uint8_t>> images;
   for (const IconImageFormat& format : formats) {
     if (format.size <= 0 || format.size > 256) throw std::invalid_argument("icon sizes run from 1 to 256");
-    images.push_back(EncodeIconImage(Scale(source, format.size, format.size), format.bitsPerPixel));
+    const RgbaImage& source = SourceFor(sources, format.size);
+    images.push_back(EncodeIconImage(
+        source.width == format.size && source.height == format.size ? source : Scale(source, format.size, format.size),
+        format.bitsPerPixel));
   }
   std::vector<uint8_t> out;
   Put16(out, 0);
