@@ -1,0 +1,169 @@
+#include "app/windows/MainDialogWin32.h"
+
+#include <commdlg.h>
+// The routing's own ChooseFont, not the common dialog's name for ChooseFontA/W.
+#undef ChooseFont
+
+#include <cstring>
+#include <string>
+
+#include "app/MainDialogRouting.h"
+#include "app/MainDialogTemplate.h"
+#include "fontbuild/FontBuild.h"
+#include "platform/windows/WideText.h"
+
+namespace {
+
+constexpr int kBackgroundBitmap = 104;
+
+// Carries out what the routing decides, with the real window operations. Texts and face names are
+// GBK in the core; they reach the window as UTF-16, so that they read right whatever the system's
+// ANSI code page.
+class Win32DialogActions : public MainDialogActions {
+ public:
+  void Attach(HWND dialog) { dialog_ = dialog; }
+  void SetColourContext(HDC context) { colourContext_ = context; }
+
+  void MoveWindowTo(int x, int y) override {
+    SetWindowPos(dialog_, nullptr, x, y, 0, 0, SWP_NOSIZE);
+  }
+  void SetControlText(int controlId, const char* text) override {
+    SetDlgItemTextW(dialog_, controlId, WideFromGbk(text).c_str());
+  }
+  void SetControlFont(int controlId, const PreviewFont& font) override {
+    if (previewFont_ == nullptr || !(font == previewFontShape_)) ReplacePreviewFont(font);
+    SendMessageW(GetDlgItem(dialog_, controlId), WM_SETFONT, reinterpret_cast<WPARAM>(previewFont_), TRUE);
+    // The three lines take the new font one after another; the old one goes once none draws with it.
+    if (retiredFont_ != nullptr && controlId == main_dialog::kPreviewLines[std::size(main_dialog::kPreviewLines) - 1]) {
+      DeleteObject(retiredFont_);
+      retiredFont_ = nullptr;
+    }
+  }
+  void SetStaticColours(int /*controlId*/, uint32_t textColour) override {
+    SetTextColor(colourContext_, textColour);
+    SetBkMode(colourContext_, TRANSPARENT);
+  }
+  void PaintBackground() override {
+    PAINTSTRUCT paint;
+    HDC target = BeginPaint(dialog_, &paint);
+    auto* module = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog_, GWLP_HINSTANCE));
+    HBITMAP picture = LoadBitmapA(module, MAKEINTRESOURCEA(kBackgroundBitmap));
+    if (picture == nullptr) {
+      // The picture is part of the program itself: without it the program is damaged.
+      EndPaint(dialog_, &paint);
+      MessageBoxW(nullptr, L"程序文件已损坏：无法载入背景图片。", L"错误", MB_OK | MB_ICONERROR);
+      ExitProcess(1);
+    }
+    BITMAP size{};
+    GetObjectA(picture, sizeof size, &size);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ replaced = SelectObject(memory, picture);
+    BitBlt(target, 0, 0, size.bmWidth, size.bmHeight, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, replaced);
+    DeleteDC(memory);
+    DeleteObject(picture);
+    EndPaint(dialog_, &paint);
+  }
+  void InvalidateAll() override { InvalidateRect(dialog_, nullptr, TRUE); }
+  void UpdateNow() override { UpdateWindow(dialog_); }
+  std::optional<FontChoice> ChooseFont() override {
+    CHOOSEFONTA request;
+    std::memset(&request, 0, sizeof request);
+    request.lStructSize = sizeof request;
+    request.hwndOwner = dialog_;
+    request.lpLogFont = &chosenLogFont_;
+    request.Flags = CF_SCREENFONTS | CF_EFFECTS;
+    request.rgbColors = 0;
+    if (::ChooseFontA(&request) != TRUE) return std::nullopt;
+    FontChoice choice;
+    choice.faceName = Utf8FromWide(WideFromAnsi(chosenLogFont_.lfFaceName));
+    choice.pixelHeight = chosenLogFont_.lfHeight < 0 ? -chosenLogFont_.lfHeight : chosenLogFont_.lfHeight;
+    choice.weight = chosenLogFont_.lfWeight;
+    choice.italic = chosenLogFont_.lfItalic != 0;
+    choice.underline = chosenLogFont_.lfUnderline != 0;
+    choice.strikeOut = chosenLogFont_.lfStrikeOut != 0;
+    choice.colour = request.rgbColors;
+    chosenFace_ = choice.faceName;
+    return choice;
+  }
+  void SaveFont() override { BuildPersonalFont(); }
+  void Quit(int exitCode) override { PostQuitMessage(exitCode); }
+
+ private:
+  // The preview font starts from the chooser's record when it shows the chosen face, so that
+  // what the routing does not decide (character set, pitch and family, width) stays as chosen.
+  void ReplacePreviewFont(const PreviewFont& font) {
+    LOGFONTW record;
+    std::memset(&record, 0, sizeof record);
+    const std::wstring face = WideFromGbk(font.faceName);
+    if (!chosenFace_.empty() && Utf8FromWide(face) == chosenFace_) {
+      record.lfWidth = chosenLogFont_.lfWidth;
+      record.lfEscapement = chosenLogFont_.lfEscapement;
+      record.lfOrientation = chosenLogFont_.lfOrientation;
+      record.lfCharSet = chosenLogFont_.lfCharSet;
+      record.lfOutPrecision = chosenLogFont_.lfOutPrecision;
+      record.lfClipPrecision = chosenLogFont_.lfClipPrecision;
+      record.lfPitchAndFamily = chosenLogFont_.lfPitchAndFamily;
+    } else {
+      record.lfCharSet = ANSI_CHARSET;
+      record.lfOutPrecision = OUT_DEFAULT_PRECIS;
+      record.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    }
+    record.lfHeight = font.pixelHeight;
+    record.lfWeight = font.weight;
+    record.lfItalic = font.italic ? 1 : 0;
+    record.lfUnderline = font.underline ? 1 : 0;
+    record.lfStrikeOut = font.strikeOut ? 1 : 0;
+    record.lfQuality = font.antialiased ? ANTIALIASED_QUALITY : DEFAULT_QUALITY;
+    wcsncpy(record.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+    if (retiredFont_ != nullptr) DeleteObject(retiredFont_);
+    retiredFont_ = previewFont_;
+    previewFont_ = CreateFontIndirectW(&record);
+    previewFontShape_ = font;
+  }
+
+  HWND dialog_ = nullptr;
+  HDC colourContext_ = nullptr;
+  LOGFONTA chosenLogFont_{};
+  std::string chosenFace_;  // UTF-8
+  HFONT previewFont_ = nullptr;
+  HFONT retiredFont_ = nullptr;
+  PreviewFont previewFontShape_;
+};
+
+Win32DialogActions g_actions;
+
+// The routing names a static by its identifier; the first preview line's is -1, which the dialog
+// manager does not hand back reliably, so the preview lines are recognised by their windows.
+int StaticControlId(HWND dialog, HWND control) {
+  for (const int id : main_dialog::kPreviewLines) {
+    if (GetDlgItem(dialog, id) == control) return id;
+  }
+  return GetDlgCtrlID(control);
+}
+
+}  // namespace
+
+INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  g_actions.Attach(dialog);
+  switch (message) {
+    case WM_INITDIALOG:
+      return RouteDialogMessage(DialogMessage::InitDialog, wParam, lParam, BuildSettings, g_actions);
+    case WM_PAINT:
+      return RouteDialogMessage(DialogMessage::Paint, wParam, lParam, BuildSettings, g_actions);
+    case WM_ERASEBKGND:
+      return RouteDialogMessage(DialogMessage::EraseBackground, wParam, lParam, BuildSettings, g_actions);
+    case WM_CTLCOLORSTATIC: {
+      g_actions.SetColourContext(reinterpret_cast<HDC>(wParam));
+      const int controlId = StaticControlId(dialog, reinterpret_cast<HWND>(lParam));
+      if (RouteDialogMessage(DialogMessage::ColourStatic, wParam, controlId, BuildSettings, g_actions) == 0) return 0;
+      return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
+    }
+    case WM_COMMAND:
+      return RouteDialogMessage(DialogMessage::Command, wParam, lParam, BuildSettings, g_actions);
+    case WM_DESTROY:
+      return RouteDialogMessage(DialogMessage::Destroy, wParam, lParam, BuildSettings, g_actions);
+    default:
+      return 0;
+  }
+}
