@@ -1,5 +1,7 @@
 #include "platform/MessageBoxSink.h"
 
+#include "platform/windows/WideText.h"
+
 namespace {
 
 MessageBoxSink g_sink = nullptr;
@@ -12,9 +14,9 @@ MessageBoxSink SetMessageBoxSink(MessageBoxSink sink) {
   return previous;
 }
 
-#undef MessageBoxA
-
 int WINAPI SinkMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   if (g_sink != nullptr) return g_sink(text, caption, type);
-  return MessageBoxA(owner, text, caption, type);
+  // The texts are GBK whatever the system's ANSI code page: show them through the UTF-16 call.
+  return MessageBoxW(owner, WideFromGbk(text != nullptr ? text : "").c_str(),
+                     caption != nullptr ? WideFromGbk(caption).c_str() : nullptr, type);
 }
