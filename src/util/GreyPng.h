@@ -1,0 +1,11 @@
+// An 8-bit greyscale PNG written by our own code, with deflate's stored blocks: no compression library
+// is needed, which the Windows build has none of. The files are larger than compressed ones, which is
+// no matter for small pictures.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The PNG file of a width × height picture, rows top-down, one byte a pixel.
+std::vector<uint8_t> EncodeGreyPng(uint32_t width, uint32_t height, const std::vector<uint8_t>& pixels);
