@@ -1,0 +1,140 @@
+// The window program's dialog on the real window manager (Wine under Xvfb in CI): dialog 129 from the
+// program's resources driven by MainDialogProc, checked from the outside through the window operations.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/windows/MainDialogWin32.h"
+#include "fontbuild/FontBuild.h"
+#include "platform/MessageBoxSink.h"
+
+namespace {
+
+constexpr int kPreviewLines[] = {-1, 1003, 1004};
+
+struct Shown {
+  std::string text, caption;
+};
+std::vector<Shown> g_shown;
+int Recorder(const char* text, const char* caption, UINT) {
+  g_shown.push_back({text, caption});
+  return IDOK;
+}
+
+bool QuitPosted(int* exitCode) {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      *exitCode = static_cast<int>(message.wParam);
+      return true;
+    }
+    DispatchMessageW(&message);
+  }
+  return false;
+}
+
+class MainDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previousSink_ = SetMessageBoxSink(&Recorder);
+    g_shown.clear();
+    dialog_ = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(129), nullptr, &MainDialogProc, 0);
+    ASSERT_NE(dialog_, nullptr) << "needs a display: run under Xvfb";
+  }
+  void TearDown() override {
+    if (dialog_ != nullptr) DestroyWindow(dialog_);
+    int ignored;
+    QuitPosted(&ignored);  // the WM_DESTROY's own quit request
+    SetMessageBoxSink(previousSink_);
+  }
+
+  HWND dialog_ = nullptr;
+  MessageBoxSink previousSink_ = nullptr;
+};
+
+TEST_F(MainDialog, StartsAtItsPlaceWithThePreviewInSongTi) {
+  RECT frame{};
+  GetWindowRect(dialog_, &frame);
+  EXPECT_EQ(frame.left, 200);
+  EXPECT_EQ(frame.top, 10);
+  EXPECT_FALSE(GetWindowLongW(dialog_, GWL_STYLE) & WS_VISIBLE) << "shown by WinMain, not by the template";
+
+  const wchar_t* texts[] = {L"古今英雄现在穿越时空汇聚一堂。", L"为夺取天下的新战争，", L"已经拉开了帷幕……"};
+  HFONT shared = nullptr;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(kPreviewLines[i]);
+    HWND line = GetDlgItem(dialog_, kPreviewLines[i]);
+    ASSERT_NE(line, nullptr);
+    wchar_t text[64] = {};
+    GetWindowTextW(line, text, 64);
+    EXPECT_EQ(std::wstring(text), texts[i]);
+    auto font = reinterpret_cast<HFONT>(SendMessageW(line, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    if (shared == nullptr) shared = font;
+    EXPECT_EQ(font, shared) << "one preview font for the three lines";
+  }
+  LOGFONTW record{};
+  ASSERT_EQ(GetObjectW(shared, sizeof record, &record), static_cast<int>(sizeof record));
+  EXPECT_EQ(std::wstring(record.lfFaceName), L"宋体");
+  EXPECT_EQ(record.lfHeight, 24);
+  EXPECT_EQ(record.lfWeight, FW_THIN);
+  EXPECT_EQ(record.lfQuality, ANTIALIASED_QUALITY);
+  EXPECT_EQ(record.lfCharSet, ANSI_CHARSET);
+  EXPECT_FALSE(record.lfItalic);
+}
+
+TEST_F(MainDialog, PreviewLinesAreBeigeWithoutBackground) {
+  HDC context = CreateCompatibleDC(nullptr);
+  for (const int id : kPreviewLines) {
+    SetTextColor(context, RGB(1, 2, 3));
+    SetBkMode(context, OPAQUE);
+    const INT_PTR brush = MainDialogProc(dialog_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(context),
+                                         reinterpret_cast<LPARAM>(GetDlgItem(dialog_, id)));
+    EXPECT_EQ(brush, reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH))) << id;
+    EXPECT_EQ(GetTextColor(context), 0x00CEDEEEu) << id;
+    EXPECT_EQ(GetBkMode(context), TRANSPARENT) << id;
+  }
+  SetTextColor(context, RGB(1, 2, 3));
+  EXPECT_EQ(MainDialogProc(dialog_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(context),
+                           reinterpret_cast<LPARAM>(GetDlgItem(dialog_, 1000))),
+            0)
+      << "any other control keeps its colours";
+  EXPECT_EQ(GetTextColor(context), RGB(1, 2, 3));
+  DeleteDC(context);
+  EXPECT_EQ(MainDialogProc(dialog_, WM_ERASEBKGND, 0, 0), 1) << "the paint covers the client area";
+}
+
+TEST_F(MainDialog, CommandsQuitOnlyForOkAndCancel) {
+  int exitCode = -1;
+  struct Case {
+    WPARAM command;
+    INT_PTR result;
+    bool quits;
+  };
+  const Case cases[] = {
+      {1234, 0, false},                   // no control sends it
+      {MAKEWPARAM(IDOK, 0), 1, true},
+      {MAKEWPARAM(IDCANCEL, 0), 1, true}, // the caption's close box
+      {MAKEWPARAM(IDOK, BN_CLICKED), 1, true},  // the notification code is not looked at
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    EXPECT_EQ(MainDialogProc(dialog_, WM_COMMAND, c.command, 0), c.result);
+    EXPECT_EQ(QuitPosted(&exitCode), c.quits);
+    if (c.quits) {
+      EXPECT_EQ(exitCode, 0);
+    }
+  }
+}
+
+TEST_F(MainDialog, SaveWithoutFaceRefuses) {
+  BuildSettings.FaceName[0] = 0;
+  EXPECT_EQ(MainDialogProc(dialog_, WM_COMMAND, MAKEWPARAM(1002, BN_CLICKED), 0), 0);
+  ASSERT_EQ(g_shown.size(), 1u);
+  EXPECT_EQ(g_shown[0].text, "\xC7\xEB\xCF\xC8\xD1\xA1\xD4\xF1\xD7\xD6\xCC\xE5\xA3\xA1");  // 请先选择字体！
+  EXPECT_EQ(g_shown[0].caption, "\xCC\xE1\xCA\xBE");  // 提示
+}
+
+}  // namespace
