@@ -7,6 +7,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev clang
   libfreetype-dev libfontconfig-dev libpng-dev
   fonts-ipafont-gothic fonts-wqy-microhei opencc libopencc-data
+  fonts-arphic-gbsn00lp fonts-arphic-gkai00mp fonts-dejavu-core
   qt6-base-dev xvfb xdotool xauth
 )
 

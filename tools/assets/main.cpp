@@ -45,7 +45,18 @@ bool Parse(int argc, char** argv, Options* options) {
   return !options->out.empty() && !options->opencc.empty();
 }
 
-// Writes through a temporary name, so that a failed run never leaves a file that looks finished.
+// The file's bytes; empty when it cannot be read.
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  std::string bytes(static_cast<size_t>(in.tellg()), '\0');
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return in ? bytes : std::string();
+}
+
+// Writes through a temporary name, so that a failed run never leaves a file that looks finished. A file
+// that already holds the same bytes is left untouched, so that what embeds it need not be linked again.
 void Publish(const std::string& path, const std::function<void(const std::string&)>& write) {
   const std::string temporary = path + ".part";
   try {
@@ -53,6 +64,10 @@ void Publish(const std::string& path, const std::function<void(const std::string
   } catch (...) {
     std::remove(temporary.c_str());
     throw;
+  }
+  if (ReadAll(temporary) == ReadAll(path)) {
+    std::remove(temporary.c_str());
+    return;
   }
   if (std::rename(temporary.c_str(), path.c_str()) != 0) throw std::runtime_error("cannot create " + path);
 }

@@ -7,6 +7,13 @@
 #include <mutex>
 #include <set>
 
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig's configuration parser loses a few bytes inside FcInit that no caller can free; only that
+// library's own allocations are left out of leak reports.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 namespace fontmatch {
 
 namespace {
