@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr const char* kFaceFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-
 struct Expected {
   int ascent = 0, descent = 0;
   uint32_t boxX = 0, boxY = 0;
@@ -22,10 +20,10 @@ struct Expected {
   std::vector<uint8_t> rows;  // pitch × boxY
 };
 
-Expected RenderIndependently(FT_Library library, int height, char32_t character) {
+Expected RenderIndependently(FT_Library library, const char* file, int height, char32_t character) {
   Expected out;
   FT_Face face = nullptr;
-  EXPECT_EQ(FT_New_Face(library, kFaceFile, 0, &face), 0);
+  EXPECT_EQ(FT_New_Face(library, file, 0, &face), 0);
   if (face == nullptr) return out;
   const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
   const double upem = face->units_per_EM;
@@ -75,23 +73,36 @@ Expected RenderIndependently(FT_Library library, int height, char32_t character)
 TEST(GlyphPixels, MatchAnIndependentRendering) {
   FT_Library library = nullptr;
   ASSERT_EQ(FT_Init_FreeType(&library), 0);
-  // 亚, 中, a descender and a glyph that reaches below the cell's descent at small sizes.
-  const std::vector<std::pair<std::string, char32_t>> characters = {
-      {"亚", U'亚'}, {"中", U'中'}, {"g", U'g'}, {"」", U'」'}, {"（", U'（'}};
-  for (const int height : {20, 24, 64}) {
-    SelectedFont font("WenQuanYi Micro Hei", height);
-    ASSERT_EQ(font.Counts().matchedFace, "WenQuanYi Micro Hei");
-    for (const auto& [utf8, character] : characters) {
-      SCOPED_TRACE(utf8 + " at " + std::to_string(height));
-      const Expected expected = RenderIndependently(library, height, character);
-      EXPECT_EQ(font.Metrics().tmAscent, expected.ascent);
-      EXPECT_EQ(font.Metrics().tmDescent, expected.descent);
-      const SelectedFont::Glyph glyph = font.Fetch(GbkCode(utf8));
-      EXPECT_EQ(glyph.metrics.gmBlackBoxX, expected.boxX);
-      EXPECT_EQ(glyph.metrics.gmBlackBoxY, expected.boxY);
-      EXPECT_EQ(glyph.metrics.gmptGlyphOrigin.x, expected.originX);
-      EXPECT_EQ(glyph.metrics.gmptGlyphOrigin.y, expected.originY);
-      EXPECT_EQ(glyph.bits, expected.rows);
+  struct Face {
+    const char* family;
+    const char* file;
+    std::vector<std::pair<std::string, char32_t>> characters;
+  };
+  // Plain glyphs, a descender, and (in the Song face) glyphs that reach beyond the cell's rows.
+  const std::vector<Face> faces = {
+      {"WenQuanYi Micro Hei",
+       "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+       {{"亚", U'亚'}, {"中", U'中'}, {"g", U'g'}, {"」", U'」'}, {"（", U'（'}}},
+      {"AR PL SungtiL GB",
+       "/usr/share/fonts/truetype/arphic-gbsn00lp/gbsn00lp.ttf",
+       {{"啊", U'啊'}, {"ｇ", U'ｇ'}, {"亚", U'亚'}}},
+  };
+  for (const Face& face : faces) {
+    for (const int height : {20, 24, 64}) {
+      SelectedFont font(face.family, height);
+      ASSERT_EQ(font.Counts().matchedFace, face.family);
+      for (const auto& [utf8, character] : face.characters) {
+        SCOPED_TRACE(std::string(face.family) + ": " + utf8 + " at " + std::to_string(height));
+        const Expected expected = RenderIndependently(library, face.file, height, character);
+        EXPECT_EQ(font.Metrics().tmAscent, expected.ascent);
+        EXPECT_EQ(font.Metrics().tmDescent, expected.descent);
+        const SelectedFont::Glyph glyph = font.Fetch(GbkCode(utf8));
+        EXPECT_EQ(glyph.metrics.gmBlackBoxX, expected.boxX);
+        EXPECT_EQ(glyph.metrics.gmBlackBoxY, expected.boxY);
+        EXPECT_EQ(glyph.metrics.gmptGlyphOrigin.x, expected.originX);
+        EXPECT_EQ(glyph.metrics.gmptGlyphOrigin.y, expected.originY);
+        EXPECT_EQ(glyph.bits, expected.rows);
+      }
     }
   }
   FT_Done_FreeType(library);
