@@ -71,7 +71,6 @@ class SizedFace {
   SizedFace& operator=(const SizedFace&) = delete;
 
   const LineMetrics& metrics() const { return metrics_; }
-  bool HasCodePoint(char32_t codePoint) const;
   // False when the face has no glyph for the code point or cannot load it as an outline.
   bool Render(char32_t codePoint, RasterGlyph* out);
 
