@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string_view>
 
@@ -55,6 +56,15 @@ inline char* AllocateUninitialized(uint64_t size) {
 }
 
 inline void FreeBlock(void* block) { std::free(block); }
+
+struct BlockDeleter {
+  void operator()(void* block) const { FreeBlock(block); }
+};
+// A block released with FreeBlock when it goes out of scope.
+using OwnedBlock = std::unique_ptr<char, BlockDeleter>;
+
+// Bytes every text block carries beyond TextCapacity, so that a terminator can always follow.
+inline constexpr uint32_t kTextSpareBytes = 4;
 
 // First occurrence of marker in [from, end), or null.
 inline const char* FindMarker(const char* from, const char* end, const Marker& marker) {
