@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <cstring>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,7 +14,9 @@ namespace {
 
 constexpr uint32_t kAddGrowth = 1048588;
 
-uint32_t OffsetOf(const HMCStringDict& dict, const char* field) { return static_cast<uint32_t>(field - dict.Text); }
+uint32_t OffsetOf(const HMCStringDict& dict, const char* field) {
+  return static_cast<uint32_t>(field - dict.Text);
+}
 
 // Every string ends with its zero, where its length says.
 void ExpectTerminated(const HMCStringDictEntry& e) {
