@@ -89,4 +89,11 @@ class HMCStringDict {
   char* MoveText(uint64_t newCapacity);
   // Makes room for 10,000 more entries. Throws std::bad_alloc, changing nothing.
   void GrowEntries();
+  struct FieldRule;
+  // The replacement shared by SetENGA, SetCHIA and SetRemark00A.
+  int ReplaceField(uint32_t index, const char* text, const FieldRule& rule);
+
+  // Text below this offset came from a binary image, whose strings may be shared between fields:
+  // such a string is never overwritten in place.
+  uint32_t SharedTextEnd;
 };

@@ -105,3 +105,81 @@ HMCStringDictEntry* HMCStringDict::AddA(const char* key, const char* value, cons
     return nullptr;
   }
 }
+
+uint32_t HMCStringDict::InsertBlankA(uint32_t position) {
+  if (static_cast<uint64_t>(Count) + 2 >= EntryCapacity) GrowEntries();
+  if (position < Count) {
+    std::memmove(&Entries[position + 1], &Entries[position],
+                 static_cast<size_t>(Count - position) * sizeof(HMCStringDictEntry));
+  } else {
+    position = Count;
+  }
+  Entries[position] = HMCStringDictEntry{SharedEmpty, SharedEmpty, SharedEmpty, 0, 0, 0};
+  return ++Count;
+}
+
+// One replaceable field of an entry and how the text block grows for it.
+struct HMCStringDict::FieldRule {
+  char* HMCStringDictEntry::*text;
+  uint32_t HMCStringDictEntry::*length;
+  uint64_t (*grownCapacity)(uint32_t capacity, uint32_t length);
+};
+
+namespace {
+
+// A key replacement doubles the block; a value or remark replacement adds a mebibyte.
+uint64_t DoubledCapacity(uint32_t capacity, uint32_t length) {
+  return 2 * static_cast<uint64_t>(capacity) + length + 4;
+}
+uint64_t MebibyteMoreCapacity(uint32_t capacity, uint32_t length) {
+  return static_cast<uint64_t>(capacity) + length + 0x100004;
+}
+
+}  // namespace
+
+int HMCStringDict::ReplaceField(uint32_t index, const char* text, const FieldRule& rule) {
+  // Without entries there is no field to replace.
+  if (Count == 0) return 0;
+  if (index >= Count) index = Count - 1;
+  if (text == nullptr) text = SharedEmpty;
+  const uint32_t length = StringLength(text);
+  HMCStringDictEntry& entry = Entries[index];
+  char*& field = entry.*rule.text;
+  uint32_t& fieldLength = entry.*rule.length;
+
+  // A shorter text overwrites the old one in place, unless the old one may be shared with another field.
+  if (length < fieldLength && PointsInto(field, Text + SharedTextEnd, TextCapacity - SharedTextEnd)) {
+    std::memmove(field, text, static_cast<size_t>(length) + 1);
+    fieldLength = length;
+    return 1;
+  }
+  // The text may lie in the old block, so it lives until the text is copied.
+  OwnedBlock oldText;
+  if (static_cast<uint64_t>(TextUsed) + length + 4 >= TextCapacity) {
+    oldText.reset(MoveText(rule.grownCapacity(TextCapacity, length)));
+  }
+  char* stored = Text + TextUsed;
+  std::memmove(stored, text, static_cast<size_t>(length) + 1);
+  field = stored;
+  fieldLength = length;
+  TextUsed += length + 4;
+  TextSize = TextUsed;
+  return 1;
+}
+
+int HMCStringDict::SetENGA(uint32_t index, const char* text) {
+  static constexpr FieldRule kRule{&HMCStringDictEntry::ENG, &HMCStringDictEntry::ENGLen, DoubledCapacity};
+  return ReplaceField(index, text, kRule);
+}
+
+int HMCStringDict::SetCHIA(uint32_t index, const char* text) {
+  static constexpr FieldRule kRule{&HMCStringDictEntry::CHI, &HMCStringDictEntry::CHILen,
+                                   MebibyteMoreCapacity};
+  return ReplaceField(index, text, kRule);
+}
+
+int HMCStringDict::SetRemark00A(uint32_t index, const char* text) {
+  static constexpr FieldRule kRule{&HMCStringDictEntry::Remark00, &HMCStringDictEntry::Remark00Len,
+                                   MebibyteMoreCapacity};
+  return ReplaceField(index, text, kRule);
+}

@@ -188,4 +188,151 @@ TEST(DictAdd, FailuresLeaveTheDictionaryAlone) {
   EXPECT_NE(dict.AddA("b", "v", "r"), nullptr);
 }
 
+// A dictionary with entries a, b and c, as a text load leaves it: both blocks exactly full.
+class LoadedDict : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string text =
+        EntryText(0, "a", "alpha", "ra") + EntryText(1, "b", "beta", "rb") + EntryText(2, "c", "gamma", "rc");
+    ASSERT_EQ(dict.LoadFromTXTBufferA(text.c_str()), 3);
+  }
+  std::vector<std::string> Keys() const {
+    std::vector<std::string> keys;
+    for (uint32_t i = 0; i < dict.Count; ++i) keys.push_back(Eng(dict.Entries[i]));
+    return keys;
+  }
+  HMCStringDict dict;
+};
+
+bool IsBlank(const HMCStringDictEntry& e) {
+  return e.ENG == HMCStringDict::SharedEmpty && e.CHI == HMCStringDict::SharedEmpty &&
+         e.Remark00 == HMCStringDict::SharedEmpty && e.ENGLen == 0 && e.CHILen == 0 && e.Remark00Len == 0;
+}
+
+TEST_F(LoadedDict, InsertBlankAtAPositionOrAtTheEnd) {
+  const uint32_t used = dict.TextUsed;
+  EXPECT_EQ(dict.InsertBlankA(0), 4u);
+  EXPECT_EQ(dict.EntryCapacity, 3u + 10000u);
+  EXPECT_EQ(Keys(), (std::vector<std::string>{"", "a", "b", "c"}));
+  EXPECT_TRUE(IsBlank(dict.Entries[0]));
+  EXPECT_EQ(Chi(dict.Entries[1]), "alpha");
+  EXPECT_EQ(dict.InsertBlankA(2), 5u);
+  EXPECT_TRUE(IsBlank(dict.Entries[2]));
+  EXPECT_EQ(dict.InsertBlankA(0xFFFFFFFFu), 6u) << "a position past the end appends";
+  EXPECT_TRUE(IsBlank(dict.Entries[5]));
+  EXPECT_EQ(Keys(), (std::vector<std::string>{"", "a", "", "b", "c", ""}));
+  EXPECT_EQ(dict.TextUsed, used);
+  EXPECT_EQ(dict.TextSize, used);
+
+  HMCStringDict fresh;
+  EXPECT_EQ(fresh.InsertBlankA(7), 1u);
+  EXPECT_EQ(fresh.EntryCapacity, 10000u);
+  EXPECT_TRUE(IsBlank(fresh.Entries[0]));
+}
+
+TEST_F(LoadedDict, TextMovesKeepBlankEntriesOnTheSharedEmptyString) {
+  dict.InsertBlankA(1);
+  const char* oldText = dict.Text;
+  const ptrdiff_t chiOffset = dict.Entries[0].CHI - dict.Text;
+  ASSERT_NE(dict.AddA("d", std::string(2000000, 'x').c_str(), ""), nullptr);
+  ASSERT_NE(dict.Text, oldText);
+  EXPECT_TRUE(IsBlank(dict.Entries[1]));
+  EXPECT_EQ(dict.Entries[0].CHI - dict.Text, chiOffset) << "strings keep their offsets";
+  EXPECT_EQ(Chi(dict.Entries[0]), "alpha");
+  // Replacing a blank field never writes into the shared empty string.
+  EXPECT_EQ(dict.SetCHIA(1, "filled"), 1);
+  EXPECT_EQ(Chi(dict.Entries[1]), "filled");
+  EXPECT_EQ(HMCStringDict::SharedEmpty[0], '\0');
+  EXPECT_TRUE(dict.Entries[1].ENG == HMCStringDict::SharedEmpty);
+}
+
+TEST_F(LoadedDict, ReplaceShorterInPlaceOtherwiseAppend) {
+  // The first append after a load grows the block: value and remark replacements add a mebibyte.
+  const uint32_t size = dict.TextCapacity;
+  EXPECT_EQ(dict.SetCHIA(0, "ALPHA"), 1);
+  EXPECT_EQ(dict.TextCapacity, size + 5 + 0x100004);
+  EXPECT_EQ(dict.Entries[0].CHI - dict.Text, size);
+  EXPECT_EQ(dict.TextUsed, size + 5 + 4);
+
+  // Shorter: in place, nothing appended.
+  const char* chi = dict.Entries[1].CHI;
+  const uint32_t used = dict.TextUsed;
+  EXPECT_EQ(dict.SetCHIA(1, "bet"), 1);
+  EXPECT_EQ(dict.Entries[1].CHI, chi);
+  EXPECT_EQ(Chi(dict.Entries[1]), "bet");
+  EXPECT_EQ(dict.TextUsed, used);
+
+  // Same length: appended at the append position, which moves by len + 4.
+  EXPECT_EQ(dict.SetCHIA(1, "xyz"), 1);
+  EXPECT_EQ(dict.Entries[1].CHI, dict.Text + used);
+  EXPECT_EQ(dict.TextUsed, used + 3 + 4);
+  EXPECT_EQ(dict.TextSize, dict.TextUsed);
+
+  // An index past the end changes the last entry; a null text is the empty string.
+  EXPECT_EQ(dict.SetRemark00A(99, nullptr), 1);
+  EXPECT_EQ(Remark(dict.Entries[2]), "");
+  EXPECT_EQ(Remark(dict.Entries[1]), "rb");
+
+  // An empty key replaced by an empty text still appends its zero and three free bytes.
+  dict.InsertBlankA(0);
+  const uint32_t before = dict.TextUsed;
+  EXPECT_EQ(dict.SetENGA(0, ""), 1);
+  EXPECT_EQ(dict.TextUsed, before + 4);
+  EXPECT_EQ(Eng(dict.Entries[0]), "");
+  EXPECT_EQ(dict.Entries[0].ENG, dict.Text + before);
+
+  for (uint32_t i = 0; i < dict.Count; ++i) ExpectTerminated(dict.Entries[i]);
+}
+
+TEST_F(LoadedDict, KeyReplacementsDoubleTheBlockAndKeepTheOrderAsItIs) {
+  const uint32_t size = dict.TextCapacity;
+  EXPECT_EQ(dict.SetENGA(0, "zz"), 1);
+  EXPECT_EQ(dict.TextCapacity, 2 * size + 2 + 4);
+  EXPECT_EQ(dict.TextUsed, size + 2 + 4);
+  // The entry stays where it was: the table is out of order and the search misses it.
+  EXPECT_EQ(Keys(), (std::vector<std::string>{"zz", "b", "c"}));
+  EXPECT_EQ(dict.FindA("zz"), nullptr);
+  EXPECT_EQ(Chi(*dict.FindA("c")), "gamma");
+}
+
+TEST_F(LoadedDict, ReplacementTextFromTheDictionaryItself) {
+  // Growth releases the block the text lies in; the copy must come from the old block before it goes.
+  EXPECT_EQ(dict.SetCHIA(0, dict.Entries[2].CHI), 1);
+  EXPECT_EQ(Chi(dict.Entries[0]), "gamma");
+  // In place, from an overlapping tail of the field's own text.
+  EXPECT_EQ(dict.SetRemark00A(2, dict.Entries[2].Remark00 + 1), 1);
+  EXPECT_EQ(Remark(dict.Entries[2]), "c");
+  EXPECT_EQ(dict.SetENGA(1, dict.Entries[1].ENG), 1);
+  EXPECT_EQ(Eng(dict.Entries[1]), "b");
+}
+
+TEST(DictReplace, WithoutEntriesNothingChanges) {
+  HMCStringDict fresh;
+  HMCStringDict loaded;
+  ASSERT_EQ(loaded.LoadFromTXTBufferA("text without entries"), 0);
+  for (HMCStringDict* dict : {&fresh, &loaded}) {
+    const uint32_t capacity = dict->TextCapacity;
+    const uint32_t used = dict->TextUsed;
+    EXPECT_EQ(dict->SetENGA(0, "k"), 0);
+    EXPECT_EQ(dict->SetCHIA(5, "v"), 0);
+    EXPECT_EQ(dict->SetRemark00A(0, nullptr), 0);
+    EXPECT_EQ(dict->Count, 0u);
+    EXPECT_EQ(dict->TextCapacity, capacity);
+    EXPECT_EQ(dict->TextUsed, used);
+  }
+}
+
+TEST(DictReplace, CapacityBeyondThirtyTwoBitsIsAnAllocationFailure) {
+  HMCStringDict dict;
+  ASSERT_NE(dict.AddA("a", "v", "r"), nullptr);
+  const uint32_t capacity = dict.TextCapacity;
+  const uint32_t used = dict.TextUsed;
+  dict.TextCapacity = dict.TextUsed = 0x80000000u;
+  EXPECT_THROW(dict.SetENGA(0, "longer"), std::bad_alloc);
+  EXPECT_EQ(Eng(dict.Entries[0]), "a");
+  EXPECT_EQ(dict.TextUsed, 0x80000000u);
+  dict.TextCapacity = capacity;
+  dict.TextUsed = used;
+}
+
 }  // namespace
