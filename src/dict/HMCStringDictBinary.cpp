@@ -27,17 +27,26 @@ bool StringInBlock(const char* text, uint64_t textSize, uint32_t offset, uint32_
   return end < textSize && text[end] == '\0';
 }
 
-// Turns record i into an entry whose strings point into finalText, the place the text block will
+// Turns a record into an entry whose strings point into finalText, the place the text block will
 // occupy; the checks read the text where it lies now. False for a string outside the text block.
 bool DecodeRecord(const char* record, const char* text, uint64_t textSize, char* finalText,
                   HMCStringDictEntry* entry) {
-  uint32_t words[6];
-  for (int w = 0; w < 6; ++w) words[w] = ReadWord(record + 4 * w);
-  for (int s = 0; s < 3; ++s) {
-    if (!StringInBlock(text, textSize, words[s], words[s + 3])) return false;
+  const uint32_t engAt = ReadWord(record);
+  const uint32_t chiAt = ReadWord(record + 4);
+  const uint32_t remarkAt = ReadWord(record + 8);
+  const uint32_t engLength = ReadWord(record + 12);
+  const uint32_t chiLength = ReadWord(record + 16);
+  const uint32_t remarkLength = ReadWord(record + 20);
+  if (!StringInBlock(text, textSize, engAt, engLength) || !StringInBlock(text, textSize, chiAt, chiLength) ||
+      !StringInBlock(text, textSize, remarkAt, remarkLength)) {
+    return false;
   }
-  *entry = HMCStringDictEntry{
-      finalText + words[0], finalText + words[1], finalText + words[2], words[3], words[4], words[5]};
+  entry->ENG = finalText + engAt;
+  entry->CHI = finalText + chiAt;
+  entry->Remark00 = finalText + remarkAt;
+  entry->ENGLen = engLength;
+  entry->CHILen = chiLength;
+  entry->Remark00Len = remarkLength;
   return true;
 }
 
@@ -64,7 +73,8 @@ int HMCStringDict::LoadFromBINFileA(const char* name) {
     const uint64_t textSize = size - textStart;
     const char* text = image.get() + textStart;
 
-    OwnedBlock entries(reinterpret_cast<char*>(AllocateEntries(count)));
+    // Every entry is written by the decoding below.
+    OwnedBlock entries(reinterpret_cast<char*>(AllocateEntriesUninitialized(count)));
     auto* decoded = reinterpret_cast<HMCStringDictEntry*>(entries.get());
     for (uint32_t i = 0; i < count; ++i) {
       if (!DecodeRecord(image.get() + kHeaderBytes + kRecordBytes * i, text, textSize, image.get(),
