@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 
@@ -17,8 +18,9 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
-  // Converts as much as possible; an unconvertible sequence of `skip` bytes becomes `replacement`.
-  std::string Convert(std::string_view input, std::string_view replacement, size_t skip) {
+  // Converts as much as possible; an unconvertible character (of skip(first byte) bytes) becomes
+  // `replacement`.
+  std::string Convert(std::string_view input, std::string_view replacement, size_t (*skip)(unsigned char)) {
     std::lock_guard<std::mutex> lock(mutex_);
     std::string output;
     if (handle_ == reinterpret_cast<iconv_t>(-1)) return output;
@@ -32,7 +34,7 @@ class Converter {
       const size_t result = iconv(handle_, &in, &inLeft, &out, &outLeft);
       output.append(buffer, sizeof buffer - outLeft);
       if (result == static_cast<size_t>(-1) && errno != E2BIG) {
-        const size_t step = std::min(skip, inLeft);
+        const size_t step = std::min(skip(static_cast<unsigned char>(*in)), inLeft);
         in += step;
         inLeft -= step;
         output.append(replacement);
@@ -76,11 +78,20 @@ Converter& GbkToUtf32Converter() {
   return converter;
 }
 
+size_t OneByte(unsigned char) { return 1; }
+
+size_t Utf8SequenceLength(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
 }  // namespace
 
-std::string GbkToUtf8(std::string_view gbk) { return GbkToUtf8Converter().Convert(gbk, "\xEF\xBF\xBD", 1); }
+std::string GbkToUtf8(std::string_view gbk) { return GbkToUtf8Converter().Convert(gbk, "\xEF\xBF\xBD", OneByte); }
 
-std::string Utf8ToGbk(std::string_view utf8) { return Utf8ToGbkConverter().Convert(utf8, "?", 1); }
+std::string Utf8ToGbk(std::string_view utf8) { return Utf8ToGbkConverter().Convert(utf8, "?", Utf8SequenceLength); }
 
 std::optional<char32_t> GbkCodeToUnicode(uint32_t code) {
   std::string bytes;
