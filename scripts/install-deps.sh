@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  googletest libgtest-dev libbenchmark-dev clang
+  googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   libfreetype-dev libfontconfig-dev libpng-dev
   fonts-ipafont-gothic fonts-wqy-microhei opencc libopencc-data
   fonts-arphic-gbsn00lp fonts-arphic-gkai00mp fonts-dejavu-core
