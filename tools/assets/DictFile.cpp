@@ -1,6 +1,5 @@
 #include "DictFile.h"
 
-#include <cinttypes>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -17,14 +16,6 @@ namespace {
 constexpr int kHeaderClockOffsetHours = 8;
 // "YYYY-MM-DD HH:MM:SS" closes the header's first line.
 constexpr size_t kStampLength = 19;
-
-std::string EntryText(uint32_t index, const std::string& key, const std::string& value) {
-  char number[16];
-  std::snprintf(number, sizeof number, "%08" PRIu32, index);
-  return "\r\ntovik_res_No." + std::string(number) + "\r\ntovik_res_ENG_Start\r\n" + key +
-         "\r\ntovik_res_ENG_End\r\ntovik_res_CHI_Start\r\n" + value +
-         "\r\ntovik_res_CHI_End\r\ntovik_res_Remark00_Start\r\n\r\ntovik_res_Remark00_End\r\n";
-}
 
 std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
@@ -60,12 +51,14 @@ std::string CodeBytes(uint16_t code) {
 }
 
 void WriteDictionary(const std::string& path, const DictEntries& entries, std::time_t stamp) {
-  std::string text;
-  for (uint32_t i = 0; i < entries.size(); ++i) text += EntryText(i, entries[i].first, entries[i].second);
   HMCStringDict dict;
-  if (dict.LoadFromTXTBufferA(text.c_str()) != static_cast<int>(entries.size())) {
-    throw std::runtime_error("the dictionary did not take all " + std::to_string(entries.size()) +
-                             " entries");
+  for (const auto& [key, value] : entries) {
+    if (dict.AddA(key.c_str(), value.c_str(), "") == nullptr)
+      throw std::runtime_error("the dictionary refused a key");
+  }
+  if (dict.Count != entries.size()) {
+    throw std::runtime_error("the dictionary holds " + std::to_string(dict.Count) + " of " +
+                             std::to_string(entries.size()) + " entries: keys repeat");
   }
   // The writer appends to what is there.
   std::remove(path.c_str());
