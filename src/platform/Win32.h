@@ -20,6 +20,8 @@ int WINAPI SinkMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 #include "platform/posix/Win32Types.h"
 #include "platform/posix/Win32Kernel.h"
 #include "platform/posix/Win32User.h"
+#include "platform/posix/Win32Gdi.h"
+#include "platform/posix/Win32Resources.h"
 #endif
 
 #include "platform/Paths.h"

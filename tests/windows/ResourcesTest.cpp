@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
+
 namespace {
 
 constexpr WORD kChineseSimplified = MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED);
@@ -141,6 +143,23 @@ TEST_F(ProgramResources, ManifestAsksForNoElevationAndCommonControlsSix) {
   EXPECT_NE(manifest.find(R"(level="asInvoker" uiAccess="false")"), std::string::npos);
   EXPECT_NE(manifest.find(R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")"), std::string::npos);
   EXPECT_NE(manifest.find(R"(publicKeyToken="6595b64144ccf1df")"), std::string::npos);
+}
+
+TEST_F(ProgramResources, DataAssetsAreTheGeneratedFiles) {
+  const struct {
+    int id;
+    const char* file;
+  } assets[] = {{130, "130-F_FONTJ.vlm"}, {131, "131-codemap.txt"}, {133, "133-variantmap.txt"}};
+  for (const auto& asset : assets) {
+    SCOPED_TRACE(asset.id);
+    HRSRC found = FindResourceA(module_, MAKEINTRESOURCEA(asset.id), "DATA");
+    ASSERT_NE(found, nullptr);
+    const std::string generated = ReadWholeFile(std::string(VELMORA_ASSET_DIR) + "/" + asset.file);
+    ASSERT_FALSE(generated.empty());
+    const auto* bytes = static_cast<const char*>(LockResource(LoadResource(module_, found)));
+    EXPECT_TRUE(std::string(bytes, SizeofResource(module_, found)) == generated);
+  }
+  EXPECT_EQ(SizeofResource(module_, FindResourceA(module_, MAKEINTRESOURCEA(130), "DATA")), 20113468u);
 }
 
 }  // namespace
