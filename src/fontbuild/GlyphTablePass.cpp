@@ -1,5 +1,6 @@
 // One glyph table pass: redraw every mapped code cell of one table of the font file.
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -24,6 +25,23 @@ struct PassFont {
     if (font != nullptr) DeleteObject(font);
   }
 };
+
+// The whole font file and 4 zero bytes behind it; whatever a short read leaves unfilled is zero too.
+struct FileImage {
+  std::unique_ptr<uint8_t[]> bytes;
+  uint8_t* data() const { return bytes.get(); }
+};
+
+FileImage ReadFileImage(const char* path, uint32_t size) {
+  FileImage image;
+  const size_t capacity = static_cast<size_t>(size) + 4;
+  image.bytes.reset(new (std::nothrow) uint8_t[capacity]);
+  if (image.bytes == nullptr) return image;
+  const int32_t got = ReadFileBytes(path, image.data(), 0, size);
+  const size_t filled = got > 0 ? static_cast<size_t>(static_cast<uint32_t>(got)) : 0;
+  std::memset(image.data() + filled, 0, capacity - filled);
+  return image;
+}
 
 uint32_t ReadLittleEndian32(const uint8_t* bytes) {
   return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
@@ -87,18 +105,11 @@ bool BuildGlyphTable(TableReport* reportOut) {
     return false;
   }
 
-  std::vector<uint8_t> file;
   const int32_t sizeAnswer = ReadFileBytes(fontPath, nullptr, 0, 0);
   const auto fileSize = static_cast<uint32_t>(sizeAnswer);
-  try {
-    if (sizeAnswer != -1) {
-      file.assign(static_cast<size_t>(fileSize) + 4, 0);
-      ReadFileBytes(fontPath, file.data(), 0, fileSize);
-    }
-  } catch (const std::bad_alloc&) {
-    file.clear();
-  }
-  if (file.empty() || ReadLittleEndian32(file.data()) != fontfile::kCodeCount || fileSize < fontfile::kFileSize) {
+  const FileImage file = sizeAnswer != -1 ? ReadFileImage(fontPath, fileSize) : FileImage{};
+  if (file.bytes == nullptr || ReadLittleEndian32(file.data()) != fontfile::kCodeCount ||
+      fileSize < fontfile::kFileSize) {
     PassPrint(messages::kBadFontFile);
     report.failure = "the font file is missing or is not the game's font file";
     return false;
