@@ -4,10 +4,11 @@
 include(ExternalProject)
 
 set(VELMORA_HOST_DIR ${CMAKE_BINARY_DIR}/host)
-set(VELMORA_HOST_TARGETS velmora-gbkdump velmora-fontcompare velmora-winimages velmora_asset_files)
+set(VELMORA_HOST_TARGETS velmora-gbkdump velmora-fontcompare velmora-winimages velmora_asset_files velmora-fontbuild)
 set(VELMORA_HOST_GBKDUMP ${VELMORA_HOST_DIR}/tools/fontcompare/velmora-gbkdump)
 set(VELMORA_HOST_FONTCOMPARE ${VELMORA_HOST_DIR}/tools/fontcompare/velmora-fontcompare)
 set(VELMORA_HOST_WINIMAGES ${VELMORA_HOST_DIR}/tools/winres/velmora-winimages)
+set(VELMORA_HOST_FONTBUILD ${VELMORA_HOST_DIR}/src/velmora-fontbuild)
 set(VELMORA_HOST_ASSET_130 ${VELMORA_HOST_DIR}/assets/130-F_FONTJ.vlm)
 set(VELMORA_HOST_ASSET_131 ${VELMORA_HOST_DIR}/assets/131-codemap.txt)
 set(VELMORA_HOST_ASSET_133 ${VELMORA_HOST_DIR}/assets/133-variantmap.txt)
@@ -19,5 +20,5 @@ ExternalProject_Add(velmora_host
   BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --parallel 2 --target ${VELMORA_HOST_TARGETS}
   INSTALL_COMMAND ""
   BUILD_ALWAYS ON
-  BUILD_BYPRODUCTS ${VELMORA_HOST_GBKDUMP} ${VELMORA_HOST_FONTCOMPARE} ${VELMORA_HOST_WINIMAGES}
+  BUILD_BYPRODUCTS ${VELMORA_HOST_GBKDUMP} ${VELMORA_HOST_FONTCOMPARE} ${VELMORA_HOST_WINIMAGES} ${VELMORA_HOST_FONTBUILD}
                    ${VELMORA_HOST_ASSET_130} ${VELMORA_HOST_ASSET_131} ${VELMORA_HOST_ASSET_133})

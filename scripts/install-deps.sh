@@ -6,10 +6,10 @@ packages=(
   g++ cmake ninja-build pkg-config
   googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   libfreetype-dev libfontconfig-dev libpng-dev
-  fonts-ipafont-gothic fonts-wqy-microhei opencc libopencc-data
+  fonts-ipafont-gothic fonts-wqy-microhei fonts-wqy-zenhei opencc libopencc-data
   fonts-arphic-gbsn00lp fonts-arphic-gkai00mp fonts-dejavu-core
-  qt6-base-dev xvfb xdotool xauth
-  g++-mingw-w64-x86-64-posix wine wine64
+  qt6-base-dev xvfb xdotool xauth time
+  g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
 )
 
 missing=()
