@@ -8,6 +8,7 @@ packages=(
   libfreetype-dev libfontconfig-dev libpng-dev
   fonts-ipafont-gothic fonts-wqy-microhei opencc libopencc-data
   qt6-base-dev xvfb xdotool xauth
+  qt6-wayland
 )
 
 missing=()
