@@ -8,7 +8,7 @@ packages=(
   libfreetype-dev libfontconfig-dev libpng-dev
   fonts-ipafont-gothic fonts-wqy-microhei opencc libopencc-data
   qt6-base-dev xvfb xdotool xauth
-  qt6-wayland
+  qt6-wayland libxcb1-dev desktop-file-utils
 )
 
 missing=()
