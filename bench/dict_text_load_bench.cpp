@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -40,6 +41,8 @@ const std::string& TextFile() {
     close(fd);
     return std::string(pattern);
   }();
+  static const bool removeAtExit = std::atexit([] { unlink(TextFile().c_str()); }) == 0;
+  (void)removeAtExit;
   return path;
 }
 

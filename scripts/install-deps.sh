@@ -4,9 +4,10 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  googletest libgtest-dev libbenchmark-dev clang
+  googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   libfreetype-dev libfontconfig-dev libpng-dev
   fonts-ipafont-gothic fonts-wqy-microhei opencc libopencc-data
+  fonts-arphic-gbsn00lp fonts-arphic-gkai00mp fonts-dejavu-core
   qt6-base-dev xvfb xdotool xauth
   qt6-wayland libxcb1-dev desktop-file-utils
 )

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string_view>
 
@@ -37,13 +38,18 @@ inline char* AllocateBytes(uint64_t size) {
   return static_cast<char*>(block);
 }
 
-// Zero-filled entry array; an array whose size in bytes does not fit in 32 bits counts as failed.
-inline HMCStringDictEntry* AllocateEntries(uint64_t count) {
+// The size of an entry array; one whose size in bytes does not fit in 32 bits counts as a failed allocation.
+inline uint64_t EntryArrayBytes(uint64_t count) {
   const uint64_t bytes = count * sizeof(HMCStringDictEntry);
   if (count != 0 && (bytes / count != sizeof(HMCStringDictEntry) || bytes > 0xFFFFFFFFu)) {
     throw std::bad_alloc();
   }
-  return reinterpret_cast<HMCStringDictEntry*>(AllocateBytes(bytes));
+  return bytes;
+}
+
+// Zero-filled entry array.
+inline HMCStringDictEntry* AllocateEntries(uint64_t count) {
+  return reinterpret_cast<HMCStringDictEntry*>(AllocateBytes(EntryArrayBytes(count)));
 }
 
 // A block whose contents the caller fills completely; throws std::bad_alloc when it cannot be had.
@@ -54,7 +60,21 @@ inline char* AllocateUninitialized(uint64_t size) {
   return static_cast<char*>(block);
 }
 
+// An entry array whose entries the caller fills completely.
+inline HMCStringDictEntry* AllocateEntriesUninitialized(uint64_t count) {
+  return reinterpret_cast<HMCStringDictEntry*>(AllocateUninitialized(EntryArrayBytes(count)));
+}
+
 inline void FreeBlock(void* block) { std::free(block); }
+
+struct BlockDeleter {
+  void operator()(void* block) const { FreeBlock(block); }
+};
+// A block released with FreeBlock when it goes out of scope.
+using OwnedBlock = std::unique_ptr<char, BlockDeleter>;
+
+// Bytes every text block carries beyond TextCapacity, so that a terminator can always follow.
+inline constexpr uint32_t kTextSpareBytes = 4;
 
 // First occurrence of marker in [from, end), or null.
 inline const char* FindMarker(const char* from, const char* end, const Marker& marker) {

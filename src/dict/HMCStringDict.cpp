@@ -23,7 +23,8 @@ HMCStringDict::HMCStringDict()
       CursorKey(SharedEmpty),
       CursorValue(SharedEmpty),
       Count(0),
-      Entries(nullptr) {
+      Entries(nullptr),
+      SharedTextEnd(0) {
   std::memset(FilePath, 0, sizeof FilePath);
   // Both blocks exist from the start so that a growth always has an old block to copy from.
   Text = static_cast<char*>(std::calloc(16, 1));
@@ -49,6 +50,7 @@ void HMCStringDict::ReleaseBlocks() {
   TextCapacity = 0;
   TextUsed = 0;
   EntryCapacity = 0;
+  SharedTextEnd = 0;
 }
 
 bool HMCStringDict::FormPath(const char* name) {

@@ -83,4 +83,17 @@ class HMCStringDict {
   int ParseText();
   // Binary search over the entries. True on a hit; *position is the entry found or the insertion point.
   bool SearchKey(const char* trimmedKey, uint32_t* position);
+  // Moves the text block into a zero-filled block of newCapacity bytes (plus the spare bytes every
+  // text block carries) and ends any translation. Returns the old block, which the caller frees once
+  // it has copied its own strings: they may lie in it. Throws std::bad_alloc, changing nothing.
+  char* MoveText(uint64_t newCapacity);
+  // Makes room for 10,000 more entries. Throws std::bad_alloc, changing nothing.
+  void GrowEntries();
+  struct FieldRule;
+  // The replacement shared by SetENGA, SetCHIA and SetRemark00A.
+  int ReplaceField(uint32_t index, const char* text, const FieldRule& rule);
+
+  // Text below this offset came from a binary image, whose strings may be shared between fields:
+  // such a string is never overwritten in place.
+  uint32_t SharedTextEnd;
 };

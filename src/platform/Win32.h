@@ -11,6 +11,8 @@
 #include "platform/posix/Win32Types.h"
 #include "platform/posix/Win32Kernel.h"
 #include "platform/posix/Win32User.h"
+#include "platform/posix/Win32Gdi.h"
+#include "platform/posix/Win32Resources.h"
 #endif
 
 #include "platform/Paths.h"

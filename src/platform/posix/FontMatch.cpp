@@ -1,0 +1,166 @@
+#include "platform/posix/FontMatch.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <set>
+
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig's configuration parser loses a few bytes inside FcInit that no caller can free; only that
+// library's own allocations are left out of leak reports.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
+namespace fontmatch {
+
+namespace {
+
+const FcChar8* Utf8(const std::string& text) {
+  return reinterpret_cast<const FcChar8*>(text.c_str());
+}
+
+// Loads the configuration (honouring FONTCONFIG_FILE) once per process.
+void EnsureInitialised() {
+  static std::once_flag once;
+  std::call_once(once, [] { FcInit(); });
+}
+
+std::vector<std::string> FamiliesOf(FcPattern* pattern) {
+  std::vector<std::string> families;
+  FcChar8* family = nullptr;
+  for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
+    families.emplace_back(reinterpret_cast<const char*>(family));
+  }
+  return families;
+}
+
+bool CoversSimplifiedChinese(FcPattern* pattern) {
+  FcLangSet* langs = nullptr;
+  if (FcPatternGetLangSet(pattern, FC_LANG, 0, &langs) != FcResultMatch) return false;
+  return FcLangSetHasLang(langs, Utf8("zh-cn")) == FcLangEqual;
+}
+
+bool IsOutline(FcPattern* pattern) {
+  FcBool outline = FcFalse;
+  return FcPatternGetBool(pattern, FC_OUTLINE, 0, &outline) == FcResultMatch && outline;
+}
+
+CharCoverage CoverageOf(FcPattern* pattern) {
+  FcCharSet* charset = nullptr;
+  if (FcPatternGetCharSet(pattern, FC_CHARSET, 0, &charset) != FcResultMatch) return {};
+  std::shared_ptr<const void> shared(FcCharSetCopy(charset), [](const void* set) {
+    FcCharSetDestroy(static_cast<FcCharSet*>(const_cast<void*>(set)));
+  });
+  return CharCoverage(std::move(shared));
+}
+
+}  // namespace
+
+bool CharCoverage::Covers(char32_t codePoint) const {
+  return charset_ != nullptr &&
+         FcCharSetHasChar(static_cast<const FcCharSet*>(charset_.get()), static_cast<FcChar32>(codePoint));
+}
+
+bool SameFamily(std::string_view a, std::string_view b) {
+  auto next = [](std::string_view text, size_t& at) -> int {
+    while (at < text.size() && text[at] == ' ') ++at;
+    if (at == text.size()) return -1;
+    return std::tolower(static_cast<unsigned char>(text[at++]));
+  };
+  size_t i = 0, j = 0;
+  for (;;) {
+    const int x = next(a, i);
+    const int y = next(b, j);
+    if (x != y) return false;
+    if (x < 0) return true;
+  }
+}
+
+std::vector<FaceCandidate> SortFaces(const FaceRequest& request) {
+  EnsureInitialised();
+  std::vector<FaceCandidate> candidates;
+  FcPattern* pattern = FcPatternCreate();
+  if (pattern == nullptr) return candidates;
+  if (!request.family.empty()) FcPatternAddString(pattern, FC_FAMILY, Utf8(request.family));
+  if (request.simplifiedChinese) {
+    FcLangSet* langs = FcLangSetCreate();
+    FcLangSetAdd(langs, Utf8("zh-cn"));
+    FcPatternAddLangSet(pattern, FC_LANG, langs);
+    FcLangSetDestroy(langs);
+  }
+  FcPatternAddInteger(pattern, FC_WEIGHT, FcWeightFromOpenType(std::clamp(request.weight, 1, 1000)));
+  FcPatternAddInteger(pattern, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+
+  FcResult result = FcResultNoMatch;
+  FcFontSet* sorted = FcFontSort(nullptr, pattern, FcFalse, nullptr, &result);
+  FcPatternDestroy(pattern);
+  if (sorted == nullptr) return candidates;
+  for (int i = 0; i < sorted->nfont; ++i) {
+    FcPattern* font = sorted->fonts[i];
+    FcChar8* file = nullptr;
+    if (!IsOutline(font) || FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) continue;
+    FaceCandidate candidate;
+    candidate.file = reinterpret_cast<const char*>(file);
+    FcPatternGetInteger(font, FC_INDEX, 0, &candidate.index);
+    candidate.families = FamiliesOf(font);
+    candidate.simplifiedChinese = CoversSimplifiedChinese(font);
+    candidate.coverage = CoverageOf(font);
+    candidates.push_back(std::move(candidate));
+  }
+  FcFontSetDestroy(sorted);
+  return candidates;
+}
+
+int ChoosePrimaryFace(const std::vector<FaceCandidate>& sorted, const FaceRequest& request) {
+  auto hasCoverage = [&](const FaceCandidate& face) {
+    return !request.simplifiedChinese || face.simplifiedChinese;
+  };
+  auto hasFamily = [&](const FaceCandidate& face) {
+    return std::any_of(face.families.begin(), face.families.end(),
+                       [&](const std::string& family) { return SameFamily(family, request.family); });
+  };
+  auto first = [&](auto&& accept) -> int {
+    for (size_t i = 0; i < sorted.size(); ++i) {
+      if (accept(sorted[i])) return static_cast<int>(i);
+    }
+    return -1;
+  };
+  int chosen = request.family.empty()
+                   ? -1
+                   : first([&](const FaceCandidate& f) { return hasFamily(f) && hasCoverage(f); });
+  if (chosen < 0) chosen = first(hasCoverage);
+  // No face has the coverage: the best face still serves what it can; the rest comes from fallback.
+  if (chosen < 0 && !sorted.empty()) chosen = 0;
+  return chosen;
+}
+
+std::vector<std::string> SimplifiedChineseFamilies() {
+  EnsureInitialised();
+  std::set<std::string> families;
+  FcPattern* pattern = FcPatternCreate();
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_LANG, FC_OUTLINE, nullptr);
+  FcFontSet* fonts =
+      pattern != nullptr && objects != nullptr ? FcFontList(nullptr, pattern, objects) : nullptr;
+  if (fonts != nullptr) {
+    for (int i = 0; i < fonts->nfont; ++i) {
+      FcPattern* font = fonts->fonts[i];
+      FcChar8* family = nullptr;
+      if (IsOutline(font) && CoversSimplifiedChinese(font) &&
+          FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch) {
+        families.emplace(reinterpret_cast<const char*>(family));
+      }
+    }
+    FcFontSetDestroy(fonts);
+  }
+  if (objects != nullptr) FcObjectSetDestroy(objects);
+  if (pattern != nullptr) FcPatternDestroy(pattern);
+  return {families.begin(), families.end()};
+}
+
+}  // namespace fontmatch

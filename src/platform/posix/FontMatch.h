@@ -1,0 +1,53 @@
+// Choosing installed faces with fontconfig: the face that serves a requested family, and the faces
+// that stand in for characters it lacks.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fontmatch {
+
+// The characters a face maps, as fontconfig knows them. Shared, immutable.
+class CharCoverage {
+ public:
+  CharCoverage() = default;
+  explicit CharCoverage(std::shared_ptr<const void> charset) : charset_(std::move(charset)) {}
+  bool Covers(char32_t codePoint) const;
+
+ private:
+  std::shared_ptr<const void> charset_;  // an FcCharSet
+};
+
+struct FaceCandidate {
+  std::string file;
+  int index = 0;                      // face index inside a collection (.ttc), named instance above bit 16
+  std::vector<std::string> families;  // UTF-8, every localised name, the font's preferred one first
+  bool simplifiedChinese = false;     // covers fontconfig's zh-cn orthography
+  CharCoverage coverage;
+};
+
+struct FaceRequest {
+  std::string family;  // UTF-8; empty for "any"
+  bool simplifiedChinese = false;
+  int weight = 400;  // 1..1000 on the OpenType scale
+  bool italic = false;
+};
+
+// Every installed outline face, best first for the request (fontconfig's sort order).
+std::vector<FaceCandidate> SortFaces(const FaceRequest& request);
+
+// The face that serves the request among sorted candidates: the best one carrying the family name
+// (any localised name, compared ignoring case and blanks) with the required coverage; else the best one
+// with the coverage; else, when no face has it, the best face of all. -1 for an empty list.
+int ChoosePrimaryFace(const std::vector<FaceCandidate>& sorted, const FaceRequest& request);
+
+// True when two family names are the same for fontconfig (case and blanks ignored).
+bool SameFamily(std::string_view a, std::string_view b);
+
+// Family names (each face's preferred one, UTF-8, sorted, once each) of the installed outline faces
+// that cover Simplified Chinese.
+std::vector<std::string> SimplifiedChineseFamilies();
+
+}  // namespace fontmatch

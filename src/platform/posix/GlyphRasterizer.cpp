@@ -1,0 +1,280 @@
+#include "platform/posix/GlyphRasterizer.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
+
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
+
+namespace raster {
+
+namespace {
+
+// FreeType's library object, made once and kept for the life of the process.
+FT_Library Library() {
+  static FT_Library library = [] {
+    FT_Library made = nullptr;
+    if (FT_Init_FreeType(&made) != 0) made = nullptr;
+    return made;
+  }();
+  return library;
+}
+
+// Opening and closing faces touches the library's shared state.
+std::mutex& LibraryMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+// Rounds a / b to the nearest integer, halves up; b > 0, a ≥ 0.
+int RoundDiv(int64_t a, int64_t b) {
+  return static_cast<int>((2 * a + b) / (2 * b));
+}
+
+uint16_t ReadU16(std::span<const uint8_t> data, size_t at) {
+  return static_cast<uint16_t>(data[at] << 8 | data[at + 1]);
+}
+int16_t ReadS16(std::span<const uint8_t> data, size_t at) {
+  return static_cast<int16_t>(ReadU16(data, at));
+}
+
+FT_Pos Floor64(FT_Pos x) {
+  return x & ~FT_Pos{63};
+}
+FT_Pos Ceil64(FT_Pos x) {
+  return (x + 63) & ~FT_Pos{63};
+}
+
+constexpr int kDefaultCellHeight = 16;
+
+}  // namespace
+
+std::optional<SizeChoice> VdmxSizeForHeight(std::span<const uint8_t> vdmx, int cellHeight) {
+  constexpr size_t kHeaderBytes = 6, kRatioBytes = 4, kGroupHeaderBytes = 4, kEntryBytes = 6;
+  if (vdmx.size() < kHeaderBytes || cellHeight <= 0) return std::nullopt;
+  const size_t ratios = ReadU16(vdmx, 4);
+  const size_t offsetsAt = kHeaderBytes + ratios * kRatioBytes;
+  if (vdmx.size() < offsetsAt + ratios * 2) return std::nullopt;
+
+  for (size_t r = 0; r < ratios; ++r) {
+    const size_t at = kHeaderBytes + r * kRatioBytes;
+    const uint8_t xRatio = vdmx[at + 1], yStart = vdmx[at + 2], yEnd = vdmx[at + 3];
+    // A 1:1 device fits a record for all ratios (all zero) or one whose y range holds x.
+    const bool fits = (xRatio == 0 && yStart == 0 && yEnd == 0) || (yStart <= xRatio && xRatio <= yEnd);
+    if (!fits) continue;
+
+    const size_t group = ReadU16(vdmx, offsetsAt + r * 2);
+    if (vdmx.size() < group + kGroupHeaderBytes) return std::nullopt;
+    const size_t entries = ReadU16(vdmx, group);
+    if (vdmx.size() < group + kGroupHeaderBytes + entries * kEntryBytes) return std::nullopt;
+
+    std::optional<SizeChoice> best;
+    bool reached = false;
+    for (size_t e = 0; e < entries; ++e) {
+      const size_t entry = group + kGroupHeaderBytes + e * kEntryBytes;
+      const int ppem = ReadU16(vdmx, entry);
+      const int yMax = ReadS16(vdmx, entry + 2);
+      const int yMin = ReadS16(vdmx, entry + 4);
+      if (yMax - yMin > cellHeight) {
+        reached = true;
+        break;
+      }
+      if (yMax - yMin == cellHeight) reached = true;
+      if (ppem > 0) best = SizeChoice{ppem, yMax, -yMin};
+    }
+    return reached ? best : std::nullopt;
+  }
+  return std::nullopt;
+}
+
+SizeChoice ChooseSize(const FaceVerticalMetrics& metrics, int height, std::span<const uint8_t> vdmx) {
+  if (height == 0) height = kDefaultCellHeight;
+  if (height > 0) {
+    if (const std::optional<SizeChoice> fromTable = VdmxSizeForHeight(vdmx, height)) return *fromTable;
+  }
+
+  int ascent = metrics.winAscent;
+  int descent = std::abs(metrics.winDescent);
+  if (ascent + descent == 0) {
+    ascent = metrics.hheaAscent;
+    descent = -metrics.hheaDescent;
+  }
+  const int64_t units = static_cast<int64_t>(ascent) + descent;
+  const int64_t upem = metrics.unitsPerEm;
+  SizeChoice choice;
+  if (units <= 0 || upem <= 0 || ascent < 0 || descent < 0) {
+    // No usable vertical metrics: the em fills the cell, four fifths of it above the baseline.
+    choice.ppem = std::abs(height);
+    choice.ascent = RoundDiv(int64_t{4} * choice.ppem, 5);
+    choice.descent = choice.ppem - choice.ascent;
+    return choice;
+  }
+  if (height > 0) {
+    choice.ppem = RoundDiv(upem * height, units);
+    if (choice.ppem > 1 && RoundDiv(units * choice.ppem, upem) > height) --choice.ppem;
+  } else {
+    choice.ppem = -height;
+  }
+  choice.ppem = std::max(choice.ppem, 1);
+  choice.ascent = RoundDiv(int64_t{ascent} * choice.ppem, upem);
+  choice.descent = RoundDiv(int64_t{descent} * choice.ppem, upem);
+  return choice;
+}
+
+struct SizedFace::Face {
+  FT_Face face = nullptr;
+  ~Face() {
+    if (face != nullptr) {
+      std::lock_guard<std::mutex> lock(LibraryMutex());
+      FT_Done_Face(face);
+    }
+  }
+};
+
+SizedFace::SizedFace(std::unique_ptr<Face> face) : face_(std::move(face)) {}
+SizedFace::~SizedFace() = default;
+
+std::unique_ptr<SizedFace> SizedFace::Open(const std::string& file, int index, int height) {
+  auto face = std::make_unique<Face>();
+  {
+    std::lock_guard<std::mutex> lock(LibraryMutex());
+    if (Library() == nullptr || FT_New_Face(Library(), file.c_str(), index, &face->face) != 0) return nullptr;
+  }
+  FT_Face ft = face->face;
+  if (!FT_IS_SCALABLE(ft)) return nullptr;
+
+  FaceVerticalMetrics vertical;
+  vertical.unitsPerEm = ft->units_per_EM;
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ft, FT_SFNT_OS2));
+  const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(ft, FT_SFNT_HHEA));
+  if (os2 != nullptr && os2->version != 0xFFFF) {
+    vertical.winAscent = os2->usWinAscent;
+    // Some fonts store the descent negated; its magnitude is what counts.
+    vertical.winDescent = std::abs(static_cast<int16_t>(os2->usWinDescent));
+  }
+  vertical.hheaAscent = hhea != nullptr ? hhea->Ascender : ft->ascender;
+  vertical.hheaDescent = hhea != nullptr ? hhea->Descender : ft->descender;
+
+  std::vector<uint8_t> vdmx;
+  FT_ULong vdmxLength = 0;
+  if (FT_Load_Sfnt_Table(ft, TTAG_VDMX, 0, nullptr, &vdmxLength) == 0 && vdmxLength > 0) {
+    vdmx.resize(vdmxLength);
+    if (FT_Load_Sfnt_Table(ft, TTAG_VDMX, 0, vdmx.data(), &vdmxLength) != 0) vdmx.clear();
+  }
+
+  const SizeChoice size = ChooseSize(vertical, height, vdmx);
+  if (FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(size.ppem)) != 0) return nullptr;
+
+  std::unique_ptr<SizedFace> sized(new SizedFace(std::move(face)));
+  LineMetrics& line = sized->metrics_;
+  line.size = size;
+  line.internalLeading = std::max(0, size.ascent + size.descent - size.ppem);
+  const int64_t upem = std::max<int64_t>(ft->units_per_EM, 1);
+  if (hhea != nullptr) {
+    const int64_t lineUnits = int64_t{hhea->Ascender} - hhea->Descender + hhea->Line_Gap;
+    const int64_t cellUnits = int64_t{vertical.winAscent} + vertical.winDescent;
+    if (cellUnits > 0)
+      line.externalLeading =
+          std::max(0, RoundDiv(std::max<int64_t>(0, lineUnits - cellUnits) * size.ppem, upem));
+  }
+  if (os2 != nullptr && os2->version != 0xFFFF) {
+    line.averageCharWidth = RoundDiv(std::max<int64_t>(0, os2->xAvgCharWidth) * size.ppem, upem);
+    line.weight = os2->usWeightClass;
+  }
+  line.maxCharWidth = RoundDiv(std::max<int64_t>(0, ft->bbox.xMax - ft->bbox.xMin) * size.ppem, upem);
+  line.fixedPitch = FT_IS_FIXED_WIDTH(ft);
+  return sized;
+}
+
+bool SizedFace::Render(char32_t codePoint, RasterGlyph* out) {
+  FT_Face ft = face_->face;
+  const FT_UInt index = FT_Get_Char_Index(ft, codePoint);
+  if (index == 0) return false;
+  constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH;
+  if (FT_Load_Glyph(ft, index, kLoadFlags) != 0 &&
+      FT_Load_Glyph(ft, index, kLoadFlags | FT_LOAD_NO_HINTING) != 0) {
+    return false;
+  }
+  FT_GlyphSlot slot = ft->glyph;
+  if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+
+  // The black box is the glyph's box clipped to the cell's rows, widened to whole pixels.
+  const FT_Glyph_Metrics& m = slot->metrics;
+  const FT_Pos top = std::min<FT_Pos>(m.horiBearingY, FT_Pos{64} * metrics_.size.ascent);
+  const FT_Pos bottom = std::max<FT_Pos>(m.horiBearingY - m.height, FT_Pos{-64} * metrics_.size.descent);
+  const FT_Pos xMin = Floor64(m.horiBearingX);
+  const FT_Pos xMax = Ceil64(m.horiBearingX + m.width);
+  const FT_Pos yMax = Ceil64(top);
+  const FT_Pos yMin = Floor64(bottom);
+  out->blackBoxX = static_cast<uint32_t>(std::max<FT_Pos>((xMax - xMin) / 64, 1));
+  out->blackBoxY = static_cast<uint32_t>(std::max<FT_Pos>((yMax - yMin) / 64, 1));
+  out->originX = static_cast<int32_t>(xMin / 64);
+  out->originY = static_cast<int32_t>(yMax / 64);
+  out->advanceX = static_cast<int16_t>((slot->advance.x + 32) / 64);
+  out->pitch = (out->blackBoxX + 3) & ~3u;
+  out->bits.clear();
+  if (slot->outline.n_points == 0) return true;
+
+  out->bits.assign(static_cast<size_t>(out->pitch) * out->blackBoxY, 0);
+  // Rows run top down from yMax; whatever ink lies outside the box is cut by the raster's clip.
+  FT_Outline_Translate(&slot->outline, -xMin, -(yMax - FT_Pos{64} * out->blackBoxY));
+  FT_Bitmap target{};
+  target.rows = out->blackBoxY;
+  target.width = out->blackBoxX;
+  target.pitch = static_cast<int>(out->pitch);
+  target.buffer = out->bits.data();
+  target.num_grays = 256;
+  target.pixel_mode = FT_PIXEL_MODE_GRAY;
+  if (FT_Outline_Get_Bitmap(Library(), &slot->outline, &target) != 0) return false;
+  // 256 levels to the 17 of a 4-bit grey bitmap (0..16).
+  for (uint8_t& value : out->bits) value = static_cast<uint8_t>((value * 17) >> 8);
+  return true;
+}
+
+std::unique_ptr<LinkedFont> LinkedFont::Create(const fontmatch::FaceRequest& request, int height) {
+  std::unique_ptr<LinkedFont> font(new LinkedFont());
+  font->height_ = height;
+  font->candidates_ = fontmatch::SortFaces(request);
+  // A face that will not open gives way to the next choice.
+  while (true) {
+    const int chosen = fontmatch::ChoosePrimaryFace(font->candidates_, request);
+    if (chosen < 0) return nullptr;
+    const fontmatch::FaceCandidate& face = font->candidates_[chosen];
+    font->primary_ = SizedFace::Open(face.file, face.index, height);
+    if (font->primary_ != nullptr) {
+      font->primaryIndex_ = static_cast<size_t>(chosen);
+      font->primaryFamily_ = face.families.empty() ? std::string() : face.families.front();
+      break;
+    }
+    font->candidates_.erase(font->candidates_.begin() + chosen);
+  }
+  font->fallbacks_.resize(font->candidates_.size());
+  font->fallbackFailed_.assign(font->candidates_.size(), false);
+  return font;
+}
+
+SizedFace* LinkedFont::FallbackFace(size_t candidate) {
+  if (fallbacks_[candidate] == nullptr && !fallbackFailed_[candidate]) {
+    const fontmatch::FaceCandidate& face = candidates_[candidate];
+    fallbacks_[candidate] = SizedFace::Open(face.file, face.index, height_);
+    fallbackFailed_[candidate] = fallbacks_[candidate] == nullptr;
+  }
+  return fallbacks_[candidate].get();
+}
+
+const std::string* LinkedFont::Render(char32_t codePoint, RasterGlyph* out) {
+  if (primary_->Render(codePoint, out)) return &primaryFamily_;
+  for (size_t i = 0; i < candidates_.size(); ++i) {
+    if (i == primaryIndex_ || candidates_[i].families.empty() || !candidates_[i].coverage.Covers(codePoint))
+      continue;
+    SizedFace* face = FallbackFace(i);
+    if (face != nullptr && face->Render(codePoint, out)) return &candidates_[i].families.front();
+  }
+  return nullptr;
+}
+
+}  // namespace raster

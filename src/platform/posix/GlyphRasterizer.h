@@ -1,0 +1,113 @@
+// One font face at the pixel size a cell height asks for, rendering code points into 0..16 coverage rows,
+// and the font linking that fetches a character the face lacks from other installed faces.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/posix/FontMatch.h"
+
+namespace raster {
+
+// What the size rules need of a face's tables, in font units.
+struct FaceVerticalMetrics {
+  int unitsPerEm = 0;
+  int winAscent = 0;    // OS/2 usWinAscent
+  int winDescent = 0;   // OS/2 usWinDescent (taken as its magnitude)
+  int hheaAscent = 0;   // hhea ascender
+  int hheaDescent = 0;  // hhea descender (negative below the baseline)
+};
+
+struct SizeChoice {
+  int ppem = 0;
+  int ascent = 0;   // rows above the baseline (tmAscent)
+  int descent = 0;  // rows below it (tmDescent)
+  bool operator==(const SizeChoice&) const = default;
+};
+
+// The VDMX entry for a cell height: among the entries of the first ratio group that fits a 1:1 device,
+// the one with the largest pixel size whose yMax − yMin does not exceed the height, provided the group
+// reaches the height at all. Nothing when the table has no such entry or is malformed.
+std::optional<SizeChoice> VdmxSizeForHeight(std::span<const uint8_t> vdmx, int cellHeight);
+
+// Pixel size, ascent and descent for a positive cell height (ascent + descent), a negative character
+// height (em size), or 0 (a default cell of 16). A VDMX entry for the height wins over the scaling rule.
+SizeChoice ChooseSize(const FaceVerticalMetrics& metrics, int height, std::span<const uint8_t> vdmx = {});
+
+// One rendered glyph. Origin: from the pen position on the baseline to the bitmap's upper-left corner,
+// x to the right, y upward. An empty glyph (a space) has no bits.
+struct RasterGlyph {
+  uint32_t blackBoxX = 0;
+  uint32_t blackBoxY = 0;
+  int32_t originX = 0;
+  int32_t originY = 0;
+  int16_t advanceX = 0;
+  uint32_t pitch = 0;         // (blackBoxX + 3) & ~3
+  std::vector<uint8_t> bits;  // pitch × blackBoxY bytes of coverage 0..16, or none
+};
+
+// Line metrics of a sized face, for the text metrics record.
+struct LineMetrics {
+  SizeChoice size;
+  int internalLeading = 0;
+  int externalLeading = 0;
+  int averageCharWidth = 0;
+  int maxCharWidth = 0;
+  int weight = 400;
+  bool fixedPitch = false;
+};
+
+class SizedFace {
+ public:
+  // Opens face `index` of `file` at the size a height asks for (see ChooseSize). Null on failure.
+  static std::unique_ptr<SizedFace> Open(const std::string& file, int index, int height);
+  ~SizedFace();
+  SizedFace(const SizedFace&) = delete;
+  SizedFace& operator=(const SizedFace&) = delete;
+
+  const LineMetrics& metrics() const { return metrics_; }
+  // False when the face has no glyph for the code point or cannot load it as an outline.
+  bool Render(char32_t codePoint, RasterGlyph* out);
+
+ private:
+  struct Face;
+  explicit SizedFace(std::unique_ptr<Face> face);
+  std::unique_ptr<Face> face_;
+  LineMetrics metrics_;
+};
+
+// A requested face with the platform's font linking: characters the face lacks come from the best
+// other installed face that has them, opened at the same height.
+class LinkedFont {
+ public:
+  // Null when no installed face can serve the request at all.
+  static std::unique_ptr<LinkedFont> Create(const fontmatch::FaceRequest& request, int height);
+
+  const LineMetrics& metrics() const { return primary_->metrics(); }
+  const std::string& primaryFamily() const { return primaryFamily_; }
+
+  // Renders a code point from the primary face or, when it lacks it, from the first fallback face that
+  // has it. Returns the family (UTF-8) of the face that drew it — &primaryFamily() for the primary face —
+  // or null when no installed face has the character.
+  const std::string* Render(char32_t codePoint, RasterGlyph* out);
+
+ private:
+  LinkedFont() = default;
+  SizedFace* FallbackFace(size_t candidate);
+
+  int height_ = 0;
+  std::vector<fontmatch::FaceCandidate> candidates_;  // fontconfig's order, primary included
+  size_t primaryIndex_ = 0;
+  std::string primaryFamily_;
+  std::unique_ptr<SizedFace> primary_;
+  // By candidate index, opened on first use; a face that would not open is not tried again.
+  std::vector<std::unique_ptr<SizedFace>> fallbacks_;
+  std::vector<bool> fallbackFailed_;
+};
+
+}  // namespace raster

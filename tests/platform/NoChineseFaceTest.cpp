@@ -1,0 +1,59 @@
+// With a font configuration that holds no Chinese face at all. Its own test program: fontconfig reads
+// FONTCONFIG_FILE once, when the process first asks it anything.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "TempDir.h"
+#include "platform/GdiFixtures.h"
+
+namespace {
+
+constexpr const char* kLatinFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class LatinOnlyFonts : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    directory_ = std::make_unique<TempDir>();
+    std::filesystem::create_directory(directory_->file("fonts"));
+    std::filesystem::create_symlink(kLatinFace, directory_->file("fonts/DejaVuSans.ttf"));
+    WriteWholeFile(directory_->file("fonts.conf"),
+                   "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n"
+                   "  <dir>" +
+                       directory_->file("fonts") +
+                       "</dir>\n"
+                       "  <cachedir>" +
+                       directory_->file("cache") + "</cachedir>\n</fontconfig>\n");
+    setenv("FONTCONFIG_FILE", directory_->file("fonts.conf").c_str(), 1);
+  }
+  void TearDown() override { directory_.reset(); }
+
+ private:
+  std::unique_ptr<TempDir> directory_;
+};
+
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new LatinOnlyFonts);
+
+TEST(NoChineseFace, ChineseCharactersFailAndAreReported) {
+  EXPECT_TRUE(ListChineseFaces().empty());
+  // The Latin face is the best there is: the font is made, Latin draws, Chinese cannot.
+  SelectedFont font("WenQuanYi Micro Hei", 24);
+  ASSERT_NE(font.font(), nullptr);
+  EXPECT_EQ(font.Counts().matchedFace, "DejaVu Sans");
+  EXPECT_GT(font.Fetch('A').size, 0u);
+
+  const UINT zhong = GbkCode("中");
+  GLYPHMETRICS metrics{};
+  uint8_t buffer[64] = {};
+  EXPECT_EQ(GetGlyphOutlineA(font.dc(), zhong, GGO_GRAY4_BITMAP, &metrics, 0, nullptr, &kIdentity),
+            GDI_ERROR);
+  EXPECT_EQ(GetGlyphOutlineA(font.dc(), zhong, GGO_GRAY4_BITMAP, &metrics, sizeof buffer, buffer, &kIdentity),
+            GDI_ERROR);
+  const GlyphSourceCounts counts = font.Counts();
+  EXPECT_EQ(counts.missingCodes, std::vector<uint32_t>{zhong});
+  EXPECT_EQ(counts.fromMatchedFace, 1u);
+  EXPECT_TRUE(counts.fromFallbackFaces.empty());
+}
+
+}  // namespace
