@@ -6,9 +6,9 @@ packages=(
   g++ cmake ninja-build pkg-config
   googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   libfreetype-dev libfontconfig-dev libpng-dev
-  fonts-ipafont-gothic fonts-wqy-microhei opencc libopencc-data
+  fonts-ipafont-gothic fonts-wqy-microhei fonts-wqy-zenhei opencc libopencc-data
   fonts-arphic-gbsn00lp fonts-arphic-gkai00mp fonts-dejavu-core
-  qt6-base-dev xvfb xdotool xauth
+  qt6-base-dev xvfb xdotool xauth time
   qt6-wayland libxcb1-dev desktop-file-utils
 )
 

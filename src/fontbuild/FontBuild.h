@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,18 @@ bool SetBuildDirectory(const char* directory);
 // Puts the build directory, a separator and fileName into out (260 bytes). False when it does not fit.
 bool BuildFilePath(char* out, const char* fileName);
 
-// What one build did, for people and scripts.
+// What one pass did, for people and scripts. Face names are UTF-8.
 struct TableReport {
   int kind = 0;
-  bool written = false;
+  bool written = false;                       // the font file was written back
   uint32_t glyphsDrawn = 0;
+  std::vector<uint32_t> drawnSlots;           // code slots whose cells were redrawn
+  std::string matchedFace;                    // the face the name resolved to
+  std::map<std::string, uint32_t> fallbackFaces;  // glyphs taken from other faces, by face
+  std::vector<uint32_t> missingCodes;         // GBK codes no installed face has; cells left as they were
+  std::string failure;                        // why the pass stopped, when it did
 };
+
 struct FontBuildReport {
   bool refusedWithoutFace = false;
   bool succeeded = false;
@@ -35,12 +42,19 @@ struct FontBuildReport {
   std::string fontFilePath;
 };
 
-// Rebuilds the glyph table BuildSettings.FontKind of the font file; true when the file was written.
-bool BuildGlyphTable();
+struct FontBuildOptions {
+  // Start from this copy of the game's font file instead of the one the program carries.
+  // It is checked like the pass checks the font file, and never modified.
+  const char* baseFontFile = nullptr;
+};
 
-// Writes the DATA resource `identifier` to path: 0 when there is no such resource, 1 when written,
-// -1 when the file could not be written.
+// Rebuilds the glyph table BuildSettings.FontKind of the font file; true when the file was written.
+bool BuildGlyphTable(TableReport* report = nullptr);
+
+// Writes the DATA resource `identifier` to path as a hidden file: 0 when there is no such resource,
+// 1 when written, -1 when the file could not be written.
 int32_t ExtractDataResource(uint32_t identifier, const char* path);
 
 // The save command: refuses without a face, otherwise builds all three tables and shows the result.
-bool BuildPersonalFont(FontBuildReport* report = nullptr);
+// True when every step succeeded.
+bool BuildPersonalFont(FontBuildReport* report = nullptr, const FontBuildOptions& options = {});

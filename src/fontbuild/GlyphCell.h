@@ -23,3 +23,9 @@ inline uint32_t GlyphPitch(uint32_t blackBoxX) { return (blackBoxX + 3) & ~3u; }
 // column on 2 × (originX / 2). Coverage 16 is stored as 15; pairs outside the cell are dropped;
 // source bytes beyond bitSize count as 0.
 void DrawGlyphIntoCell(uint8_t* cell, const fontfile::GlyphTable& table, int32_t ascent, const GlyphBitmap& glyph);
+
+// The coverage level (0..15) of pixel (x, y) of a cell.
+inline uint8_t ReadCellPixel(const uint8_t* cell, const fontfile::GlyphTable& table, uint32_t x, uint32_t y) {
+  const uint8_t byte = cell[y * table.rowBytes + x / 2];
+  return x % 2 == 0 ? byte & 0x0F : byte >> 4;
+}

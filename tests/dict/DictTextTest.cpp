@@ -195,7 +195,7 @@ TEST(DictTextSave, HeaderClockIsEightHoursAheadOfUtc) {
   stamp.tm_min = std::stoi(m[5]);
   stamp.tm_sec = std::stoi(m[6]);
   const time_t asUtc = timegm(&stamp) - 8 * 3600;
-  EXPECT_GE(asUtc, before);
+  EXPECT_GE(asUtc, before - 1) << "time() may lag the clock the save reads by a tick";
   EXPECT_LE(asUtc, after);
   // No entries: header and trailer only.
   EXPECT_EQ(saved.substr(saved.size() - kTrailerText.size()), kTrailerText);

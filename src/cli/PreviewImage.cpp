@@ -1,0 +1,79 @@
+#include "cli/PreviewImage.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "fontbuild/FontFileLayout.h"
+#include "fontbuild/GlyphCell.h"
+
+namespace {
+
+constexpr uint32_t kGap = 6;
+constexpr uint8_t kGround = 0x1C;
+
+uint8_t Grey(uint8_t level) { return static_cast<uint8_t>(kGround + level * (255 - kGround) / 15); }
+
+struct FileCloser {
+  void operator()(FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+std::vector<uint32_t> PickPreviewSlots(const std::vector<uint32_t>& drawnSlots, size_t count) {
+  std::vector<uint32_t> picked;
+  if (drawnSlots.empty() || count == 0) return picked;
+  const size_t step = drawnSlots.size() > count ? drawnSlots.size() / count : 1;
+  for (size_t i = 0; i < drawnSlots.size() && picked.size() < count; i += step) picked.push_back(drawnSlots[i]);
+  return picked;
+}
+
+std::string WriteGlyphPreview(const std::vector<uint8_t>& fontFile, const std::vector<uint32_t>& slots,
+                              const std::string& pngPath) {
+  if (fontFile.size() < fontfile::kFileSize) return "the font file is too short for a preview";
+  if (slots.empty()) return "no glyph was drawn, so there is nothing to show";
+  for (uint32_t slot : slots) {
+    if (slot >= fontfile::kCodeCount) return "slot " + std::to_string(slot) + " is outside the code table";
+  }
+
+  const uint32_t widest = fontfile::kGlyphTables[2].cellPixels;
+  const auto width = static_cast<uint32_t>(slots.size()) * (widest + kGap) + kGap;
+  uint32_t height = kGap;
+  for (const auto& table : fontfile::kGlyphTables) height += table.cellPixels + kGap;
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height, kGround);
+
+  uint32_t top = kGap;
+  for (const auto& table : fontfile::kGlyphTables) {
+    for (size_t i = 0; i < slots.size(); ++i) {
+      const uint8_t* cell = fontFile.data() + fontfile::CodeCellOffset(table, slots[i]);
+      const auto left = static_cast<uint32_t>(kGap + i * (widest + kGap));
+      for (uint32_t y = 0; y < table.cellPixels; ++y)
+        for (uint32_t x = 0; x < table.cellPixels; ++x)
+          pixels[static_cast<size_t>(top + y) * width + left + x] = Grey(ReadCellPixel(cell, table, x, y));
+    }
+    top += table.cellPixels + kGap;
+  }
+
+  std::unique_ptr<FILE, FileCloser> file(std::fopen(pngPath.c_str(), "wb"));
+  if (!file) return "cannot create " + pngPath;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  if (info == nullptr) {
+    png_destroy_write_struct(&png, nullptr);
+    return "cannot start the PNG writer";
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return "cannot write " + pngPath;
+  }
+  png_init_io(png, file.get());
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (uint32_t y = 0; y < height; ++y) png_write_row(png, pixels.data() + static_cast<size_t>(y) * width);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  if (std::fflush(file.get()) != 0) return "cannot write " + pngPath;
+  return {};
+}

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "dict/HMCStringDict.h"
+#include "fontbuild/BuildFixture.h"
+#include "fontbuild/FontFileLayout.h"
+#include "fontbuild/GlyphCell.h"
+
+namespace {
+
+using fontfile::kGlyphTables;
+
+// The cell a character gets when drawn on its own with the same operations and placement.
+std::vector<uint8_t> ExpectedCell(uint32_t code, const fontfile::GlyphTable& table, int height) {
+  HFONT font = CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, OUT_CHARACTER_PRECIS,
+                           CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, 0, BuildSettings.FaceName);
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, font);
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  const MAT2 identity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+  GLYPHMETRICS gm{};
+  const DWORD size = GetGlyphOutlineA(dc, code, GGO_GRAY4_BITMAP, &gm, 0, nullptr, &identity);
+  std::vector<uint8_t> bits(size + 4, 0);
+  GetGlyphOutlineA(dc, code, GGO_GRAY4_BITMAP, &gm, size, bits.data(), &identity);
+  DeleteDC(dc);
+  DeleteObject(font);
+  std::vector<uint8_t> cell(table.cellBytes);
+  DrawGlyphIntoCell(cell.data(), table, tm.tmAscent,
+                    GlyphBitmap{gm.gmBlackBoxX, gm.gmBlackBoxY, gm.gmptGlyphOrigin.x, gm.gmptGlyphOrigin.y, bits.data(), size});
+  return cell;
+}
+
+std::vector<uint8_t> CellOf(const std::string& file, const fontfile::GlyphTable& table, uint32_t slot) {
+  const auto* start = reinterpret_cast<const uint8_t*>(file.data()) + fontfile::CodeCellOffset(table, slot);
+  return std::vector<uint8_t>(start, start + table.cellBytes);
+}
+
+TEST(GlyphTablePass, WorkedExampleSlot607DrawsTheVariant) {
+  BuildFixture build;
+  build.PlaceAssets();
+  const std::string original = ReadWholeFile(build.FontPath());
+  ASSERT_EQ(original.substr(4 + 2 * 607, 2), "\x9F\x88");
+
+  const int heights[] = {20, 24, 64};
+  const uint32_t cellStarts[] = {155668, 1802268, 5316668};
+  for (int i = 0; i < 3; ++i) {
+    build.RunPass(i + 1, heights[i]);
+    ASSERT_TRUE(build.lastPass.written);
+    EXPECT_EQ(fontfile::CodeCellOffset(kGlyphTables[i], 607), cellStarts[i]);
+    const std::string rebuilt = ReadWholeFile(build.FontPath());
+    const auto cell = CellOf(rebuilt, kGlyphTables[i], 607);
+    EXPECT_EQ(cell, ExpectedCell(0xD1C7, kGlyphTables[i], heights[i])) << "table " << i + 1;
+    EXPECT_NE(cell, ExpectedCell(0x8184, kGlyphTables[i], heights[i])) << "the variant's form is drawn, not the map's";
+  }
+}
+
+TEST(GlyphTablePass, RunPrintsDotsThenOkAndTouchesOnlyMappedCells) {
+  BuildFixture build;
+  build.PlaceAssets();
+  const std::string original = ReadWholeFile(build.FontPath());
+  build.RunPass(1, 20);
+  const std::string rebuilt = ReadWholeFile(build.FontPath());
+  ASSERT_EQ(rebuilt.size(), original.size());
+
+  // Every slot whose code the map gives a character is drawn once: a dot each (a code in two slots twice).
+  HMCStringDict codeMap;
+  ASSERT_GT(codeMap.LoadFromTXTFileA(BuildSettings.CodeMapPath), 4000);
+  uint32_t mappedSlots = 0;
+  for (uint32_t slot = 0; slot < fontfile::kCodeCount; ++slot) {
+    const char key[3] = {original[4 + 2 * slot + 1], original[4 + 2 * slot], '\0'};
+    const HMCStringDictEntry* entry = codeMap.FindA(key);
+    if (entry != nullptr && std::string(entry->CHI) != "!!!no_change!!!") ++mappedSlots;
+  }
+  const uint32_t dots = static_cast<uint32_t>(std::count(g_recorded.output.begin(), g_recorded.output.end(), '.'));
+  EXPECT_TRUE(build.lastPass.missingCodes.empty()) << "the installed faces cover every mapped character";
+  EXPECT_EQ(dots, mappedSlots);
+  EXPECT_EQ(dots, build.lastPass.glyphsDrawn);
+  EXPECT_EQ(g_recorded.output.substr(g_recorded.output.size() - 11), "\r\nok!!!\r\n\r\n");
+
+  // Outside the redrawn cells of table 1 nothing changed: header, code table, half-width cells, other tables.
+  std::vector<bool> redrawn(fontfile::kCodeCount, false);
+  for (uint32_t slot : build.lastPass.drawnSlots) redrawn[slot] = true;
+  const auto& table = kGlyphTables[0];
+  EXPECT_EQ(rebuilt.substr(0, table.firstCodeCell), original.substr(0, table.firstCodeCell));
+  for (uint32_t slot = 0; slot < fontfile::kCodeCount; ++slot) {
+    if (redrawn[slot]) continue;
+    ASSERT_EQ(CellOf(rebuilt, table, slot), CellOf(original, table, slot)) << "slot " << slot;
+  }
+  EXPECT_EQ(rebuilt.substr(kGlyphTables[1].tableOffset), original.substr(kGlyphTables[1].tableOffset));
+  // Slot 0 (0x8140) is the ideographic space: an empty glyph clears its cell.
+  EXPECT_TRUE(redrawn[0]);
+  const auto blank = CellOf(rebuilt, table, 0);
+  EXPECT_TRUE(std::all_of(blank.begin(), blank.end(), [](uint8_t b) { return b == 0; }));
+}
+
+TEST(GlyphTablePass, FatalConditionsLeaveTheFileAlone) {
+  BuildFixture build;
+  build.PlaceAssets();
+  const std::string shipped = ReadWholeFile(build.FontPath());
+  struct Case {
+    const char* name;
+    int kind;
+    std::string file;  // "" : no file at all
+    std::string expected;  // UTF-8 of what is printed
+  };
+  std::string wrongCount = shipped;
+  wrongCount[0] = 0x00;
+  const std::vector<Case> cases = {
+      {"kind 0", 0, shipped, "致命错误：字型编号非法！\r\n"},
+      {"kind 4", 4, shipped, "致命错误：字型编号非法！\r\n"},
+      {"kind 4 without a file", 4, "", "致命错误：字型编号非法！\r\n"},
+      {"one byte short", 1, shipped.substr(0, shipped.size() - 1), "致命错误：来源原版字体文件格式非法！\r\n"},
+      {"wrong count", 1, wrongCount, "致命错误：来源原版字体文件格式非法！\r\n"},
+      {"missing", 1, "", "致命错误：来源原版字体文件格式非法！\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::remove(build.FontPath().c_str());
+    if (!c.file.empty()) WriteWholeFile(build.FontPath(), c.file);
+    g_recorded = Recorded{};
+    BuildSettings.FontKind = c.kind;
+    BuildSettings.FontHeight = 20;
+    TableReport report;
+    EXPECT_FALSE(BuildGlyphTable(&report));
+    EXPECT_FALSE(report.written);
+    EXPECT_FALSE(report.failure.empty());
+    EXPECT_EQ(GbkToUtf8(g_recorded.output), c.expected);
+    EXPECT_EQ(FileExists(build.FontPath()), !c.file.empty());
+    if (!c.file.empty()) {
+      EXPECT_TRUE(ReadWholeFile(build.FontPath()) == c.file) << "file unchanged";
+    }
+  }
+}
+
+TEST(GlyphTablePass, MissingOrEmptyMapsDrawNothingOrTheMapsOwnValues) {
+  BuildFixture build;
+  build.PlaceAssets();
+  const std::string shipped = ReadWholeFile(build.FontPath());
+
+  // No code map: nothing drawn, the file written back unchanged.
+  std::remove(BuildSettings.CodeMapPath);
+  build.RunPass(1, 20);
+  EXPECT_TRUE(build.lastPass.written);
+  EXPECT_EQ(build.lastPass.glyphsDrawn, 0u);
+  EXPECT_TRUE(ReadWholeFile(build.FontPath()) == shipped);
+  EXPECT_EQ(g_recorded.output, "\r\nok!!!\r\n\r\n");
+
+  // An empty variant map: slot 607 shows the code map's own value 0x8184.
+  WriteWholeFile(BuildSettings.CodeMapPath, CarriedResource(131));
+  WriteWholeFile(BuildSettings.VariantMapPath, "");
+  build.RunPass(1, 20);
+  EXPECT_EQ(CellOf(ReadWholeFile(build.FontPath()), kGlyphTables[0], 607), ExpectedCell(0x8184, kGlyphTables[0], 20));
+}
+
+}  // namespace
