@@ -1,10 +1,12 @@
 // Two things the window test needs of an X server that xdotool does not do:
 //   x11_window_tool close WINDOW        asks the window to close, as a window manager's close box does
 //                                       (a WM_DELETE_WINDOW message)
-//   x11_window_tool grab WINDOW FILE    saves the window's contents as a PNG
+//   x11_window_tool grab WINDOW FILE [X Y WIDTH HEIGHT]
+//                                       saves the window's contents, or a part of them, as a PNG
 #include <xcb/xcb.h>
 
 #include <QImage>
+#include <QRect>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,7 +46,7 @@ int Close(xcb_connection_t* connection, xcb_window_t window) {
   return 0;
 }
 
-int Grab(xcb_connection_t* connection, xcb_window_t window, const char* file) {
+int Grab(xcb_connection_t* connection, xcb_window_t window, const char* file, const QRect& part) {
   Reply<xcb_get_geometry_reply_t> geometry(
       xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr), &std::free);
   if (!geometry) {
@@ -65,7 +67,8 @@ int Grab(xcb_connection_t* connection, xcb_window_t window, const char* file) {
   // 24-bit depth comes as 32 bits a pixel, blue first: Qt's RGB32 on a little-endian machine.
   const QImage pixels(xcb_get_image_data(image.get()), geometry->width, geometry->height, geometry->width * 4,
                       QImage::Format_RGB32);
-  if (!pixels.save(QString::fromLocal8Bit(file), "PNG")) {
+  const QImage saved = part.isNull() ? pixels : pixels.copy(part);
+  if (!saved.save(QString::fromLocal8Bit(file), "PNG")) {
     std::fprintf(stderr, "x11_window_tool: cannot write %s\n", file);
     return 1;
   }
@@ -76,8 +79,8 @@ int Grab(xcb_connection_t* connection, xcb_window_t window, const char* file) {
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
-  if (!((command == "close" && argc == 3) || (command == "grab" && argc == 4))) {
-    std::fprintf(stderr, "usage: x11_window_tool close WINDOW | grab WINDOW FILE\n");
+  if (!((command == "close" && argc == 3) || (command == "grab" && (argc == 4 || argc == 8)))) {
+    std::fprintf(stderr, "usage: x11_window_tool close WINDOW | grab WINDOW FILE [X Y WIDTH HEIGHT]\n");
     return 2;
   }
   const auto window = static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0));
@@ -87,7 +90,9 @@ int main(int argc, char** argv) {
     xcb_disconnect(connection);
     return 1;
   }
-  const int result = command == "close" ? Close(connection, window) : Grab(connection, window, argv[3]);
+  QRect part;
+  if (argc == 8) part = QRect(std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7]));
+  const int result = command == "close" ? Close(connection, window) : Grab(connection, window, argv[3], part);
   xcb_disconnect(connection);
   return result;
 }
