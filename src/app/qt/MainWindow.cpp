@@ -85,8 +85,7 @@ void MainWindow::CreateControls() {
     QWidget* widget = nullptr;
     if (control.kind == ControlKind::PushButton) {
       auto* button = new QPushButton(FromGbk(control.text), this);
-      button->setAutoDefault(false);
-      button->setFocusPolicy(Qt::StrongFocus);
+      button->setAutoDefault(false);  // Enter presses nothing
       const int id = control.id;
       connect(button, &QPushButton::clicked, this,
               [this, id] { Route(DialogMessage::Command, uintptr_t(id)); });
@@ -98,6 +97,7 @@ void MainWindow::CreateControls() {
       label->setAutoFillBackground(false);
       widget = label;
     }
+    widget->setFocusPolicy(control.tabStop ? Qt::StrongFocus : Qt::NoFocus);
     widget->setGeometry(ToQRect(control.rect));
     controls_[control.id] = widget;
   }
