@@ -1,11 +1,47 @@
-// Placeholder until the window program lands: says what the tool will do.
+// velmora-fonttool: the window program. Choose a face, see the preview in it, save the rebuilt
+// game font beside the program.
+#include <QApplication>
 #include <cstdio>
+#include <string>
 
-int main() {
-  std::puts(
-      "Velmora font tool\n"
-      "Redraws the game's Chinese font F_FONTJ.vlm in a face of your choice, at 20, 24 and 64 pixels.\n"
-      "The window and the command-line builder are on their way; this build carries the file and\n"
-      "dictionary core only.");
-  return 0;
+#include "app/DisplayCheck.h"
+#include "app/qt/Artwork.h"
+#include "app/qt/MainWindow.h"
+#include "app/qt/QtMessageBox.h"
+#include "fontbuild/FontBuild.h"
+#include "platform/MessageBoxSink.h"
+#include "platform/Win32.h"
+
+namespace {
+
+std::string ProgramDirectory() {
+  char path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  const std::string program(path, length);
+  const size_t separator = program.rfind(kPathSeparator);
+  return separator == std::string::npos ? std::string() : program.substr(0, separator);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Without a display Qt would abort; say what to do instead.
+  if (!HasDisplay(DisplayEnvironmentFromProcess())) {
+    std::fprintf(stderr, "%s\n", NoDisplayMessage(ProgramDirectory()).c_str());
+    return 2;
+  }
+
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("velmora-fonttool"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("velmora-fonttool"));
+  QApplication::setWindowIcon(ApplicationIcon());
+  SetMessageBoxSink(&ShowQtMessageBox);
+
+  MainWindowServices services;
+  services.saveFont = [] { BuildPersonalFont(); };
+  services.quit = [](int exitCode) { QCoreApplication::exit(exitCode); };
+  MainWindow window(BuildSettings, std::move(services));
+  window.show();
+  QApplication::exec();
+  return 0;  // the tool always ends with exit code 0
 }

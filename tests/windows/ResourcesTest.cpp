@@ -145,6 +145,70 @@ TEST_F(ProgramResources, ManifestAsksForNoElevationAndCommonControlsSix) {
   EXPECT_NE(manifest.find(R"(publicKeyToken="6595b64144ccf1df")"), std::string::npos);
 }
 
+uint32_t Read32(const std::vector<uint8_t>& bytes, size_t at) {
+  return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
+}
+uint16_t Read16(const std::vector<uint8_t>& bytes, size_t at) {
+  return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+
+TEST_F(ProgramResources, BackgroundPictureIsA24BitBitmap) {
+  const std::vector<uint8_t> bytes = Resource(RT_BITMAP, 104, kChineseSimplified);
+  ASSERT_EQ(bytes.size(), 2359338u);
+  EXPECT_EQ(Read32(bytes, 0), 40u) << "BITMAPINFOHEADER";
+  EXPECT_EQ(Read32(bytes, 4), 1024u);
+  EXPECT_EQ(Read32(bytes, 8), 768u) << "bottom-up";
+  EXPECT_EQ(Read16(bytes, 12), 1);
+  EXPECT_EQ(Read16(bytes, 14), 24);
+  EXPECT_EQ(Read32(bytes, 16), 0u) << "BI_RGB";
+  EXPECT_EQ(Read32(bytes, 24), 11813u);
+  EXPECT_EQ(Read32(bytes, 28), 11813u);
+  EXPECT_EQ(Read32(bytes, 32), 0u) << "no colour table";
+
+  HBITMAP picture = LoadBitmapA(module_, MAKEINTRESOURCEA(104));
+  ASSERT_NE(picture, nullptr);
+  BITMAP size{};
+  EXPECT_EQ(GetObjectA(picture, sizeof size, &size), static_cast<int>(sizeof size));
+  EXPECT_EQ(size.bmWidth, 1024);
+  EXPECT_EQ(size.bmHeight, 768);
+  DeleteObject(picture);
+}
+
+TEST_F(ProgramResources, IconGroups) {
+  struct Image {
+    int size, bits;
+  };
+  const struct {
+    int group;
+    std::vector<Image> images;
+    int firstIcon;
+  } groups[] = {
+      {107, {{48, 8}}, 1},
+      {108, {{32, 4}, {16, 4}, {48, 8}, {32, 8}, {16, 8}, {48, 32}, {32, 32}, {16, 32}}, 2},
+  };
+  for (const auto& group : groups) {
+    SCOPED_TRACE(group.group);
+    const std::vector<uint8_t> directory = Resource(RT_GROUP_ICON, group.group, kChineseSimplified);
+    ASSERT_GE(directory.size(), 6u);
+    EXPECT_EQ(Read16(directory, 2), 1) << "icons";
+    ASSERT_EQ(Read16(directory, 4), group.images.size());
+    ASSERT_EQ(directory.size(), 6 + 14 * group.images.size());
+    for (size_t i = 0; i < group.images.size(); ++i) {
+      const size_t entry = 6 + 14 * i;
+      EXPECT_EQ(directory[entry], group.images[i].size);
+      EXPECT_EQ(directory[entry + 1], group.images[i].size);
+      EXPECT_EQ(Read16(directory, entry + 6), group.images[i].bits);
+      const int icon = Read16(directory, entry + 12);
+      EXPECT_EQ(icon, group.firstIcon + static_cast<int>(i));
+      const std::vector<uint8_t> image = Resource(RT_ICON, icon, kChineseSimplified);
+      EXPECT_EQ(image.size(), Read32(directory, entry + 8));
+      if (!image.empty()) EXPECT_EQ(Read16(image, 14), group.images[i].bits);
+    }
+  }
+  HICON shown = LoadIconA(module_, MAKEINTRESOURCEA(107));
+  EXPECT_NE(shown, nullptr);
+}
+
 TEST_F(ProgramResources, DataAssetsAreTheGeneratedFiles) {
   const struct {
     int id;

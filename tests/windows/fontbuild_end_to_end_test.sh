@@ -27,13 +27,18 @@ grep -q "velmora-fontbuild: " "$work/usage.log" || fail "no usage error"
 run --help >"$work/help.log" 2>&1 || fail "--help failed"
 grep -q -- "--preview PNG" "$work/help.log" || fail "--help does not list --preview"
 
+# Windows line ends come through as they are; compare lines without them.
+lines() { tr -d '\r' <"$1" >"$1.lines"; }
+
 run --list-faces >"$work/faces.log" 2>&1 || fail "--list-faces failed"
-tr -d '\r' <"$work/faces.log" | grep -qx "$face" || fail "--list-faces does not name $face"
-if tr -d '\r' <"$work/faces.log" | grep -q '^@'; then fail "--list-faces names vertical variants"; fi
+lines "$work/faces.log"
+grep -qx "$face" "$work/faces.log.lines" || fail "--list-faces does not name $face"
+if grep -q '^@' "$work/faces.log.lines"; then fail "--list-faces names vertical variants"; fi
 echo "ok: usage, help and the Chinese faces"
 
 run --face "$face" --preview preview.png >"$work/build.log" 2>"$work/build-stderr.log" || fail "the build failed"
-tr -d '\r' <"$work/build.log" | grep -q "^ok!!!$" || fail "no 'ok!!!' from the passes"
+lines "$work/build.log"
+[ "$(grep -c '^ok!!!$' "$work/build.log.lines")" = 3 ] || fail "not three 'ok!!!' from the passes"
 grep -q "Table 3 (64 px): " "$work/build.log" || fail "no report of table 3"
 [ "$(stat -c %s F_FONTJ.vlm)" = 20113468 ] || fail "F_FONTJ.vlm is missing beside the program or has the wrong size"
 for working in DATA1 DATA2; do [ ! -e "$working" ] || fail "the working file $working was left behind"; done

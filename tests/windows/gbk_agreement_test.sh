@@ -15,10 +15,10 @@ windows_count=$(wc -l <"$work/windows")
 [ "$linux_count" -gt 20000 ] || { echo "FAIL: the Linux build decodes only $linux_count codes"; exit 1; }
 
 # Lines of the Linux decoding that the Windows one lacks: codes missing there or decoded otherwise.
-missing=$(comm -23 <(sort "$work/linux") <(sort "$work/windows") | head -n 20)
-if [ -n "$missing" ]; then
-  echo "FAIL: decoded differently or not at all on Windows (code, Linux's scalar):"
-  echo "$missing"
+comm -23 <(sort "$work/linux") <(sort "$work/windows") >"$work/missing"
+if [ -s "$work/missing" ]; then
+  echo "FAIL: $(wc -l <"$work/missing") codes decoded differently or not at all on Windows (code, Linux's scalar):"
+  sed -n 1,20p "$work/missing"
   exit 1
 fi
 echo "ok: the $linux_count codes the Linux build decodes come out alike on Windows ($windows_count there)"

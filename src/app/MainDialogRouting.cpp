@@ -1,0 +1,117 @@
+#include "app/MainDialogRouting.h"
+
+#include <cstring>
+#include <utility>
+
+#include "app/MainDialogTemplate.h"
+#include "fontbuild/FontBuild.h"
+#include "platform/Win32.h"
+#include "util/Gbk.h"
+
+namespace {
+
+using namespace main_dialog;
+
+// 提示 / 无法使用所选字体的名称，请选择其他字体。
+constexpr char kNoticeCaption[] = "\xCC\xE1\xCA\xBE";
+constexpr char kFaceNameUnusable[] =
+    "\xCE\xDE\xB7\xA8\xCA\xB9\xD3\xC3\xCB\xF9\xD1\xA1\xD7\xD6\xCC\xE5\xB5\xC4\xC3\xFB"
+    "\xB3\xC6\xA3\xAC\xC7\xEB\xD1\xA1\xD4\xF1\xC6\xE4\xCB\xFB\xD7\xD6\xCC\xE5\xA1\xA3";
+
+void GivePreviewFont(const PreviewFont& font, MainDialogActions& actions) {
+  for (const int line : kPreviewLines) actions.SetControlFont(line, font);
+}
+
+void StartDialog(MainDialogActions& actions) {
+  actions.MoveWindowTo(kScreenX, kScreenY);
+  for (const PreviewText& preview : kPreviewTexts) actions.SetControlText(preview.id, preview.text);
+  GivePreviewFont(FirstPreviewFont(), actions);
+  actions.UpdateNow();
+}
+
+void ChooseFace(BuildSettingsData& settings, MainDialogActions& actions) {
+  const std::optional<FontChoice> choice = actions.ChooseFont();
+  if (!choice) return;
+  // A name the build cannot look up again would silently give another face: refuse it, keep the old one.
+  const std::optional<std::string> faceName = FaceNameForBuild(choice->faceName);
+  if (!faceName) {
+    MessageBoxA(nullptr, kFaceNameUnusable, kNoticeCaption, MB_OK | MB_ICONWARNING);
+    return;
+  }
+  std::memset(settings.FaceName, 0, sizeof settings.FaceName);
+  std::memcpy(settings.FaceName, faceName->data(), faceName->size());
+  GivePreviewFont(PreviewFontFor(*choice, *faceName), actions);
+  actions.InvalidateAll();
+  actions.UpdateNow();
+}
+
+intptr_t RunCommand(uint16_t command, BuildSettingsData& settings, MainDialogActions& actions) {
+  switch (command) {
+    case kCommandOk:
+    case kCommandCancel:
+      actions.Quit(0);
+      return 1;
+    case kChooseFontButton:
+      ChooseFace(settings, actions);
+      return 0;
+    case kSaveFontButton:
+      actions.SaveFont();
+      return 0;
+    default:
+      return 0;  // no control of the window sends it
+  }
+}
+
+}  // namespace
+
+intptr_t RouteDialogMessage(DialogMessage message, uintptr_t wParam, intptr_t lParam,
+                            BuildSettingsData& settings, MainDialogActions& actions) {
+  switch (message) {
+    case DialogMessage::InitDialog:
+      StartDialog(actions);
+      return 1;
+    case DialogMessage::Paint:
+      actions.PaintBackground();
+      return 0;
+    case DialogMessage::EraseBackground:
+      return 1;  // the paint covers the whole client area
+    case DialogMessage::ColourStatic: {
+      const int controlId = static_cast<int>(lParam);
+      if (!IsPreviewLine(controlId)) return 0;
+      actions.SetStaticColours(controlId, kPreviewTextColour);
+      return 1;
+    }
+    case DialogMessage::Command:
+      return RunCommand(static_cast<uint16_t>(wParam & 0xFFFF), settings, actions);
+    case DialogMessage::Destroy:
+      actions.Quit(0);
+      return 0;
+  }
+  return 0;
+}
+
+PreviewFont FirstPreviewFont() {
+  PreviewFont font;
+  font.faceName = kFirstPreviewFace;
+  font.pixelHeight = kPreviewPixelHeight;
+  font.weight = kPreviewWeight;
+  font.antialiased = true;
+  return font;
+}
+
+PreviewFont PreviewFontFor(const FontChoice& choice, std::string faceNameGbk) {
+  PreviewFont font = FirstPreviewFont();
+  font.faceName = std::move(faceNameGbk);
+  font.italic = choice.italic;
+  font.underline = choice.underline;
+  font.strikeOut = choice.strikeOut;
+  return font;
+}
+
+std::optional<std::string> FaceNameForBuild(std::string_view faceNameUtf8) {
+  if (faceNameUtf8.empty()) return std::nullopt;
+  std::string gbk = Utf8ToGbk(faceNameUtf8);
+  if (gbk.size() >= sizeof BuildSettingsData{}.FaceName || GbkToUtf8(gbk) != faceNameUtf8)
+    return std::nullopt;
+  return gbk;
+}

@@ -1,0 +1,112 @@
+// The main window as a dialog template: its size, caption and controls in dialog units, the preview
+// texts and the preview font. Plain data, shared by the routing and whichever view shows the window.
+// Texts are GBK, as the core holds them.
+#pragma once
+
+#include <cstdint>
+
+namespace main_dialog {
+
+// Command identifiers: the two the dialog manager knows, and the two buttons.
+inline constexpr uint16_t kCommandOk = 1;
+inline constexpr uint16_t kCommandCancel = 2;  // the caption's close box
+inline constexpr int kChooseFontButton = 1000;
+inline constexpr int kSaveFontButton = 1002;
+inline constexpr int kPreviewLine1 = -1;
+inline constexpr int kPreviewLine2 = 1003;
+inline constexpr int kPreviewLine3 = 1004;
+
+inline constexpr int kScreenX = 200;
+inline constexpr int kScreenY = 10;
+
+// "Velmora个性化字体工具  Brightmark" (two blanks before the last word)
+inline constexpr char kCaption[] =
+    "Velmora\xB8\xF6\xD0\xD4\xBB\xAF\xD7\xD6\xCC\xE5\xB9\xA4\xBE\xDF  Brightmark";
+
+struct DialogRect {
+  int x;
+  int y;
+  int cx;
+  int cy;
+};
+
+inline constexpr DialogRect kDialogRect = {0, 0, 682, 470};
+
+enum class ControlKind { PushButton, Static };
+
+struct ControlTemplate {
+  int id;
+  ControlKind kind;
+  const char* text;  // GBK
+  DialogRect rect;
+  bool tabStop;
+};
+
+inline constexpr char kChooseFontText[] = "\xD1\xA1\xD4\xF1\xD7\xD6\xCC\xE5";  // 选择字体
+inline constexpr char kSaveFontText[] = "\xB1\xA3\xB4\xE6\xD7\xD6\xCC\xE5";    // 保存字体
+
+// In template order, which is also the tab order and the z order (first on top).
+// The statics' template texts are replaced by the preview texts when the window starts.
+inline constexpr ControlTemplate kControls[] = {
+    {kChooseFontButton, ControlKind::PushButton, kChooseFontText, {579, 173, 81, 26}, true},
+    {kPreviewLine1, ControlKind::Static, "Static", {185, 356, 413, 16}, false},
+    {kSaveFontButton, ControlKind::PushButton, kSaveFontText, {579, 215, 81, 26}, true},
+    {kPreviewLine3, ControlKind::Static, "Static2", {185, 396, 413, 16}, false},
+    {kPreviewLine2, ControlKind::Static, "Static1", {185, 376, 413, 16}, false},
+};
+
+// 古今英雄现在穿越时空汇聚一堂。
+inline constexpr char kPreviewText1[] =
+    "\xB9\xC5\xBD\xF1\xD3\xA2\xD0\xDB\xCF\xD6\xD4\xDA\xB4\xA9\xD4\xBD"
+    "\xCA\xB1\xBF\xD5\xBB\xE3\xBE\xDB\xD2\xBB\xCC\xC3\xA1\xA3";
+// 为夺取天下的新战争，
+inline constexpr char kPreviewText2[] =
+    "\xCE\xAA\xB6\xE1\xC8\xA1\xCC\xEC\xCF\xC2\xB5\xC4\xD0\xC2\xD5\xBD\xD5\xF9\xA3\xAC";
+// 已经拉开了帷幕……
+inline constexpr char kPreviewText3[] =
+    "\xD2\xD1\xBE\xAD\xC0\xAD\xBF\xAA\xC1\xCB\xE1\xA1\xC4\xBB\xA1\xAD\xA1\xAD";
+
+struct PreviewText {
+  int id;
+  const char* text;  // GBK
+};
+
+// Set in this order when the window starts.
+inline constexpr PreviewText kPreviewTexts[] = {
+    {kPreviewLine1, kPreviewText1},
+    {kPreviewLine2, kPreviewText2},
+    {kPreviewLine3, kPreviewText3},
+};
+
+// The order in which the preview lines are coloured and get their font.
+inline constexpr int kPreviewLines[] = {kPreviewLine1, kPreviewLine2, kPreviewLine3};
+
+inline constexpr char kFirstPreviewFace[] = "\xCB\xCE\xCC\xE5";  // 宋体
+inline constexpr int kPreviewPixelHeight = 24;
+inline constexpr int kPreviewWeight = 100;  // thin
+
+// Light beige as a Windows COLORREF: 0x00BBGGRR.
+inline constexpr uint32_t kPreviewTextColour = 0x00CEDEEE;
+inline constexpr uint8_t RedOf(uint32_t colorref) {
+  return colorref & 0xFF;
+}
+inline constexpr uint8_t GreenOf(uint32_t colorref) {
+  return (colorref >> 8) & 0xFF;
+}
+inline constexpr uint8_t BlueOf(uint32_t colorref) {
+  return (colorref >> 16) & 0xFF;
+}
+
+bool IsPreviewLine(int controlId);
+
+// Dialog units to pixels: 1 horizontal unit is 1.5 px, 1 vertical unit 1.625 px. Each of x, y, cx and cy
+// is converted on its own and rounded half away from zero, as the dialog manager does.
+struct PixelRect {
+  int x;
+  int y;
+  int width;
+  int height;
+};
+PixelRect ToPixels(const DialogRect& rect);
+
+}  // namespace main_dialog

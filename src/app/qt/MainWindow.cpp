@@ -1,0 +1,204 @@
+#include "app/qt/MainWindow.h"
+
+#include <QCloseEvent>
+#include <QFontDialog>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <cmath>
+#include <cstdio>
+#include <iterator>
+#include <utility>
+
+#include "app/MainDialogTemplate.h"
+#include "app/qt/Artwork.h"
+#include "util/Gbk.h"
+
+namespace {
+
+using namespace main_dialog;
+
+QString FromGbk(const char* text) {
+  return QString::fromStdString(GbkToUtf8(text));
+}
+
+QRect ToQRect(const DialogRect& rect) {
+  const PixelRect pixels = ToPixels(rect);
+  return QRect(pixels.x, pixels.y, pixels.width, pixels.height);
+}
+
+// Shown in place of the picture if it cannot be loaded: as dark as the picture's band, so the
+// beige preview stays readable.
+const QColor kFallbackBackground(14, 11, 18);
+
+}  // namespace
+
+std::optional<QFont> ChooseFontWithDialog(QWidget* owner) {
+  bool confirmed = false;
+  // Qt's own dialog, not the desktop's: only that one always offers strike-out and underline.
+  // It starts from the default font, not from the last choice.
+  const QFont font = QFontDialog::getFont(&confirmed, QFont(), owner, FromGbk(kChooseFontText),
+                                          QFontDialog::DontUseNativeDialog);
+  if (!confirmed) return std::nullopt;
+  return font;
+}
+
+QString FaceNameOf(const QFont& font) {
+  static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\]]*\\]$"));
+  return font.family().remove(foundry);
+}
+
+QFont ToQFont(const PreviewFont& preview) {
+  QFont font;
+  font.setFamily(QString::fromStdString(GbkToUtf8(preview.faceName)));
+  font.setPixelSize(preview.pixelHeight);
+  font.setWeight(static_cast<QFont::Weight>(preview.weight));
+  font.setItalic(preview.italic);
+  font.setUnderline(preview.underline);
+  font.setStrikeOut(preview.strikeOut);
+  font.setStyleStrategy(preview.antialiased ? QFont::PreferAntialias : QFont::NoAntialias);
+  return font;
+}
+
+MainWindow::MainWindow(BuildSettingsData& settings, MainWindowServices services)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
+      settings_(settings),
+      services_(std::move(services)),
+      background_(BackgroundPicture()) {
+  if (background_.isNull())
+    std::fprintf(stderr, "velmora-fonttool: the background picture could not be loaded\n");
+  setWindowTitle(FromGbk(kCaption));
+  setWindowIcon(ApplicationIcon());
+  const QRect client = ToQRect(kDialogRect);
+  setFixedSize(client.size());
+  setAttribute(Qt::WA_OpaquePaintEvent);  // the paint covers the client area; nothing to erase first
+  CreateControls();
+  Route(DialogMessage::InitDialog);
+  Button(kChooseFontButton)->setFocus();  // the first tab stop
+}
+
+void MainWindow::CreateControls() {
+  for (const ControlTemplate& control : kControls) {
+    QWidget* widget = nullptr;
+    if (control.kind == ControlKind::PushButton) {
+      auto* button = new QPushButton(FromGbk(control.text), this);
+      button->setAutoDefault(false);  // Enter presses nothing
+      const int id = control.id;
+      connect(button, &QPushButton::clicked, this,
+              [this, id] { Route(DialogMessage::Command, uintptr_t(id)); });
+      widget = button;
+    } else {
+      auto* label = new QLabel(FromGbk(control.text), this);
+      label->setTextFormat(Qt::PlainText);
+      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      label->setAutoFillBackground(false);
+      widget = label;
+    }
+    widget->setFocusPolicy(control.tabStop ? Qt::StrongFocus : Qt::NoFocus);
+    widget->setGeometry(ToQRect(control.rect));
+    controls_[control.id] = widget;
+  }
+  // The first control of the template lies on top; Qt stacks later children higher, so raise in reverse.
+  for (auto control = std::rbegin(kControls); control != std::rend(kControls); ++control) {
+    controls_[control->id]->raise();
+  }
+  for (size_t i = 1; i < std::size(kControls); ++i) {
+    setTabOrder(controls_[kControls[i - 1].id], controls_[kControls[i].id]);
+  }
+  // The statics ask once how they are drawn; Qt keeps the answer in their palettes.
+  for (const ControlTemplate& control : kControls) {
+    if (control.kind == ControlKind::Static) Route(DialogMessage::ColourStatic, 0, control.id);
+  }
+}
+
+QLabel* MainWindow::PreviewLine(int controlId) const {
+  const auto found = controls_.find(controlId);
+  return found != controls_.end() ? qobject_cast<QLabel*>(found->second) : nullptr;
+}
+
+QPushButton* MainWindow::Button(int controlId) const {
+  const auto found = controls_.find(controlId);
+  return found != controls_.end() ? qobject_cast<QPushButton*>(found->second) : nullptr;
+}
+
+intptr_t MainWindow::Route(DialogMessage message, uintptr_t wParam, intptr_t lParam) {
+  return RouteDialogMessage(message, wParam, lParam, settings_, *this);
+}
+
+void MainWindow::paintEvent(QPaintEvent* /*event*/) {
+  Route(DialogMessage::Paint);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  Route(DialogMessage::Command, kCommandCancel);
+  event->accept();
+}
+
+bool MainWindow::focusNextPrevChild(bool /*next*/) {
+  return false;
+}
+
+void MainWindow::MoveWindowTo(int x, int y) {
+  move(x, y);
+}
+
+void MainWindow::SetControlText(int controlId, const char* text) {
+  if (QLabel* label = PreviewLine(controlId)) label->setText(FromGbk(text));
+}
+
+void MainWindow::SetControlFont(int controlId, const PreviewFont& font) {
+  if (const auto found = controls_.find(controlId); found != controls_.end())
+    found->second->setFont(ToQFont(font));
+}
+
+void MainWindow::SetStaticColours(int controlId, uint32_t textColour) {
+  QLabel* label = PreviewLine(controlId);
+  if (label == nullptr) return;
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, QColor(RedOf(textColour), GreenOf(textColour), BlueOf(textColour)));
+  label->setPalette(palette);
+  label->setAutoFillBackground(false);  // drawn straight over the picture
+}
+
+void MainWindow::PaintBackground() {
+  QPainter painter(this);
+  if (background_.isNull()) {
+    painter.fillRect(rect(), kFallbackBackground);
+  } else {
+    painter.drawPixmap(0, 0, background_);  // what lies beyond the client area is clipped
+  }
+}
+
+void MainWindow::InvalidateAll() {
+  update();
+}
+
+void MainWindow::UpdateNow() {
+  if (isVisible()) repaint();
+}
+
+std::optional<FontChoice> MainWindow::ChooseFont() {
+  const std::optional<QFont> font = services_.chooseFont ? services_.chooseFont(this) : std::nullopt;
+  if (!font) return std::nullopt;
+  FontChoice choice;
+  choice.faceName = FaceNameOf(*font).toStdString();
+  choice.pixelHeight = font->pixelSize() > 0
+                           ? font->pixelSize()
+                           : static_cast<int>(std::lround(font->pointSizeF() * logicalDpiY() / 72.0));
+  choice.weight = font->weight();
+  choice.italic = font->italic();
+  choice.underline = font->underline();
+  choice.strikeOut = font->strikeOut();
+  return choice;
+}
+
+void MainWindow::SaveFont() {
+  if (services_.saveFont) services_.saveFont();
+}
+
+void MainWindow::Quit(int exitCode) {
+  if (services_.quit) services_.quit(exitCode);
+}

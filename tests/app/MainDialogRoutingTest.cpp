@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/MainDialogRouting.h"
+#include "app/MainDialogTemplate.h"
+#include "fontbuild/FontBuild.h"
+#include "platform/MessageBoxSink.h"
+#include "util/Gbk.h"
+
+namespace {
+
+using namespace main_dialog;
+
+std::string Describe(const PreviewFont& font) {
+  return GbkToUtf8(font.faceName) + "/" + std::to_string(font.pixelHeight) + "/" +
+         std::to_string(font.weight) + (font.italic ? "/italic" : "") + (font.underline ? "/underline" : "") +
+         (font.strikeOut ? "/strikeout" : "") + (font.antialiased ? "/antialiased" : "");
+}
+
+// Writes down every action in order; the chooser answers what the test sets.
+class RecordingActions : public MainDialogActions {
+ public:
+  std::vector<std::string> calls;
+  std::optional<FontChoice> chooserAnswer;
+
+  void MoveWindowTo(int x, int y) override { Record("move " + std::to_string(x) + "," + std::to_string(y)); }
+  void SetControlText(int id, const char* text) override {
+    Record("text " + std::to_string(id) + " " + GbkToUtf8(text));
+  }
+  void SetControlFont(int id, const PreviewFont& font) override {
+    Record("font " + std::to_string(id) + " " + Describe(font));
+  }
+  void SetStaticColours(int id, uint32_t colour) override {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%08X", colour);
+    Record("colour " + std::to_string(id) + " " + hex);
+  }
+  void PaintBackground() override { Record("paint"); }
+  void InvalidateAll() override { Record("invalidate"); }
+  void UpdateNow() override { Record("update"); }
+  std::optional<FontChoice> ChooseFont() override {
+    Record("choose");
+    return chooserAnswer;
+  }
+  void SaveFont() override { Record("save"); }
+  void Quit(int exitCode) override { Record("quit " + std::to_string(exitCode)); }
+
+ private:
+  void Record(std::string call) { calls.push_back(std::move(call)); }
+};
+
+std::vector<std::string> g_boxes;
+int RecordBox(const char* text, const char* caption, UINT /*type*/) {
+  g_boxes.push_back(GbkToUtf8(caption) + ": " + GbkToUtf8(text));
+  return IDOK;
+}
+
+class MainDialogRoutingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_boxes.clear();
+    previousSink = SetMessageBoxSink(&RecordBox);
+  }
+  void TearDown() override { SetMessageBoxSink(previousSink); }
+
+  intptr_t Send(DialogMessage message, uintptr_t wParam = 0, intptr_t lParam = 0) {
+    return RouteDialogMessage(message, wParam, lParam, settings, actions);
+  }
+  intptr_t Command(uintptr_t wParam) { return Send(DialogMessage::Command, wParam); }
+  std::string FaceName() const { return std::string(settings.FaceName); }
+
+  BuildSettingsData settings{};
+  RecordingActions actions;
+  MessageBoxSink previousSink = nullptr;
+};
+
+TEST_F(MainDialogRoutingTest, StartPlacesTheWindowAndShowsThePreviewInSongTi) {
+  EXPECT_EQ(Send(DialogMessage::InitDialog), 1) << "the focus goes to the first tab stop";
+  const std::string firstFont = "宋体/24/100/antialiased";
+  EXPECT_EQ(actions.calls, (std::vector<std::string>{
+                               "move 200,10",
+                               "text -1 古今英雄现在穿越时空汇聚一堂。",
+                               "text 1003 为夺取天下的新战争，",
+                               "text 1004 已经拉开了帷幕……",
+                               "font -1 " + firstFont,
+                               "font 1003 " + firstFont,
+                               "font 1004 " + firstFont,
+                               "update",
+                           }));
+  EXPECT_EQ(FaceName(), "") << "the preview face is not a choice";
+}
+
+TEST_F(MainDialogRoutingTest, MessagesOtherThanCommands) {
+  struct Case {
+    const char* name;
+    DialogMessage message;
+    intptr_t lParam;
+    intptr_t result;
+    std::vector<std::string> calls;
+  };
+  const std::vector<Case> cases = {
+      {"paint", DialogMessage::Paint, 0, 0, {"paint"}},
+      {"erase", DialogMessage::EraseBackground, 0, 1, {}},
+      {"destroy", DialogMessage::Destroy, 0, 0, {"quit 0"}},
+      {"line 1 colours", DialogMessage::ColourStatic, kPreviewLine1, 1, {"colour -1 00CEDEEE"}},
+      {"line 2 colours", DialogMessage::ColourStatic, kPreviewLine2, 1, {"colour 1003 00CEDEEE"}},
+      {"line 3 colours", DialogMessage::ColourStatic, kPreviewLine3, 1, {"colour 1004 00CEDEEE"}},
+      {"other static", DialogMessage::ColourStatic, 1001, 0, {}},
+      {"button as static", DialogMessage::ColourStatic, kSaveFontButton, 0, {}},
+      {"unknown message", static_cast<DialogMessage>(0x0200), 0, 0, {}},
+      {"keyboard message", static_cast<DialogMessage>(0x0100), 27, 0, {}},
+  };
+  for (const Case& c : cases) {
+    actions.calls.clear();
+    EXPECT_EQ(Send(c.message, 0, c.lParam), c.result) << c.name;
+    EXPECT_EQ(actions.calls, c.calls) << c.name;
+  }
+  EXPECT_EQ(FaceName(), "");
+}
+
+TEST_F(MainDialogRoutingTest, CommandsTakeTheLow16BitsAndIgnoreUnknownOnes) {
+  struct Case {
+    uintptr_t wParam;
+    intptr_t result;
+    std::vector<std::string> calls;
+  };
+  const std::vector<Case> cases = {
+      {1, 1, {"quit 0"}},           // IDOK: no control sends it, but it quits
+      {2, 1, {"quit 0"}},           // the close box
+      {1002, 0, {"save"}},          // 保存字体
+      {0x000103EA, 0, {"save"}},    // 1002 with a notification code in the high half
+      {0x00050002, 1, {"quit 0"}},  // 2 with a notification code
+      {0x000103EB, 0, {}},          // 1003 with a notification code: a static sends no command
+      {0, 0, {}},
+      {3, 0, {}},
+      {999, 0, {}},
+      {1001, 0, {}},
+      {1003, 0, {}},
+      {1004, 0, {}},
+      {0xFFFF, 0, {}},
+      {0x10000, 0, {}},  // command 0
+  };
+  for (const Case& c : cases) {
+    actions.calls.clear();
+    EXPECT_EQ(Command(c.wParam), c.result) << std::hex << c.wParam;
+    EXPECT_EQ(actions.calls, c.calls) << std::hex << c.wParam;
+  }
+  EXPECT_EQ(FaceName(), "");
+  EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(MainDialogRoutingTest, ConfirmedChoiceStoresTheFaceAndRedrawsThePreviewThinAt24Pixels) {
+  FontChoice choice;
+  choice.faceName = "文泉驿微米黑";
+  choice.pixelHeight = 96;  // 72 points
+  choice.weight = 700;
+  choice.italic = true;
+  choice.underline = true;
+  choice.colour = 0x000000FF;
+  actions.chooserAnswer = choice;
+
+  EXPECT_EQ(Command(kChooseFontButton), 0);
+  EXPECT_EQ(FaceName(), Utf8ToGbk("文泉驿微米黑"));
+  const std::string preview = "文泉驿微米黑/24/100/italic/underline/antialiased";
+  EXPECT_EQ(actions.calls, (std::vector<std::string>{"choose", "font -1 " + preview, "font 1003 " + preview,
+                                                     "font 1004 " + preview, "invalidate", "update"}));
+
+  // A later choice replaces the face whole: no bytes of a longer earlier name stay behind it.
+  choice.faceName = "IPAGothic";
+  choice.italic = false;
+  choice.underline = false;
+  choice.strikeOut = true;
+  actions.chooserAnswer = choice;
+  actions.calls.clear();
+  Command(kChooseFontButton);
+  EXPECT_EQ(FaceName(), "IPAGothic");
+  EXPECT_EQ(std::string(settings.FaceName, sizeof settings.FaceName),
+            std::string("IPAGothic") + std::string(247, '\0'));
+  EXPECT_EQ(actions.calls.at(1), "font -1 IPAGothic/24/100/strikeout/antialiased");
+  EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(MainDialogRoutingTest, CancelledChoiceChangesNothing) {
+  FontChoice choice;
+  choice.faceName = "IPAGothic";
+  actions.chooserAnswer = choice;
+  Command(kChooseFontButton);
+
+  actions.chooserAnswer.reset();
+  actions.calls.clear();
+  EXPECT_EQ(Command(kChooseFontButton), 0);
+  EXPECT_EQ(actions.calls, std::vector<std::string>{"choose"});
+  EXPECT_EQ(FaceName(), "IPAGothic");
+  EXPECT_TRUE(g_boxes.empty());
+}
+
+TEST_F(MainDialogRoutingTest, FaceTheBuildCouldNotFindAgainIsRefusedWithANotice) {
+  std::strcpy(settings.FaceName, "IPAGothic");
+  for (const std::string& name : {std::string("나눔고딕"), std::string(256, 'A'), std::string()}) {
+    FontChoice choice;
+    choice.faceName = name;
+    actions.chooserAnswer = choice;
+    actions.calls.clear();
+    g_boxes.clear();
+    EXPECT_EQ(Command(kChooseFontButton), 0);
+    EXPECT_EQ(actions.calls, std::vector<std::string>{"choose"}) << name;
+    EXPECT_EQ(FaceName(), "IPAGothic") << name;
+    EXPECT_EQ(g_boxes, std::vector<std::string>{"提示: 无法使用所选字体的名称，请选择其他字体。"}) << name;
+  }
+}
+
+TEST(FaceNameForBuild, KeepsWhatGbkHoldsAndFitsTheSettings) {
+  EXPECT_EQ(FaceNameForBuild("WenQuanYi Micro Hei"), "WenQuanYi Micro Hei");
+  EXPECT_EQ(FaceNameForBuild("宋体"), std::string("\xCB\xCE\xCC\xE5"));
+  EXPECT_EQ(FaceNameForBuild(std::string(255, 'x')), std::string(255, 'x'));
+  EXPECT_EQ(FaceNameForBuild(std::string(127, 'x') + "宋体"), std::string(127, 'x') + "\xCB\xCE\xCC\xE5");
+  EXPECT_FALSE(FaceNameForBuild(std::string(256, 'x'))) << "no room for the terminating zero";
+  EXPECT_FALSE(FaceNameForBuild("Noto \xF0\x9F\x98\x80"));
+  EXPECT_FALSE(FaceNameForBuild("Bad \xFF utf-8"));
+  EXPECT_FALSE(FaceNameForBuild(""));
+}
+
+TEST(MainDialogTemplate, PixelLayoutOfTheWindowAndItsControls) {
+  const auto expectRect = [](const DialogRect& rect, PixelRect expected, const char* what) {
+    const PixelRect pixels = ToPixels(rect);
+    EXPECT_EQ(pixels.x, expected.x) << what;
+    EXPECT_EQ(pixels.y, expected.y) << what;
+    EXPECT_EQ(pixels.width, expected.width) << what;
+    EXPECT_EQ(pixels.height, expected.height) << what;
+  };
+  expectRect(kDialogRect, {0, 0, 1023, 764}, "client area: the 1024 × 768 picture covers it");
+  expectRect(kControls[0].rect, {869, 281, 122, 42}, "选择字体");
+  expectRect(kControls[1].rect, {278, 579, 620, 26}, "line 1");
+  expectRect(kControls[2].rect, {869, 349, 122, 42}, "保存字体");
+  expectRect(kControls[3].rect, {278, 644, 620, 26}, "line 3");
+  expectRect(kControls[4].rect, {278, 611, 620, 26}, "line 2");
+  expectRect({-3, -5, 1, 1}, {-5, -8, 2, 2}, "halves round away from zero");
+
+  EXPECT_EQ(GbkToUtf8(kCaption), "Velmora个性化字体工具  Brightmark");
+  EXPECT_EQ(GbkToUtf8(kControls[0].text), "选择字体");
+  EXPECT_EQ(GbkToUtf8(kControls[2].text), "保存字体");
+  EXPECT_EQ(RedOf(kPreviewTextColour), 238);
+  EXPECT_EQ(GreenOf(kPreviewTextColour), 222);
+  EXPECT_EQ(BlueOf(kPreviewTextColour), 206);
+  EXPECT_TRUE(IsPreviewLine(-1));
+  EXPECT_FALSE(IsPreviewLine(1002));
+}
+
+}  // namespace

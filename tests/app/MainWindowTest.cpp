@@ -1,0 +1,290 @@
+// The window under Qt's offscreen platform: layout, picture and preview pixels, font choice, keys,
+// closing, and the message boxes of the build.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontDialog>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "app/MainDialogTemplate.h"
+#include "app/qt/MainWindow.h"
+#include "app/qt/QtMessageBox.h"
+#include "fontbuild/FontBuild.h"
+#include "util/Gbk.h"
+
+namespace {
+
+using namespace main_dialog;
+
+// One application for all tests, gone before the program's static objects are.
+class QtApplicationEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    application_ = std::make_unique<QApplication>(argc_, argv_);
+  }
+  void TearDown() override { application_.reset(); }
+
+ private:
+  int argc_ = 1;
+  char name_[13] = "window_tests";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> application_;
+};
+::testing::Environment* const kQtApplication =
+    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
+
+// Runs `inspect` on the first visible top-level widget of type T once it shows, from inside whatever
+// event loop is running then.
+template <typename T>
+void WhenShown(std::function<void(T*)> inspect) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, inspect] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* found = qobject_cast<T*>(widget); found != nullptr && found->isVisible()) {
+        poll->stop();
+        poll->deleteLater();
+        inspect(found);
+        return;
+      }
+    }
+  });
+  poll->start(20);
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MainWindowServices services;
+    services.chooseFont = [this](QWidget* owner) {
+      chooserOwners.push_back(owner);
+      return chooserAnswer;
+    };
+    services.saveFont = [this] { ++saves; };
+    services.quit = [this](int exitCode) { quits.push_back(exitCode); };
+    window = std::make_unique<MainWindow>(settings, std::move(services));
+  }
+
+  void ShowAndActivate() {
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  }
+
+  QLabel* Line(int id) const { return window->PreviewLine(id); }
+
+  BuildSettingsData settings{};
+  std::optional<QFont> chooserAnswer;
+  std::vector<QWidget*> chooserOwners;
+  int saves = 0;
+  std::vector<int> quits;
+  std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MainWindowTest, FixedSizeWindowAtItsPlaceWithTheTemplatesControls) {
+  ShowAndActivate();
+  EXPECT_EQ(window->frameGeometry().topLeft(), QPoint(200, 10));
+  EXPECT_EQ(window->size(), QSize(1023, 764));
+  EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "not resizable";
+  EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("Velmora个性化字体工具  Brightmark"));
+
+  EXPECT_EQ(window->Button(kChooseFontButton)->text(), QString::fromUtf8("选择字体"));
+  EXPECT_EQ(window->Button(kSaveFontButton)->text(), QString::fromUtf8("保存字体"));
+  EXPECT_EQ(window->Button(kChooseFontButton)->geometry(), QRect(869, 281, 122, 42));
+  EXPECT_EQ(window->Button(kSaveFontButton)->geometry(), QRect(869, 349, 122, 42));
+  EXPECT_EQ(Line(kPreviewLine1)->geometry(), QRect(278, 579, 620, 26));
+  EXPECT_EQ(Line(kPreviewLine2)->geometry(), QRect(278, 611, 620, 26));
+  EXPECT_EQ(Line(kPreviewLine3)->geometry(), QRect(278, 644, 620, 26));
+  EXPECT_EQ(Line(kPreviewLine1)->text(), QString::fromUtf8("古今英雄现在穿越时空汇聚一堂。"));
+  EXPECT_EQ(Line(kPreviewLine2)->text(), QString::fromUtf8("为夺取天下的新战争，"));
+  EXPECT_EQ(Line(kPreviewLine3)->text(), QString::fromUtf8("已经拉开了帷幕……"));
+
+  // Qt lists children lowest first: the template's first control must end on top.
+  std::vector<QWidget*> stacking;
+  for (QObject* child : window->children()) {
+    if (auto* widget = qobject_cast<QWidget*>(child)) stacking.push_back(widget);
+  }
+  EXPECT_EQ(stacking,
+            (std::vector<QWidget*>{Line(kPreviewLine2), Line(kPreviewLine3), window->Button(kSaveFontButton),
+                                   Line(kPreviewLine1), window->Button(kChooseFontButton)}));
+
+  std::vector<QWidget*> tabOrder;
+  QWidget* next = window->Button(kChooseFontButton);
+  for (int i = 0; i < 5; ++i, next = next->nextInFocusChain()) tabOrder.push_back(next);
+  EXPECT_EQ(tabOrder, (std::vector<QWidget*>{window->Button(kChooseFontButton), Line(kPreviewLine1),
+                                             window->Button(kSaveFontButton), Line(kPreviewLine3),
+                                             Line(kPreviewLine2)}));
+  EXPECT_EQ(QApplication::focusWidget(), window->Button(kChooseFontButton))
+      << "the first tab stop has the focus";
+}
+
+TEST_F(MainWindowTest, PreviewStartsInSongTiThinAt24PixelsInBeige) {
+  for (const int id : kPreviewLines) {
+    const QFont font = Line(id)->font();
+    EXPECT_EQ(font.family(), QString::fromUtf8("宋体")) << id;
+    EXPECT_EQ(font.pixelSize(), 24) << id;
+    EXPECT_EQ(font.weight(), QFont::Thin) << id;
+    EXPECT_FALSE(font.italic()) << id;
+    EXPECT_TRUE(font.styleStrategy() & QFont::PreferAntialias) << id;
+    EXPECT_EQ(Line(id)->palette().color(QPalette::WindowText), QColor(238, 222, 206)) << id;
+    EXPECT_FALSE(Line(id)->autoFillBackground()) << id;
+  }
+}
+
+TEST_F(MainWindowTest, PreviewLinesShowBeigeOverTheDarkBand) {
+  ShowAndActivate();
+  const QImage shot = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shot.size(), QSize(1023, 764));
+  const auto isBeige = [](QRgb pixel) {
+    return std::abs(qRed(pixel) - 238) <= 24 && std::abs(qGreen(pixel) - 222) <= 24 &&
+           std::abs(qBlue(pixel) - 206) <= 24;
+  };
+  const auto isDark = [](QRgb pixel) { return qGray(pixel) < 40; };
+  for (const int id : kPreviewLines) {
+    const QRect line = Line(id)->geometry();
+    int beige = 0;
+    int dark = 0;
+    for (int y = line.top(); y <= line.bottom(); ++y) {
+      for (int x = line.left(); x <= line.right(); ++x) {
+        beige += isBeige(shot.pixel(x, y));
+        dark += isDark(shot.pixel(x, y));
+      }
+    }
+    EXPECT_GT(beige, 60) << "line " << id << ": text drawn in beige";
+    EXPECT_GT(dark, line.width() * line.height() / 2)
+        << "line " << id << ": no background of its own over the band";
+  }
+  // The band itself, beside the lines, is dark; the sky above it is not.
+  EXPECT_TRUE(isDark(shot.pixel(100, 600)));
+  EXPECT_TRUE(isDark(shot.pixel(960, 660)));
+  EXPECT_FALSE(isDark(shot.pixel(500, 420)));
+}
+
+TEST_F(MainWindowTest, ConfirmedChoiceSetsTheFaceAndKeepsThePreviewThinAt24Pixels) {
+  ShowAndActivate();
+  QFont chosen(QString::fromUtf8("文泉驿微米黑"));
+  chosen.setPointSize(72);
+  chosen.setWeight(QFont::Bold);
+  chosen.setItalic(true);
+  chosen.setUnderline(true);
+  chooserAnswer = chosen;
+  QTest::mouseClick(window->Button(kChooseFontButton), Qt::LeftButton);
+
+  EXPECT_EQ(chooserOwners, std::vector<QWidget*>{window.get()}) << "the chooser is owned by the window";
+  EXPECT_EQ(std::string(settings.FaceName), Utf8ToGbk("文泉驿微米黑"));
+  for (const int id : kPreviewLines) {
+    const QFont font = Line(id)->font();
+    EXPECT_EQ(font.family(), QString::fromUtf8("文泉驿微米黑")) << id;
+    EXPECT_EQ(font.pixelSize(), 24) << id;
+    EXPECT_EQ(font.weight(), QFont::Thin) << id;
+    EXPECT_TRUE(font.italic()) << id;
+    EXPECT_TRUE(font.underline()) << id;
+    EXPECT_FALSE(font.strikeOut()) << id;
+    EXPECT_TRUE(font.styleStrategy() & QFont::PreferAntialias) << id;
+    EXPECT_EQ(Line(id)->palette().color(QPalette::WindowText), QColor(238, 222, 206)) << id;
+  }
+
+  chooserAnswer.reset();
+  QTest::mouseClick(window->Button(kChooseFontButton), Qt::LeftButton);
+  EXPECT_EQ(chooserOwners.size(), 2u);
+  EXPECT_EQ(std::string(settings.FaceName), Utf8ToGbk("文泉驿微米黑")) << "cancel changes nothing";
+  EXPECT_EQ(Line(kPreviewLine1)->font().family(), QString::fromUtf8("文泉驿微米黑"));
+  EXPECT_EQ(saves, 0);
+}
+
+TEST_F(MainWindowTest, FaceNameDropsQtsFoundrySuffix) {
+  EXPECT_EQ(FaceNameOf(QFont(QStringLiteral("Noto Sans CJK SC [GOOG]"))), QStringLiteral("Noto Sans CJK SC"));
+  EXPECT_EQ(FaceNameOf(QFont(QString::fromUtf8("文泉驿微米黑"))), QString::fromUtf8("文泉驿微米黑"));
+}
+
+TEST_F(MainWindowTest, KeysHaveNoDialogMeaningAndCloseQuitsWithZero) {
+  ShowAndActivate();
+  QPushButton* choose = window->Button(kChooseFontButton);
+  ASSERT_EQ(QApplication::focusWidget(), choose);
+  for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab, Qt::Key_Backtab}) {
+    QTest::keyClick(choose, key);
+    EXPECT_TRUE(window->isVisible()) << key;
+    EXPECT_EQ(QApplication::focusWidget(), choose) << key << ": the focus stays";
+  }
+  EXPECT_TRUE(chooserOwners.empty()) << "Enter pressed no button";
+  EXPECT_TRUE(quits.empty()) << "Esc closed nothing";
+
+  QTest::mouseClick(window->Button(kSaveFontButton), Qt::LeftButton);
+  EXPECT_EQ(saves, 1);
+  EXPECT_TRUE(quits.empty());
+
+  window->close();
+  EXPECT_EQ(quits, std::vector<int>{0});
+}
+
+TEST_F(MainWindowTest, QtsFontDialogOffersTheEffectsAndIsOwnedByTheWindow) {
+  ShowAndActivate();
+  for (const bool confirm : {false, true}) {
+    bool inspected = false;
+    WhenShown<QFontDialog>([&](QFontDialog* dialog) {
+      inspected = true;
+      EXPECT_EQ(dialog->parentWidget(), window.get());
+      EXPECT_TRUE(dialog->isModal());
+      EXPECT_TRUE(dialog->testOption(QFontDialog::DontUseNativeDialog));
+      QStringList effects;
+      for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) effects << box->text().remove('&');
+      EXPECT_TRUE(effects.contains(QStringLiteral("Underline"))) << effects.join(',').toStdString();
+      EXPECT_TRUE(effects.contains(QStringLiteral("Strikeout"))) << effects.join(',').toStdString();
+      confirm ? dialog->accept() : dialog->reject();
+    });
+    const std::optional<QFont> font = ChooseFontWithDialog(window.get());
+    EXPECT_TRUE(inspected);
+    EXPECT_EQ(font.has_value(), confirm);
+  }
+}
+
+TEST_F(MainWindowTest, MessageBoxesHaveNoOwnerAndLeaveTheWindowEnabled) {
+  ShowAndActivate();
+  struct Case {
+    const char* caption;
+    const char* text;
+    UINT type;
+    QString title;
+    QString body;
+    QMessageBox::Icon icon;
+  };
+  const std::vector<Case> cases = {
+      {"\xCC\xE1\xCA\xBE", "\xC7\xEB\xCF\xC8\xD1\xA1\xD4\xF1\xD7\xD6\xCC\xE5\xA3\xA1", MB_OK,
+       QString::fromUtf8("提示"), QString::fromUtf8("请先选择字体！"), QMessageBox::NoIcon},
+      {"\xB9\xA7\xCF\xB2",
+       "\xB8\xF6\xD0\xD4\xD7\xD6\xCC\xE5\xD6\xC6\xD7\xF7\xB3\xC9\xB9\xA6\xA3\xA1\r\n\xD0\xC2", MB_OK,
+       QString::fromUtf8("恭喜"), QString::fromUtf8("个性字体制作成功！\n新"), QMessageBox::NoIcon},
+      {"Failed", "disk full", MB_OK | MB_ICONERROR, QStringLiteral("Failed"), QStringLiteral("disk full"),
+       QMessageBox::Critical},
+  };
+  for (const Case& c : cases) {
+    bool inspected = false;
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+      inspected = true;
+      EXPECT_EQ(box->parentWidget(), nullptr);
+      EXPECT_EQ(box->windowTitle(), c.title);
+      EXPECT_EQ(box->text(), c.body);
+      EXPECT_EQ(box->icon(), c.icon);
+      EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the window is not blocked";
+      EXPECT_TRUE(window->isEnabled());
+      box->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(ShowQtMessageBox(c.text, c.caption, c.type), IDOK);
+    EXPECT_TRUE(inspected) << c.title.toStdString();
+  }
+}
+
+}  // namespace

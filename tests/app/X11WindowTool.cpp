@@ -1,0 +1,98 @@
+// Two things the window test needs of an X server that xdotool does not do:
+//   x11_window_tool close WINDOW        asks the window to close, as a window manager's close box does
+//                                       (a WM_DELETE_WINDOW message)
+//   x11_window_tool grab WINDOW FILE [X Y WIDTH HEIGHT]
+//                                       saves the window's contents, or a part of them, as a PNG
+#include <xcb/xcb.h>
+
+#include <QImage>
+#include <QRect>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+  Reply<xcb_intern_atom_reply_t> reply(
+      xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr),
+      &std::free);
+  return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+}
+
+int Close(xcb_connection_t* connection, xcb_window_t window) {
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = window;
+  message.type = Atom(connection, "WM_PROTOCOLS");
+  message.data.data32[0] = Atom(connection, "WM_DELETE_WINDOW");
+  message.data.data32[1] = XCB_CURRENT_TIME;
+  // Checked, so that the server has taken the message before we disconnect.
+  Reply<xcb_generic_error_t> error(
+      xcb_request_check(connection, xcb_send_event_checked(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                                                           reinterpret_cast<const char*>(&message))),
+      &std::free);
+  if (error) {
+    std::fprintf(stderr, "x11_window_tool: cannot send to window 0x%x (X error %d)\n", window,
+                 error->error_code);
+    return 1;
+  }
+  return 0;
+}
+
+int Grab(xcb_connection_t* connection, xcb_window_t window, const char* file, const QRect& part) {
+  Reply<xcb_get_geometry_reply_t> geometry(
+      xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr), &std::free);
+  if (!geometry) {
+    std::fprintf(stderr, "x11_window_tool: no window 0x%x\n", window);
+    return 1;
+  }
+  Reply<xcb_get_image_reply_t> image(
+      xcb_get_image_reply(connection,
+                          xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, geometry->width,
+                                        geometry->height, ~0u),
+                          nullptr),
+      &std::free);
+  if (!image || geometry->depth < 24 ||
+      xcb_get_image_data_length(image.get()) < int(geometry->width) * geometry->height * 4) {
+    std::fprintf(stderr, "x11_window_tool: cannot read the window's pixels\n");
+    return 1;
+  }
+  // 24-bit depth comes as 32 bits a pixel, blue first: Qt's RGB32 on a little-endian machine.
+  const QImage pixels(xcb_get_image_data(image.get()), geometry->width, geometry->height, geometry->width * 4,
+                      QImage::Format_RGB32);
+  const QImage saved = part.isNull() ? pixels : pixels.copy(part);
+  if (!saved.save(QString::fromLocal8Bit(file), "PNG")) {
+    std::fprintf(stderr, "x11_window_tool: cannot write %s\n", file);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string command = argc > 1 ? argv[1] : "";
+  if (!((command == "close" && argc == 3) || (command == "grab" && (argc == 4 || argc == 8)))) {
+    std::fprintf(stderr, "usage: x11_window_tool close WINDOW | grab WINDOW FILE [X Y WIDTH HEIGHT]\n");
+    return 2;
+  }
+  const auto window = static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0));
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(connection)) {
+    std::fprintf(stderr, "x11_window_tool: cannot connect to the X server\n");
+    xcb_disconnect(connection);
+    return 1;
+  }
+  QRect part;
+  if (argc == 8) part = QRect(std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7]));
+  const int result = command == "close" ? Close(connection, window) : Grab(connection, window, argv[3], part);
+  xcb_disconnect(connection);
+  return result;
+}

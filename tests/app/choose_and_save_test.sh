@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# What a newcomer does, on an X server of its own (Xvfb): start the window program, choose a Chinese
+# face in the font dialog, see the preview change, save, get the success box and find the rebuilt
+# F_FONTJ.vlm beside the program, the same file the command-line builder makes with that face.
+# The program runs from a copy in a scratch directory, since it writes beside itself.
+#   choose_and_save_test.sh PROGRAM FONTBUILD X11_WINDOW_TOOL FACE
+set -euo pipefail
+program_source=$1
+fontbuild=$2
+tool=$3
+face=$4
+caption='Velmora个性化字体工具  Brightmark'
+
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  set +e
+  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  [ -s "$work/program.log" ] && { echo "--- program output (last lines)"; tail -c 2000 "$work/program.log"; echo; }
+  exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb gave no display number"
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+
+find_windows() {
+  local candidate
+  for candidate in $(xdotool search --onlyvisible --pid "$program_pid" --name '' 2>/dev/null); do
+    [ "$(xdotool getwindowname "$candidate" 2>/dev/null)" = "$1" ] && echo "$candidate"
+  done
+  return 0
+}
+# wait_for_window CAPTION SECONDS
+wait_for_window() {
+  local found="" deadline=$((SECONDS + $2))
+  while [ $SECONDS -lt $deadline ]; do
+    found=$(find_windows "$1" | head -n1)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    kill -0 "$program_pid" 2>/dev/null || return 1
+    sleep 0.2
+  done
+  return 1
+}
+# The preview lines' strip of the window, as a checksum of its pixels.
+preview_pixels() {
+  "$tool" grab "$1" "$work/shot.png" 278 579 620 91 && md5sum <"$work/shot.png"
+}
+
+mkdir "$work/app"
+cp "$program_source" "$work/app/velmora-fonttool"
+"$work/app/velmora-fonttool" >"$work/program.log" 2>&1 &
+program_pid=$!
+
+window=$(wait_for_window "$caption" 20) || fail "no window titled '$caption'"
+sleep 0.5
+before=$(preview_pixels "$window") || fail "no screenshot"
+
+# 选择字体 lies at (869, 281), 122 × 42, in the window.
+xdotool mousemove --window "$window" 930 302 click 1
+chooser=$(wait_for_window '选择字体' 20) || fail "no font dialog titled 选择字体"
+xdotool windowfocus --sync "$chooser"
+xdotool type --delay 20 "$face"
+xdotool key --clearmodifiers Return
+for _ in $(seq 50); do
+  [ -z "$(find_windows '选择字体')" ] && break
+  sleep 0.1
+done
+[ -z "$(find_windows '选择字体')" ] || fail "the font dialog did not close with Enter"
+sleep 0.5
+after=$(preview_pixels "$window") || fail "no screenshot"
+[ "$before" != "$after" ] || fail "the preview did not change after choosing $face"
+echo "ok: chose $face, the preview changed"
+
+# 保存字体 lies at (869, 349), 122 × 42.
+xdotool mousemove --window "$window" 930 370 click 1
+success=$(wait_for_window '恭喜' 300) || fail "no success box titled 恭喜 after 保存字体"
+font="$work/app/F_FONTJ.vlm"
+[ -f "$font" ] || fail "no F_FONTJ.vlm beside the program"
+[ "$(stat -c %s "$font")" -eq 20113468 ] || fail "F_FONTJ.vlm is $(stat -c %s "$font") bytes"
+[ ! -e "$work/app/DATA1" ] && [ ! -e "$work/app/DATA2" ] || fail "the working files are left behind"
+echo "ok: saved, 恭喜 shown, F_FONTJ.vlm beside the program"
+mkdir "$work/cli"
+"$fontbuild" --face "$face" --dir "$work/cli" --quiet || fail "velmora-fontbuild failed"
+cmp -s "$font" "$work/cli/F_FONTJ.vlm" || fail "the saved font differs from velmora-fontbuild's with $face"
+echo "ok: the saved font is velmora-fontbuild's with $face"
+
+xdotool windowfocus --sync "$success"
+xdotool key --clearmodifiers Return
+"$tool" close "$window"
+status=0
+for _ in $(seq 100); do
+  kill -0 "$program_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$program_pid" 2>/dev/null && fail "the program still runs after its window was closed"
+wait "$program_pid" || status=$?
+program_pid=""
+[ "$status" -eq 0 ] || fail "exit code $status, expected 0"
+echo "ok: closed with exit code 0"

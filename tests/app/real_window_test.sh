@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# The window program as a person meets it, on an X server of its own (Xvfb, no window manager):
+# found by its caption, mapped at (200, 10); Esc and Enter do not end it; 保存字体 before any choice
+# shows the "提示" box; closing the window (as a window manager's close box does) ends it with code 0.
+# Leaves a screenshot of the window in the artefacts directory.
+#   real_window_test.sh PROGRAM X11_WINDOW_TOOL ARTIFACTS_DIRECTORY
+set -euo pipefail
+program=$1
+tool=$2
+artifacts=$3
+caption='Velmora个性化字体工具  Brightmark'
+
+for command in Xvfb xdotool; do
+  command -v "$command" >/dev/null || { echo "FAIL: $command is not installed (scripts/install-deps.sh)"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  set +e
+  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  [ -s "$work/program.log" ] && { echo "--- program output"; cat "$work/program.log"; }
+  exit 1
+}
+
+# Xvfb picks a free display number itself and writes it once it accepts connections.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb gave no display number"
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+echo "X server on $DISPLAY"
+
+# Windows of the program that are mapped, whose caption is exactly $1 (compared here: xdotool's own
+# pattern match does not handle UTF-8 captions).
+find_windows() {
+  local candidate
+  for candidate in $(xdotool search --onlyvisible --pid "$program_pid" --name '' 2>/dev/null); do
+    [ "$(xdotool getwindowname "$candidate" 2>/dev/null)" = "$1" ] && echo "$candidate"
+  done
+  return 0
+}
+# Captions of all mapped windows of the program that have one.
+window_captions() {
+  local candidate
+  for candidate in $(xdotool search --onlyvisible --pid "$program_pid" --name '' 2>/dev/null); do
+    xdotool getwindowname "$candidate" 2>/dev/null
+  done | grep -v '^$' || true
+}
+wait_for_window() {
+  local found=""
+  for _ in $(seq 100); do
+    found=$(find_windows "$1" | head -n1)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    kill -0 "$program_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+"$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+
+window=$(wait_for_window "$caption") || fail "no mapped window titled '$caption'"
+[ "$(xdotool getwindowname "$window")" = "$caption" ] || fail "caption is '$(xdotool getwindowname "$window")'"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+if [ -n "${VELMORA_WINDOW_IN_OWN_FRAME:-}" ]; then
+  # The program draws its own frame around the client area that X maps (Windows programs under Wine
+  # without a window manager): the frame's corner is at (200, 10), the client a border and a caption
+  # further in, and its size follows the dialog units of the platform's dialog font.
+  { [ $((X - 200)) -ge 0 ] && [ $((X - 200)) -le 10 ] && [ $((Y - 10)) -ge 0 ] && [ $((Y - 10)) -le 40 ]; } ||
+    fail "client area at ($X, $Y), expected just inside a frame at (200, 10)"
+  { [ "$WIDTH" -ge 1000 ] && [ "$WIDTH" -le 1300 ] && [ "$HEIGHT" -ge 700 ] && [ "$HEIGHT" -le 900 ]; } ||
+    fail "window is ${WIDTH}x${HEIGHT}, far from 682 x 470 dialog units"
+else
+  [ "$X,$Y" = "200,10" ] || fail "window placed at ($X, $Y), expected (200, 10)"
+  [ "${WIDTH}x${HEIGHT}" = "1023x764" ] || fail "window is ${WIDTH}x${HEIGHT}, expected 1023x764"
+fi
+echo "ok: window $window mapped at ($X, $Y), ${WIDTH}x${HEIGHT}"
+
+sleep 0.5  # let the first paint finish before the screenshot
+mkdir -p "$artifacts"
+"$tool" grab "$window" "$artifacts/window.png" || fail "no screenshot"
+echo "ok: screenshot in $artifacts/window.png"
+
+xdotool windowfocus --sync "$window"
+xdotool key --clearmodifiers Escape
+xdotool key --clearmodifiers Return
+sleep 1
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended after Esc and Enter"
+[ -n "$(find_windows "$caption")" ] || fail "the window is gone after Esc and Enter"
+[ "$(window_captions)" = "$caption" ] || fail "windows after Esc and Enter: $(window_captions | tr '\n' ',')"
+echo "ok: Esc and Enter did nothing"
+
+# 保存字体: the middle of its rectangle (579, 215, 81 × 26 of the 682 × 470 dialog units), in this
+# window's pixels: (929, 370) at 1.5 × 1.625 pixels a unit.
+xdotool mousemove --window "$window" $(((579 * 2 + 81) * WIDTH / (2 * 682))) $(((215 * 2 + 26) * HEIGHT / (2 * 470))) \
+  click 1
+notice=$(wait_for_window '提示') || fail "no window titled 提示 after 保存字体 without a face"
+echo "ok: 保存字体 before any choice shows 提示 ($notice)"
+xdotool windowfocus --sync "$notice"
+xdotool key --clearmodifiers Return
+for _ in $(seq 50); do
+  [ -z "$(find_windows '提示')" ] && break
+  sleep 0.1
+done
+[ -z "$(find_windows '提示')" ] || fail "the 提示 box did not close with Enter"
+
+"$tool" close "$window"
+status=0
+for _ in $(seq 100); do
+  kill -0 "$program_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$program_pid" 2>/dev/null && fail "the program still runs after its window was closed"
+wait "$program_pid" || status=$?
+program_pid=""
+[ "$status" -eq 0 ] || fail "exit code $status after closing the window, expected 0"
+echo "ok: closing the window ended the program with exit code 0"
