@@ -1,13 +1,18 @@
 // The window program's dialog on the real window manager (Wine under Xvfb in CI): dialog 129 from the
 // program's resources driven by MainDialogProc, checked from the outside through the window operations.
 #include <windows.h>
+#include <dlgs.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
+
 #include "app/windows/MainDialogWin32.h"
 #include "fontbuild/FontBuild.h"
+#include "fontbuild/Messages.h"
 #include "platform/MessageBoxSink.h"
 
 namespace {
@@ -135,6 +140,77 @@ TEST_F(MainDialog, SaveWithoutFaceRefuses) {
   ASSERT_EQ(g_shown.size(), 1u);
   EXPECT_EQ(g_shown[0].text, "\xC7\xEB\xCF\xC8\xD1\xA1\xD4\xF1\xD7\xD6\xCC\xE5\xA3\xA1");  // 请先选择字体！
   EXPECT_EQ(g_shown[0].caption, "\xCC\xE1\xCA\xBE");  // 提示
+}
+
+// Answers the font chooser as a person would, from inside the thread that runs it: when it comes up,
+// picks g_chooserFace in its face list and confirms, or cancels when that is empty.
+std::string g_chooserFace;
+bool g_chooserSeen = false;
+HHOOK g_chooserHook = nullptr;
+
+LRESULT CALLBACK AnswerChooser(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_ACTIVATE) {
+    HWND window = reinterpret_cast<HWND>(wParam);
+    HWND faces = GetDlgItem(window, cmb1);
+    if (faces != nullptr && !g_chooserSeen) {
+      g_chooserSeen = true;
+      if (g_chooserFace.empty()) {
+        PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+      } else {
+        SendMessageA(faces, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(g_chooserFace.c_str()));
+        SendMessageW(window, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE), reinterpret_cast<LPARAM>(faces));
+        PostMessageW(window, WM_COMMAND, IDOK, 0);
+      }
+    }
+  }
+  return CallNextHookEx(g_chooserHook, code, wParam, lParam);
+}
+
+std::wstring PreviewFace(HWND dialog, LOGFONTW* record) {
+  auto font = reinterpret_cast<HFONT>(SendMessageW(GetDlgItem(dialog, 1003), WM_GETFONT, 0, 0));
+  *record = LOGFONTW{};
+  GetObjectW(font, sizeof *record, record);
+  return record->lfFaceName;
+}
+
+// Choose a face in the system's font chooser, see the preview take it, save, and find the rebuilt font
+// file where the build works; a cancelled chooser changes nothing.
+TEST_F(MainDialog, ChooseInTheSystemChooserThenSave) {
+  TempDir dir;
+  ASSERT_TRUE(SetBuildDirectory(dir.path().c_str()));
+  BuildSettings.FaceName[0] = 0;
+  g_chooserHook = SetWindowsHookExW(WH_CBT, &AnswerChooser, nullptr, GetCurrentThreadId());
+  ASSERT_NE(g_chooserHook, nullptr);
+
+  g_chooserFace.clear();
+  g_chooserSeen = false;
+  EXPECT_EQ(MainDialogProc(dialog_, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), 0), 0);
+  EXPECT_TRUE(g_chooserSeen) << "the chooser came up";
+  EXPECT_STREQ(BuildSettings.FaceName, "") << "cancelled: no face";
+  LOGFONTW record;
+  EXPECT_EQ(PreviewFace(dialog_, &record), L"宋体");
+
+  g_chooserFace = "WenQuanYi Micro Hei";
+  g_chooserSeen = false;
+  EXPECT_EQ(MainDialogProc(dialog_, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), 0), 0);
+  UnhookWindowsHookEx(g_chooserHook);
+  EXPECT_TRUE(g_chooserSeen);
+  EXPECT_STREQ(BuildSettings.FaceName, "WenQuanYi Micro Hei");
+  EXPECT_EQ(PreviewFace(dialog_, &record), L"WenQuanYi Micro Hei");
+  EXPECT_EQ(record.lfHeight, 24) << "whatever size was chosen";
+  EXPECT_EQ(record.lfWeight, FW_THIN);
+  EXPECT_EQ(record.lfQuality, ANTIALIASED_QUALITY);
+
+  g_shown.clear();
+  EXPECT_EQ(MainDialogProc(dialog_, WM_COMMAND, MAKEWPARAM(1002, BN_CLICKED), 0), 0);
+  ASSERT_EQ(g_shown.size(), 1u);
+  EXPECT_EQ(g_shown[0].caption, messages::kCongratulationsCaption);
+  EXPECT_EQ(g_shown[0].text, messages::kBuildSucceeded);
+  EXPECT_EQ(std::filesystem::file_size(dir.file("F_FONTJ.vlm")), 20113468u);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("DATA1")));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("DATA2")));
+  SetBuildDirectory(nullptr);
+  BuildSettings.FaceName[0] = 0;
 }
 
 }  // namespace
