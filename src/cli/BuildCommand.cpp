@@ -1,11 +1,9 @@
 #include "cli/BuildCommand.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,9 +30,11 @@ int UsageError(const std::string& message) {
   return kExitUsage;
 }
 
-bool IsDirectory(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+// The output directory, made when missing (as `mkdir -p` would).
+bool EnsureDirectory(const std::string& path) {
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  return std::filesystem::is_directory(path, error);
 }
 
 std::string CurrentDirectory() {
@@ -112,7 +112,7 @@ int RunBuildCommand(const CommandLine& options, bool stdoutIsTerminal) {
   if (faceGbk.size() < 2) return UsageError("the face name is too short");
 
   const std::string directory = options.directory.empty() ? CurrentDirectory() : options.directory;
-  if (!IsDirectory(directory)) return UsageError("'" + directory + "' is not a directory");
+  if (!EnsureDirectory(directory)) return UsageError("'" + directory + "' is not a directory and cannot be made one");
   if (!SetBuildDirectory(directory.c_str())) return UsageError("the directory path is too long");
 
   std::memset(BuildSettings.FaceName, 0, sizeof BuildSettings.FaceName);

@@ -31,8 +31,9 @@ ToolRun RunTool(const std::string& arguments) {
 
 TEST(FontBuildCli, UsageErrorsExitWithTwo) {
   TempDir dir;
+  WriteWholeFile(dir.file("plain"), "a file, not a directory");
   const std::vector<std::string> wrongUsages = {"", "--face", "--nope",
-                                                "--face 'WenQuanYi Micro Hei' --dir " + dir.file("absent")};
+                                                "--face 'WenQuanYi Micro Hei' --dir " + dir.file("plain")};
   for (const std::string& arguments : wrongUsages) {
     const ToolRun run = RunTool(arguments);
     EXPECT_EQ(run.exitCode, 2) << arguments << "\n" << run.output;
@@ -52,13 +53,15 @@ TEST(FontBuildCli, ListsChineseFaces) {
 
 TEST(FontBuildCli, BuildsWithReportAndPreview) {
   TempDir dir;
-  const ToolRun run = RunTool("--face 'WenQuanYi Micro Hei' --dir " + dir.path() + " --preview " + dir.file("p.png"));
+  // A missing output directory is made.
+  const std::string out = dir.file("out/nested");
+  const ToolRun run = RunTool("--face 'WenQuanYi Micro Hei' --dir " + out + " --preview " + dir.file("p.png"));
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("\r\nok!!!\r\n\r\n"), std::string::npos) << "not a terminal: the pass's own output";
   EXPECT_NE(run.output.find("Table 3 (64 px): "), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("Font file: " + dir.file("F_FONTJ.vlm")), std::string::npos);
-  EXPECT_EQ(ReadWholeFile(dir.file("F_FONTJ.vlm")).size(), 20113468u);
-  EXPECT_FALSE(FileExists(dir.file("DATA1")));
+  EXPECT_NE(run.output.find("Font file: " + out + "/F_FONTJ.vlm"), std::string::npos);
+  EXPECT_EQ(ReadWholeFile(out + "/F_FONTJ.vlm").size(), 20113468u);
+  EXPECT_FALSE(FileExists(out + "/DATA1"));
   const std::string png = ReadWholeFile(dir.file("p.png"));
   ASSERT_GT(png.size(), 100u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
