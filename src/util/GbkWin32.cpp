@@ -80,7 +80,8 @@ std::string Utf8ToGbk(std::string_view utf8) {
   // Some character does not convert: each such whole character becomes '?'.
   std::string gbk;
   for (size_t at = 0; at < utf8.size();) {
-    const size_t length = std::min(Utf8SequenceLength(static_cast<unsigned char>(utf8[at])), utf8.size() - at);
+    const size_t length =
+        std::min(Utf8SequenceLength(static_cast<unsigned char>(utf8[at])), utf8.size() - at);
     const std::optional<std::wstring> wide = ToWide(CP_UTF8, utf8.substr(at, length));
     const std::optional<std::string> converted = wide ? WideToGbk(*wide) : std::nullopt;
     gbk += converted ? *converted : std::string("?");

@@ -1,9 +1,9 @@
-#include "platform/MessageBoxSink.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/MessageBoxSink.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
-#include "FontCompare.h"
-
 #include <gtest/gtest.h>
 
+#include "FontCompare.h"
 #include "dict/DictTextFixtures.h"
 #include "dict/HMCStringDict.h"
 #include "fontbuild/FontFileLayout.h"
@@ -28,9 +27,9 @@ TEST(FontCompare, DrawnCharactersFollowBothMaps) {
                                         EntryText(2, "\x81\x41", "!!!No_Change!!!") + kTrailerText)
                                            .c_str()),
             3);
-  ASSERT_EQ(variantMap.LoadFromTXTBufferA(
-                (kHeaderText + EntryText(0, "\x81\x84", "\xD1\xC7") + EntryText(1, "\xA1\xA1", "\xA1\xA1") + kTrailerText)
-                    .c_str()),
+  ASSERT_EQ(variantMap.LoadFromTXTBufferA((kHeaderText + EntryText(0, "\x81\x84", "\xD1\xC7") +
+                                           EntryText(1, "\xA1\xA1", "\xA1\xA1") + kTrailerText)
+                                              .c_str()),
             2);
   const std::vector<uint32_t> drawn = DrawnCharacters(file, codeMap, variantMap);
   ASSERT_EQ(drawn.size(), fontfile::kCodeCount);
@@ -75,9 +74,10 @@ TEST(FontCompare, DifferencesByTableAndCodeWithSharedCharactersUnexcused) {
   EXPECT_NE(text.find("table 2 (24 px) code 0x8145 slot 5 character 0xB0A1 U+554A: 1 byte differs\n"),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find("table 3 (64 px) code 0x8146 slot 6 character 0xA140 none (decoded as U+E4C6 on the other "
-                      "platform): 1 byte differs, excused\n"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find("table 3 (64 px) code 0x8146 slot 6 character 0xA140 none (decoded as U+E4C6 on the other "
+                "platform): 1 byte differs, excused\n"),
+      std::string::npos)
       << text;
 
   second[fontfile::kCodeTableOffset] ^= 0x01;

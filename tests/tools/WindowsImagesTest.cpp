@@ -1,8 +1,8 @@
-#include "WindowsImages.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+#include "WindowsImages.h"
 
 namespace {
 
@@ -44,13 +44,14 @@ TEST(WindowsImages, BackgroundBitmapLayout) {
 
 TEST(WindowsImages, BitmapRowsAreBottomUpBgrAndPadded) {
   RgbaImage image = Filled(3, 2, 0, 0, 0, 255);
-  SetPixel(image, 0, 0, {1, 2, 3, 255});    // top left
-  SetPixel(image, 2, 1, {7, 8, 9, 255});    // bottom right
+  SetPixel(image, 0, 0, {1, 2, 3, 255});  // top left
+  SetPixel(image, 2, 1, {7, 8, 9, 255});  // bottom right
   const std::vector<uint8_t> file = EncodeBitmapFile(image);
   const size_t rowBytes = 12;  // 9 bytes of pixels, padded to four
   ASSERT_EQ(file.size(), 54 + 2 * rowBytes + 2);
   // First row stored is the bottom one.
-  EXPECT_EQ(std::vector<uint8_t>(file.begin() + 54 + 6, file.begin() + 54 + 9), (std::vector<uint8_t>{9, 8, 7}));
+  EXPECT_EQ(std::vector<uint8_t>(file.begin() + 54 + 6, file.begin() + 54 + 9),
+            (std::vector<uint8_t>{9, 8, 7}));
   EXPECT_EQ(std::vector<uint8_t>(file.begin() + 54 + rowBytes, file.begin() + 54 + rowBytes + 3),
             (std::vector<uint8_t>{3, 2, 1}));
   EXPECT_EQ(file[54 + 9], 0) << "padding";
@@ -63,8 +64,10 @@ TEST(WindowsImages, ScalingAveragesAndTransparentPixelsLendNoColour) {
     for (int x = 2; x < 4; ++x) SetPixel(image, x, y, {x == 2 ? uint8_t{0} : uint8_t{200}, 0, 100, 255});
   }
   const RgbaImage half = Scale(image, 2, 1);
-  EXPECT_EQ(std::vector<uint8_t>(half.pixels.begin(), half.pixels.begin() + 4), (std::vector<uint8_t>{255, 0, 0, 64}));
-  EXPECT_EQ(std::vector<uint8_t>(half.pixels.begin() + 4, half.pixels.end()), (std::vector<uint8_t>{100, 0, 100, 255}));
+  EXPECT_EQ(std::vector<uint8_t>(half.pixels.begin(), half.pixels.begin() + 4),
+            (std::vector<uint8_t>{255, 0, 0, 64}));
+  EXPECT_EQ(std::vector<uint8_t>(half.pixels.begin() + 4, half.pixels.end()),
+            (std::vector<uint8_t>{100, 0, 100, 255}));
   // Sizes that do not divide evenly still cover every source pixel once.
   const RgbaImage odd = Scale(Filled(5, 5, 40, 80, 120, 255), 3, 3);
   for (size_t i = 0; i < odd.pixels.size(); i += 4) {
@@ -122,7 +125,8 @@ TEST(WindowsImages, IconDirectoryAndImages) {
     } else if (e.bits == 8) {
       const uint8_t index = file[pixels];
       const size_t colour = offset + 40 + 4 * index;
-      EXPECT_EQ(std::vector<uint8_t>(file.begin() + colour, file.begin() + colour + 3), (std::vector<uint8_t>{0, 0, 255}));
+      EXPECT_EQ(std::vector<uint8_t>(file.begin() + colour, file.begin() + colour + 3),
+                (std::vector<uint8_t>{0, 0, 255}));
     } else {
       EXPECT_EQ(std::vector<uint8_t>(file.begin() + pixels, file.begin() + pixels + 4),
                 (std::vector<uint8_t>{0, 0, 255, 255}));

@@ -1,7 +1,7 @@
-#include "util/GreyPng.h"
-
 #include <gtest/gtest.h>
 #include <png.h>
+
+#include "util/GreyPng.h"
 
 namespace {
 

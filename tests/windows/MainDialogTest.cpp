@@ -1,7 +1,9 @@
 // The window program's dialog on the real window manager (Wine under Xvfb in CI): dialog 129 from the
 // program's resources driven by MainDialogProc, checked from the outside through the window operations.
+// clang-format off
 #include <windows.h>
 #include <dlgs.h>
+// clang-format on
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "TempDir.h"
-
 #include "app/windows/MainDialogWin32.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/Messages.h"
@@ -45,7 +46,8 @@ class MainDialog : public ::testing::Test {
   void SetUp() override {
     previousSink_ = SetMessageBoxSink(&Recorder);
     g_shown.clear();
-    dialog_ = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(129), nullptr, &MainDialogProc, 0);
+    dialog_ =
+        CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(129), nullptr, &MainDialogProc, 0);
     ASSERT_NE(dialog_, nullptr) << "needs a display: run under Xvfb";
   }
   void TearDown() override {
@@ -119,9 +121,9 @@ TEST_F(MainDialog, CommandsQuitOnlyForOkAndCancel) {
     bool quits;
   };
   const Case cases[] = {
-      {1234, 0, false},                   // no control sends it
+      {1234, 0, false},  // no control sends it
       {MAKEWPARAM(IDOK, 0), 1, true},
-      {MAKEWPARAM(IDCANCEL, 0), 1, true}, // the caption's close box
+      {MAKEWPARAM(IDCANCEL, 0), 1, true},       // the caption's close box
       {MAKEWPARAM(IDOK, BN_CLICKED), 1, true},  // the notification code is not looked at
   };
   for (const Case& c : cases) {
@@ -139,7 +141,7 @@ TEST_F(MainDialog, SaveWithoutFaceRefuses) {
   EXPECT_EQ(MainDialogProc(dialog_, WM_COMMAND, MAKEWPARAM(1002, BN_CLICKED), 0), 0);
   ASSERT_EQ(g_shown.size(), 1u);
   EXPECT_EQ(g_shown[0].text, "\xC7\xEB\xCF\xC8\xD1\xA1\xD4\xF1\xD7\xD6\xCC\xE5\xA3\xA1");  // 请先选择字体！
-  EXPECT_EQ(g_shown[0].caption, "\xCC\xE1\xCA\xBE");  // 提示
+  EXPECT_EQ(g_shown[0].caption, "\xCC\xE1\xCA\xBE");                                       // 提示
 }
 
 // Answers the font chooser as a person would, from inside the thread that runs it: when it comes up,
@@ -157,7 +159,8 @@ LRESULT CALLBACK AnswerChooser(int code, WPARAM wParam, LPARAM lParam) {
       if (g_chooserFace.empty()) {
         PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
       } else {
-        SendMessageA(faces, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(g_chooserFace.c_str()));
+        SendMessageA(faces, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                     reinterpret_cast<LPARAM>(g_chooserFace.c_str()));
         SendMessageW(window, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELCHANGE), reinterpret_cast<LPARAM>(faces));
         PostMessageW(window, WM_COMMAND, IDOK, 0);
       }

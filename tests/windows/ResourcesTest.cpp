@@ -1,6 +1,6 @@
 // The resources the Windows programs carry, read back from the built executable.
-#include <windows.h>
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <string>
@@ -16,7 +16,8 @@ constexpr WORD kEnglishUs = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 class ProgramResources : public ::testing::Test {
  protected:
   void SetUp() override {
-    module_ = LoadLibraryExA(VELMORA_FONTTOOL_EXE, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    module_ = LoadLibraryExA(VELMORA_FONTTOOL_EXE, nullptr,
+                             LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ASSERT_NE(module_, nullptr) << VELMORA_FONTTOOL_EXE;
   }
   void TearDown() override {
@@ -128,7 +129,8 @@ TEST_F(ProgramResources, MainDialogTemplate) {
     EXPECT_EQ(dialog.Short(), control.cx);
     EXPECT_EQ(dialog.Short(), control.cy);
     EXPECT_EQ(dialog.Dword(), control.id);
-    EXPECT_EQ(dialog.NameOrOrdinal(), control.windowClass) << "the predefined button (128) or static (130) class";
+    EXPECT_EQ(dialog.NameOrOrdinal(), control.windowClass)
+        << "the predefined button (128) or static (130) class";
     EXPECT_EQ(dialog.NameOrOrdinal(), control.text);
     EXPECT_EQ(dialog.Word(), 0) << "no creation data";
   }
@@ -141,7 +143,8 @@ TEST_F(ProgramResources, ManifestAsksForNoElevationAndCommonControlsSix) {
   ASSERT_FALSE(bytes.empty()) << "manifest 1 in English (US)";
   const std::string manifest(bytes.begin(), bytes.end());
   EXPECT_NE(manifest.find(R"(level="asInvoker" uiAccess="false")"), std::string::npos);
-  EXPECT_NE(manifest.find(R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")"), std::string::npos);
+  EXPECT_NE(manifest.find(R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")"),
+            std::string::npos);
   EXPECT_NE(manifest.find(R"(publicKeyToken="6595b64144ccf1df")"), std::string::npos);
 }
 

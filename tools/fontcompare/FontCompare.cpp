@@ -15,7 +15,8 @@ constexpr int kTableHeights[3] = {20, 24, 64};
 
 bool EqualsIgnoringCase(const char* a, const char* b) {
   for (; *a != 0 && *b != 0; ++a, ++b) {
-    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
+    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+      return false;
   }
   return *a == *b;
 }
@@ -84,8 +85,9 @@ FontComparison CompareFontFiles(const std::vector<uint8_t>& first, const std::ve
                                 const GbkDecoding& secondDecoding) {
   FontComparison comparison;
   if (first.size() != fontfile::kFileSize || second.size() != fontfile::kFileSize) {
-    comparison.problem = "the files are " + std::to_string(first.size()) + " and " + std::to_string(second.size()) +
-                         " bytes long, not " + std::to_string(fontfile::kFileSize);
+    comparison.problem = "the files are " + std::to_string(first.size()) + " and " +
+                         std::to_string(second.size()) + " bytes long, not " +
+                         std::to_string(fontfile::kFileSize);
     return comparison;
   }
   if (drawn.size() != fontfile::kCodeCount) {
@@ -113,7 +115,8 @@ FontComparison CompareFontFiles(const std::vector<uint8_t>& first, const std::ve
         if (difference.character != 0) {
           const auto a = firstDecoding.find(difference.character);
           const auto b = secondDecoding.find(difference.character);
-          difference.excused = a == firstDecoding.end() || b == secondDecoding.end() || a->second != b->second;
+          difference.excused =
+              a == firstDecoding.end() || b == secondDecoding.end() || a->second != b->second;
         }
       }
       comparison.differences.push_back(difference);
@@ -135,15 +138,18 @@ std::string DescribeComparison(const FontComparison& comparison, const GbkDecodi
       text += "code 0x" + Hex(d.gameCode, 4) + " slot " + std::to_string(d.slot);
       if (d.character != 0) {
         text += " character 0x" + Hex(d.character, 4) + " " + Scalar(firstDecoding, d.character);
-        if (d.excused) text += " (decoded as " + Scalar(secondDecoding, d.character) + " on the other platform)";
+        if (d.excused)
+          text += " (decoded as " + Scalar(secondDecoding, d.character) + " on the other platform)";
       } else {
         text += " (not redrawn)";
       }
     }
-    text += ": " + std::to_string(d.differingBytes) + (d.differingBytes == 1 ? " byte differs" : " bytes differ") +
-            (d.excused ? ", excused" : "") + "\n";
+    text += ": " + std::to_string(d.differingBytes) +
+            (d.differingBytes == 1 ? " byte differs" : " bytes differ") + (d.excused ? ", excused" : "") +
+            "\n";
   }
-  const size_t excused = comparison.differences.size() + (comparison.restDiffers ? 1 : 0) - comparison.UnexcusedCount();
+  const size_t excused =
+      comparison.differences.size() + (comparison.restDiffers ? 1 : 0) - comparison.UnexcusedCount();
   text += std::to_string(comparison.comparedCells) + " cells compared, " +
           std::to_string(comparison.differences.size()) + " differ, " + std::to_string(excused) +
           " of them excused (no shared code page 936 character)\n";

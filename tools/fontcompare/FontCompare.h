@@ -20,13 +20,13 @@ using GbkDecoding = std::map<uint32_t, uint32_t>;
 GbkDecoding ParseGbkDecoding(const std::string& text);
 
 struct CellDifference {
-  int kind;             // glyph table 1, 2 or 3
-  int64_t slot;         // code slot, or -1 - n for half-width cell n
-  uint32_t gameCode;    // 0 for a half-width cell
-  uint32_t character;   // GBK code drawn, 0 when none
+  int kind;            // glyph table 1, 2 or 3
+  int64_t slot;        // code slot, or -1 - n for half-width cell n
+  uint32_t gameCode;   // 0 for a half-width cell
+  uint32_t character;  // GBK code drawn, 0 when none
   uint32_t differingBytes;
-  bool excused;         // the character is no shared character of code page 936: the platforms decode it
-                        // differently, or one of them not at all
+  bool excused;  // the character is no shared character of code page 936: the platforms decode it
+                 // differently, or one of them not at all
 };
 
 struct FontComparison {

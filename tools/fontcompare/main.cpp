@@ -33,8 +33,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string first, second, firstDecodingText, secondDecodingText;
-  if (!ReadWhole(argv[1], &first) || !ReadWhole(argv[2], &second) || !ReadWhole(argv[5], &firstDecodingText) ||
-      !ReadWhole(argv[6], &secondDecodingText)) {
+  if (!ReadWhole(argv[1], &first) || !ReadWhole(argv[2], &second) ||
+      !ReadWhole(argv[5], &firstDecodingText) || !ReadWhole(argv[6], &secondDecodingText)) {
     return 2;
   }
   HMCStringDict codeMap;
@@ -47,8 +47,9 @@ int main(int argc, char** argv) {
   const std::vector<uint8_t> secondBytes(second.begin(), second.end());
   const GbkDecoding firstDecoding = ParseGbkDecoding(firstDecodingText);
   const GbkDecoding secondDecoding = ParseGbkDecoding(secondDecodingText);
-  const FontComparison comparison = CompareFontFiles(
-      firstBytes, secondBytes, DrawnCharacters(firstBytes, codeMap, variantMap), firstDecoding, secondDecoding);
+  const FontComparison comparison =
+      CompareFontFiles(firstBytes, secondBytes, DrawnCharacters(firstBytes, codeMap, variantMap),
+                       firstDecoding, secondDecoding);
   std::fputs(DescribeComparison(comparison, firstDecoding, secondDecoding).c_str(), stdout);
   if (!comparison.problem.empty()) return 2;
   return comparison.UnexcusedCount() == 0 ? 0 : 1;

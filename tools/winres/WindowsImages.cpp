@@ -43,9 +43,9 @@ struct Rgb {
 };
 
 std::vector<Rgb> StandardSixteenColours() {
-  return {{0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0}, {0, 0, 128},   {128, 0, 128},
-          {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
-          {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+  return {{0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},  {0, 0, 128}, {128, 0, 128},
+          {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},    {0, 255, 0}, {255, 255, 0},
+          {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
 }
 
 std::vector<Rgb> CubeAndGreys() {
@@ -53,7 +53,8 @@ std::vector<Rgb> CubeAndGreys() {
   for (int r = 0; r < 6; ++r) {
     for (int g = 0; g < 6; ++g) {
       for (int b = 0; b < 6; ++b) {
-        palette.push_back({static_cast<uint8_t>(r * 51), static_cast<uint8_t>(g * 51), static_cast<uint8_t>(b * 51)});
+        palette.push_back(
+            {static_cast<uint8_t>(r * 51), static_cast<uint8_t>(g * 51), static_cast<uint8_t>(b * 51)});
       }
     }
   }
@@ -156,7 +157,8 @@ const RgbaImage& SourceFor(const std::vector<RgbaImage>& sources, int size) {
     if (source.width == size && source.height == size) return source;
     if (source.width > size && (best == nullptr || best->width < size || source.width < best->width)) {
       best = &source;
-    } else if (source.width < size && (best == nullptr || (best->width < size && source.width > best->width))) {
+    } else if (source.width < size &&
+               (best == nullptr || (best->width < size && source.width > best->width))) {
       best = &source;
     }
   }
@@ -178,9 +180,11 @@ RgbaImage Scale(const RgbaImage& source, int width, int height) {
       const double x0 = x * stepX, x1 = (x + 1) * stepX;
       std::array<double, 4> sum{};  // premultiplied r, g, b and alpha, weighted by area
       double area = 0;
-      for (int sy = static_cast<int>(y0); sy < std::min<int>(source.height, static_cast<int>(std::ceil(y1))); ++sy) {
+      for (int sy = static_cast<int>(y0); sy < std::min<int>(source.height, static_cast<int>(std::ceil(y1)));
+           ++sy) {
         const double wy = Overlap(sy, y0, y1);
-        for (int sx = static_cast<int>(x0); sx < std::min<int>(source.width, static_cast<int>(std::ceil(x1))); ++sx) {
+        for (int sx = static_cast<int>(x0); sx < std::min<int>(source.width, static_cast<int>(std::ceil(x1)));
+             ++sx) {
           const double w = wy * Overlap(sx, x0, x1);
           const uint8_t* pixel = source.At(sx, sy);
           const double alpha = pixel[3] / 255.0;
@@ -193,8 +197,8 @@ RgbaImage Scale(const RgbaImage& source, int width, int height) {
       const double alpha = sum[3] / area;
       target[3] = static_cast<uint8_t>(std::lround(alpha));
       for (int c = 0; c < 3; ++c) {
-        target[c] = alpha > 0 ? static_cast<uint8_t>(std::lround(std::min(255.0, sum[c] / area * 255.0 / alpha)))
-                              : 0;
+        target[c] =
+            alpha > 0 ? static_cast<uint8_t>(std::lround(std::min(255.0, sum[c] / area * 255.0 / alpha))) : 0;
       }
     }
   }
@@ -228,14 +232,16 @@ std::vector<uint8_t> EncodeBitmapFile(const RgbaImage& image) {
   return out;
 }
 
-std::vector<uint8_t> EncodeIconFile(const std::vector<RgbaImage>& sources, const std::vector<IconImageFormat>& formats) {
+std::vector<uint8_t> EncodeIconFile(const std::vector<RgbaImage>& sources,
+                                    const std::vector<IconImageFormat>& formats) {
   std::vector<std::vector<uint8_t>> images;
   for (const IconImageFormat& format : formats) {
     if (format.size <= 0 || format.size > 256) throw std::invalid_argument("icon sizes run from 1 to 256");
     const RgbaImage& source = SourceFor(sources, format.size);
-    images.push_back(EncodeIconImage(
-        source.width == format.size && source.height == format.size ? source : Scale(source, format.size, format.size),
-        format.bitsPerPixel));
+    images.push_back(EncodeIconImage(source.width == format.size && source.height == format.size
+                                         ? source
+                                         : Scale(source, format.size, format.size),
+                                     format.bitsPerPixel));
   }
   std::vector<uint8_t> out;
   Put16(out, 0);

@@ -29,7 +29,8 @@ struct IconImageFormat {
 // exactly its size, or else scaled down (area-averaged) from the smallest larger source, or else up from
 // the largest. 4 and 8 bits use fixed palettes (the 16 standard colours; a 6x6x6 cube and 40 greys)
 // and the mask alone for transparency; 32 bits keep the alpha channel.
-std::vector<uint8_t> EncodeIconFile(const std::vector<RgbaImage>& sources, const std::vector<IconImageFormat>& formats);
+std::vector<uint8_t> EncodeIconFile(const std::vector<RgbaImage>& sources,
+                                    const std::vector<IconImageFormat>& formats);
 
 // Area-averaged scaling with alpha weighting, so that transparent pixels lend no colour.
 RgbaImage Scale(const RgbaImage& source, int width, int height);

@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
   const std::string directory = argv[2];
   // Group 107, the one the shell shows, holds a single image; group 108 the usual set of sizes and depths.
   const std::vector<IconImageFormat> single = {{48, 8}};
-  const std::vector<IconImageFormat> set = {{32, 4}, {16, 4}, {48, 8}, {32, 8}, {16, 8}, {48, 32}, {32, 32}, {16, 32}};
+  const std::vector<IconImageFormat> set = {{32, 4}, {16, 4},  {48, 8},  {32, 8},
+                                            {16, 8}, {48, 32}, {32, 32}, {16, 32}};
   const bool written = WriteFile(directory + "/background.bmp", EncodeBitmapFile(background)) &&
                        WriteFile(directory + "/icon-107.ico", EncodeIconFile(icons, single)) &&
                        WriteFile(directory + "/icon-108.ico", EncodeIconFile(icons, set));

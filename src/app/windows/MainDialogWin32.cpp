@@ -24,9 +24,7 @@ class Win32DialogActions : public MainDialogActions {
   void Attach(HWND dialog) { dialog_ = dialog; }
   void SetColourContext(HDC context) { colourContext_ = context; }
 
-  void MoveWindowTo(int x, int y) override {
-    SetWindowPos(dialog_, nullptr, x, y, 0, 0, SWP_NOSIZE);
-  }
+  void MoveWindowTo(int x, int y) override { SetWindowPos(dialog_, nullptr, x, y, 0, 0, SWP_NOSIZE); }
   void SetControlText(int controlId, const char* text) override {
     SetDlgItemTextW(dialog_, controlId, WideFromGbk(text).c_str());
   }
@@ -34,7 +32,8 @@ class Win32DialogActions : public MainDialogActions {
     if (previewFont_ == nullptr || !(font == previewFontShape_)) ReplacePreviewFont(font);
     SendMessageW(GetDlgItem(dialog_, controlId), WM_SETFONT, reinterpret_cast<WPARAM>(previewFont_), TRUE);
     // The three lines take the new font one after another; the old one goes once none draws with it.
-    if (retiredFont_ != nullptr && controlId == main_dialog::kPreviewLines[std::size(main_dialog::kPreviewLines) - 1]) {
+    if (retiredFont_ != nullptr &&
+        controlId == main_dialog::kPreviewLines[std::size(main_dialog::kPreviewLines) - 1]) {
       DeleteObject(retiredFont_);
       retiredFont_ = nullptr;
     }
@@ -156,7 +155,8 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     case WM_CTLCOLORSTATIC: {
       g_actions.SetColourContext(reinterpret_cast<HDC>(wParam));
       const int controlId = StaticControlId(dialog, reinterpret_cast<HWND>(lParam));
-      if (RouteDialogMessage(DialogMessage::ColourStatic, wParam, controlId, BuildSettings, g_actions) == 0) return 0;
+      if (RouteDialogMessage(DialogMessage::ColourStatic, wParam, controlId, BuildSettings, g_actions) == 0)
+        return 0;
       return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
     }
     case WM_COMMAND:

@@ -44,7 +44,8 @@ std::vector<std::string> ListChineseFaces() {
   if (dc == nullptr) return {};
   LOGFONTW query{};
   query.lfCharSet = GB2312_CHARSET;
-  EnumFontFamiliesExW(dc, &query, reinterpret_cast<FONTENUMPROCW>(&CollectFace), reinterpret_cast<LPARAM>(&names), 0);
+  EnumFontFamiliesExW(dc, &query, reinterpret_cast<FONTENUMPROCW>(&CollectFace),
+                      reinterpret_cast<LPARAM>(&names), 0);
   ReleaseDC(nullptr, dc);
   return std::vector<std::string>(names.begin(), names.end());
 }

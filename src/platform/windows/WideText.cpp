@@ -14,9 +14,13 @@ std::wstring WideFrom(UINT codePage, std::string_view bytes) {
 
 }  // namespace
 
-std::wstring WideFromGbk(std::string_view gbk) { return WideFrom(936, gbk); }
+std::wstring WideFromGbk(std::string_view gbk) {
+  return WideFrom(936, gbk);
+}
 
-std::wstring WideFromAnsi(std::string_view ansi) { return WideFrom(CP_ACP, ansi); }
+std::wstring WideFromAnsi(std::string_view ansi) {
+  return WideFrom(CP_ACP, ansi);
+}
 
 std::string Utf8FromWide(std::wstring_view wide) {
   if (wide.empty()) return std::string();
