@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <mutex>
 
+#include "util/GbkBytes.h"
+
 namespace {
 
 // iconv descriptors are costly to open; keep one per direction, used under a lock.
@@ -80,30 +82,18 @@ Converter& GbkToUtf32Converter() {
 
 size_t OneByte(unsigned char) { return 1; }
 
-size_t Utf8SequenceLength(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
-
 }  // namespace
 
 std::string GbkToUtf8(std::string_view gbk) { return GbkToUtf8Converter().Convert(gbk, "\xEF\xBF\xBD", OneByte); }
 
-std::string Utf8ToGbk(std::string_view utf8) { return Utf8ToGbkConverter().Convert(utf8, "?", Utf8SequenceLength); }
+std::string Utf8ToGbk(std::string_view utf8) {
+  return Utf8ToGbkConverter().Convert(utf8, "?", gbk_bytes::Utf8SequenceLength);
+}
 
 std::optional<char32_t> GbkCodeToUnicode(uint32_t code) {
-  std::string bytes;
-  if (code < 0x80) {
-    bytes.push_back(static_cast<char>(code));
-  } else if (code >= 0x8100 && code <= 0xFEFF) {
-    bytes.push_back(static_cast<char>(code >> 8));
-    bytes.push_back(static_cast<char>(code & 0xFF));
-  } else {
-    return std::nullopt;
-  }
-  const std::optional<std::string> utf32 = GbkToUtf32Converter().ConvertExactly(bytes);
+  const std::optional<std::string> bytes = gbk_bytes::CodeBytes(code);
+  if (!bytes) return std::nullopt;
+  const std::optional<std::string> utf32 = GbkToUtf32Converter().ConvertExactly(*bytes);
   if (!utf32 || utf32->size() != 4) return std::nullopt;
   const auto* b = reinterpret_cast<const unsigned char*>(utf32->data());
   return static_cast<char32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24));

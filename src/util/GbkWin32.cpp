@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "util/Gbk.h"
+#include "util/GbkBytes.h"
 
 namespace {
 
@@ -47,13 +48,6 @@ size_t GbkCharacterLength(std::string_view text, size_t at) {
   return at + 1 < text.size() && IsDBCSLeadByteEx(kGbk, static_cast<BYTE>(text[at])) ? 2 : 1;
 }
 
-size_t Utf8SequenceLength(unsigned char lead) {
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
-}
-
 }  // namespace
 
 std::string GbkToUtf8(std::string_view gbk) {
@@ -81,7 +75,7 @@ std::string Utf8ToGbk(std::string_view utf8) {
   std::string gbk;
   for (size_t at = 0; at < utf8.size();) {
     const size_t length =
-        std::min(Utf8SequenceLength(static_cast<unsigned char>(utf8[at])), utf8.size() - at);
+        std::min(gbk_bytes::Utf8SequenceLength(static_cast<unsigned char>(utf8[at])), utf8.size() - at);
     const std::optional<std::wstring> wide = ToWide(CP_UTF8, utf8.substr(at, length));
     const std::optional<std::string> converted = wide ? WideToGbk(*wide) : std::nullopt;
     gbk += converted ? *converted : std::string("?");
@@ -91,17 +85,10 @@ std::string Utf8ToGbk(std::string_view utf8) {
 }
 
 std::optional<char32_t> GbkCodeToUnicode(uint32_t code) {
-  std::string bytes;
-  if (code < 0x80) {
-    bytes.push_back(static_cast<char>(code));
-  } else if (code >= 0x8100 && code <= 0xFEFF) {
-    bytes.push_back(static_cast<char>(code >> 8));
-    bytes.push_back(static_cast<char>(code & 0xFF));
-  } else {
-    return std::nullopt;
-  }
+  const std::optional<std::string> bytes = gbk_bytes::CodeBytes(code);
+  if (!bytes) return std::nullopt;
   // A pair must decode as one character, not as a lead byte and a separate single byte.
-  const std::optional<std::wstring> wide = ToWide(kGbk, bytes);
+  const std::optional<std::wstring> wide = ToWide(kGbk, *bytes);
   if (!wide || wide->size() != 1) return std::nullopt;
   return static_cast<char32_t>((*wide)[0]);
 }

@@ -11,51 +11,8 @@ tool=$3
 face=$4
 caption='Velmora个性化字体工具  Brightmark'
 
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  set +e
-  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -s "$work/program.log" ] && { echo "--- program output (last lines)"; tail -c 2000 "$work/program.log"; echo; }
-  exit 1
-}
+source "$(dirname "$0")/x11_session.sh"
 
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display number"
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-
-find_windows() {
-  local candidate
-  for candidate in $(xdotool search --onlyvisible --pid "$program_pid" --name '' 2>/dev/null); do
-    [ "$(xdotool getwindowname "$candidate" 2>/dev/null)" = "$1" ] && echo "$candidate"
-  done
-  return 0
-}
-# wait_for_window CAPTION SECONDS
-wait_for_window() {
-  local found="" deadline=$((SECONDS + $2))
-  while [ $SECONDS -lt $deadline ]; do
-    found=$(find_windows "$1" | head -n1)
-    [ -n "$found" ] && { echo "$found"; return 0; }
-    kill -0 "$program_pid" 2>/dev/null || return 1
-    sleep 0.2
-  done
-  return 1
-}
 # The preview lines' strip of the window, as a checksum of its pixels.
 preview_pixels() {
   "$tool" grab "$1" "$work/shot.png" 278 579 620 91 && md5sum <"$work/shot.png"

@@ -10,64 +10,14 @@ tool=$2
 artifacts=$3
 caption='Velmora个性化字体工具  Brightmark'
 
-for command in Xvfb xdotool; do
-  command -v "$command" >/dev/null || { echo "FAIL: $command is not installed (scripts/install-deps.sh)"; exit 1; }
-done
+source "$(dirname "$0")/x11_session.sh"
 
-work=$(mktemp -d)
-xvfb_pid=""
-program_pid=""
-cleanup() {
-  set +e
-  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  [ -s "$work/program.log" ] && { echo "--- program output"; cat "$work/program.log"; }
-  exit 1
-}
-
-# Xvfb picks a free display number itself and writes it once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display number"
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
-echo "X server on $DISPLAY"
-
-# Windows of the program that are mapped, whose caption is exactly $1 (compared here: xdotool's own
-# pattern match does not handle UTF-8 captions).
-find_windows() {
-  local candidate
-  for candidate in $(xdotool search --onlyvisible --pid "$program_pid" --name '' 2>/dev/null); do
-    [ "$(xdotool getwindowname "$candidate" 2>/dev/null)" = "$1" ] && echo "$candidate"
-  done
-  return 0
-}
 # Captions of all mapped windows of the program that have one.
 window_captions() {
   local candidate
   for candidate in $(xdotool search --onlyvisible --pid "$program_pid" --name '' 2>/dev/null); do
     xdotool getwindowname "$candidate" 2>/dev/null
   done | grep -v '^$' || true
-}
-wait_for_window() {
-  local found=""
-  for _ in $(seq 100); do
-    found=$(find_windows "$1" | head -n1)
-    [ -n "$found" ] && { echo "$found"; return 0; }
-    kill -0 "$program_pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
 }
 
 "$program" >"$work/program.log" 2>&1 &

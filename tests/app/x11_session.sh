@@ -1,0 +1,58 @@
+# Shared by the window tests: a scratch directory, an X server of the test's own (Xvfb, no window
+# manager), clean-up on every exit, and finding the program's windows by caption.
+# Sourced; the test sets program_pid once it has started the program, which writes $work/program.log.
+
+for command in Xvfb xdotool; do
+  command -v "$command" >/dev/null || { echo "FAIL: $command is not installed (scripts/install-deps.sh)"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  set +e
+  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null; wait "$program_pid" 2>/dev/null; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  [ -s "$work/program.log" ] && { echo "--- program output (last lines)"; tail -c 4000 "$work/program.log"; echo; }
+  exit 1
+}
+
+# Xvfb picks a free display number itself and writes it once it accepts connections.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb gave no display number"
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+echo "X server on $DISPLAY"
+
+# Windows of the program that are mapped, whose caption is exactly $1 (compared here: xdotool's own
+# pattern match does not handle UTF-8 captions).
+find_windows() {
+  local candidate
+  for candidate in $(xdotool search --onlyvisible --pid "$program_pid" --name '' 2>/dev/null); do
+    [ "$(xdotool getwindowname "$candidate" 2>/dev/null)" = "$1" ] && echo "$candidate"
+  done
+  return 0
+}
+
+# wait_for_window CAPTION [SECONDS]: the first such window, once mapped (default: 10 seconds).
+wait_for_window() {
+  local found="" deadline=$((SECONDS + ${2:-10}))
+  while [ $SECONDS -lt $deadline ]; do
+    found=$(find_windows "$1" | head -n1)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    kill -0 "$program_pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
