@@ -58,14 +58,5 @@ echo "ok: the saved font is velmora-fontbuild's with $face"
 
 xdotool windowfocus --sync "$success"
 xdotool key --clearmodifiers Return
-"$tool" close "$window"
-status=0
-for _ in $(seq 100); do
-  kill -0 "$program_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$program_pid" 2>/dev/null && fail "the program still runs after its window was closed"
-wait "$program_pid" || status=$?
-program_pid=""
-[ "$status" -eq 0 ] || fail "exit code $status, expected 0"
+close_and_expect_exit_zero "$window"
 echo "ok: closed with exit code 0"

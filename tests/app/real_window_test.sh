@@ -68,14 +68,5 @@ for _ in $(seq 50); do
 done
 [ -z "$(find_windows '提示')" ] || fail "the 提示 box did not close with Enter"
 
-"$tool" close "$window"
-status=0
-for _ in $(seq 100); do
-  kill -0 "$program_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$program_pid" 2>/dev/null && fail "the program still runs after its window was closed"
-wait "$program_pid" || status=$?
-program_pid=""
-[ "$status" -eq 0 ] || fail "exit code $status after closing the window, expected 0"
+close_and_expect_exit_zero "$window"
 echo "ok: closing the window ended the program with exit code 0"

@@ -56,3 +56,18 @@ wait_for_window() {
   done
   return 1
 }
+
+# close_and_expect_exit_zero WINDOW: asks the window to close (as a window manager's close box does)
+# and checks that the program then ends with exit code 0. Needs $tool, the X11 window tool.
+close_and_expect_exit_zero() {
+  local status=0
+  "$tool" close "$1"
+  for _ in $(seq 100); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$program_pid" 2>/dev/null && fail "the program still runs after its window was closed"
+  wait "$program_pid" || status=$?
+  program_pid=""
+  [ "$status" -eq 0 ] || fail "exit code $status after closing the window, expected 0"
+}
