@@ -55,8 +55,7 @@ bool CopyBaseFontFile(const char* base, const char* path, std::vector<std::strin
     failures.push_back("cannot read the base font file " + shown);
     return false;
   }
-  const uint32_t codeCount = contents[0] | contents[1] << 8 | contents[2] << 16 | uint32_t{contents[3]} << 24;
-  if (codeCount != fontfile::kCodeCount) {
+  if (fontfile::CodeCountOf(contents.data()) != fontfile::kCodeCount) {
     failures.push_back(shown + " is not the game's font file (wrong code count)");
     return false;
   }

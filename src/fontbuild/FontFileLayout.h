@@ -30,6 +30,11 @@ static_assert(kGlyphTables[1].firstCodeCell == 1627452);
 static_assert(kGlyphTables[2].firstCodeCell == 4073532);
 static_assert(kGlyphTables[2].tableOffset + kCellsPerTable * 2048 == kFileSize);
 
+// The code count at the start of a font file image: unsigned 32-bit little-endian.
+inline uint32_t CodeCountOf(const uint8_t* file) {
+  return file[0] | file[1] << 8 | file[2] << 16 | static_cast<uint32_t>(file[3]) << 24;
+}
+
 // The table of a FontKind, or null for any other value.
 inline const GlyphTable* GlyphTableForKind(int kind) {
   return kind >= 1 && kind <= 3 ? &kGlyphTables[kind - 1] : nullptr;

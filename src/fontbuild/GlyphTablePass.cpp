@@ -43,10 +43,6 @@ FileImage ReadFileImage(const char* path, uint32_t size) {
   return image;
 }
 
-uint32_t ReadLittleEndian32(const uint8_t* bytes) {
-  return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
-
 // The character a map value names: a double-byte character as lead × 256 + trail, a single byte as
 // itself; 0 for an empty value, which names nothing to draw.
 uint32_t CharacterCode(const HMCStringDictEntry& entry) {
@@ -108,7 +104,7 @@ bool BuildGlyphTable(TableReport* reportOut) {
   const int32_t sizeAnswer = ReadFileBytes(fontPath, nullptr, 0, 0);
   const auto fileSize = static_cast<uint32_t>(sizeAnswer);
   const FileImage file = sizeAnswer != -1 ? ReadFileImage(fontPath, fileSize) : FileImage{};
-  if (file.bytes == nullptr || ReadLittleEndian32(file.data()) != fontfile::kCodeCount ||
+  if (file.bytes == nullptr || fontfile::CodeCountOf(file.data()) != fontfile::kCodeCount ||
       fileSize < fontfile::kFileSize) {
     PassPrint(messages::kBadFontFile);
     report.failure = "the font file is missing or is not the game's font file";
@@ -138,7 +134,7 @@ bool BuildGlyphTable(TableReport* reportOut) {
   GetTextMetricsA(pass.dc, &textMetrics);
   const int32_t ascent = textMetrics.tmAscent;
 
-  const uint32_t slotCount = ReadLittleEndian32(file.data());
+  const uint32_t slotCount = fontfile::CodeCountOf(file.data());
   for (uint32_t slot = 0; slot < slotCount; ++slot) {
     PassReportProgress(PassProgress{table->kind, slot, slotCount});
     // The code table holds the trail byte first; the map's keys lead byte first.
