@@ -108,10 +108,3 @@ PreviewFont PreviewFontFor(const FontChoice& choice, std::string faceNameGbk) {
   return font;
 }
 
-std::optional<std::string> FaceNameForBuild(std::string_view faceNameUtf8) {
-  if (faceNameUtf8.empty()) return std::nullopt;
-  std::string gbk = Utf8ToGbk(faceNameUtf8);
-  if (gbk.size() >= sizeof BuildSettingsData{}.FaceName || GbkToUtf8(gbk) != faceNameUtf8)
-    return std::nullopt;
-  return gbk;
-}

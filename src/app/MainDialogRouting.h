@@ -74,6 +74,3 @@ intptr_t RouteDialogMessage(DialogMessage message, uintptr_t wParam, intptr_t lP
 PreviewFont FirstPreviewFont();
 PreviewFont PreviewFontFor(const FontChoice& choice, std::string faceNameGbk);
 
-// A chooser's face name as the build takes it: GBK, at most 255 bytes. Nothing when the name has a
-// character GBK lacks or does not fit, since the build could then not find the face again.
-std::optional<std::string> FaceNameForBuild(std::string_view faceNameUtf8);

@@ -10,10 +10,14 @@
 
 #include "cli/PreviewImage.h"
 #include "cli/Progress.h"
+#include "cli/StopSignals.h"
 #include "fontbuild/FontBuild.h"
+#include "fontbuild/FontFileLayout.h"
 #include "platform/GlyphSources.h"
 #include "platform/Win32.h"
+#include "platform/WorkDirectory.h"
 #include "util/FileAccess.h"
+#include "util/FileReplace.h"
 #include "util/Gbk.h"
 
 #ifndef VELMORA_VERSION
@@ -23,11 +27,22 @@
 namespace {
 
 constexpr size_t kPreviewGlyphs = 16;
-const int kTableHeights[3] = {20, 24, 64};
+constexpr char kProgram[] = "velmora-fontbuild";
 
 int UsageError(const std::string& message) {
-  std::fprintf(stderr, "velmora-fontbuild: %s\nTry 'velmora-fontbuild --help'.\n", message.c_str());
+  std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgram, message.c_str(), kProgram);
   return kExitUsage;
+}
+
+void PrintError(const std::string& message) { std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str()); }
+
+// What a script reading our standard output relies on: a failed write there is a failed run.
+int FinishOutput(int exitCode) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    if (exitCode == kExitBuilt) PrintError("could not write to standard output");
+    return exitCode == kExitBuilt ? kExitBuildFailed : exitCode;
+  }
+  return exitCode;
 }
 
 // The output directory, made when missing (as `mkdir -p` would).
@@ -43,6 +58,14 @@ std::string CurrentDirectory() {
   return length > 0 && length < MAX_PATH ? std::string(buffer, length) : std::string();
 }
 
+// Whether two paths name one file: the same spelling once resolved, or the same existing file.
+bool SamePlace(const std::string& a, const std::string& b) {
+  std::error_code error;
+  const auto resolvedA = std::filesystem::weakly_canonical(std::filesystem::absolute(a, error), error);
+  const auto resolvedB = std::filesystem::weakly_canonical(std::filesystem::absolute(b, error), error);
+  return resolvedA == resolvedB || IsSameFile(a.c_str(), b.c_str());
+}
+
 void PrintReport(const FontBuildReport& report, const std::string& face, double seconds) {
   std::printf("Face: %s", face.c_str());
   if (!report.tables[0].matchedFace.empty()) std::printf(" (drawn with %s)", report.tables[0].matchedFace.c_str());
@@ -56,9 +79,10 @@ void PrintReport(const FontBuildReport& report, const std::string& face, double 
       fromFallback += count;
       faces += (faces.empty() ? "" : ", ") + name + " " + std::to_string(count);
     }
-    std::printf("Table %d (%d px): %u glyphs drawn", i + 1, kTableHeights[i], table.glyphsDrawn);
+    std::printf("Table %d (%u px): %u glyphs drawn", table.kind, fontfile::kGlyphTables[i].cellPixels,
+                table.glyphsDrawn);
     if (fromFallback != 0) std::printf(", %u from fallback faces (%s)", fromFallback, faces.c_str());
-    std::printf("%s\n", table.written ? "" : ", not written");
+    std::printf("\n");
     missing.insert(table.missingCodes.begin(), table.missingCodes.end());
   }
   if (!missing.empty()) {
@@ -71,25 +95,89 @@ void PrintReport(const FontBuildReport& report, const std::string& face, double 
                 characters.c_str());
   }
   std::printf("Time: %.1f s\n", seconds);
-  std::printf("Font file: %s\n", report.fontFilePath.c_str());
+  std::printf("Font file: %s\n", PathForDisplay(report.fontFilePath.c_str()).c_str());
 }
 
+// A picture of the built file's cells, written whole or not at all.
 std::string WritePreview(const FontBuildReport& report, const std::string& pngPath) {
-  char fontPath[MAX_PATH];
-  if (!BuildFilePath(fontPath, "F_FONTJ.vlm")) return "cannot find the built font file";
+  const char* fontPath = report.fontFilePath.c_str();
   const int32_t size = ReadFileBytes(fontPath, nullptr, 0, 0);
-  if (size == -1) return "cannot read the built font file";
+  if (size == -1) return "cannot read the built font file: " + SystemErrorWords(GetLastError());
   std::vector<uint8_t> file(static_cast<uint32_t>(size));
   if (ReadFileBytes(fontPath, file.data(), 0, file.size()) != size) {
-    return "cannot read the built font file";
+    return "cannot read the built font file: " + SystemErrorWords(GetLastError());
   }
-  return WriteGlyphPreview(file, PickPreviewSlots(report.tables[2].drawnSlots, kPreviewGlyphs), pngPath);
+  std::vector<uint8_t> png;
+  const std::string error = EncodeGlyphPreview(file, PickPreviewSlots(report.tables[2].drawnSlots, kPreviewGlyphs), &png);
+  if (!error.empty()) return error;
+  DWORD systemError = 0;
+  if (!ReplaceFileWith(pngPath, png.data(), static_cast<uint32_t>(png.size()), &systemError)) {
+    return "cannot write " + PathForDisplay(pngPath.c_str()) + ": " + SystemErrorWords(systemError);
+  }
+  return {};
 }
 
 int ListFaces() {
   const std::vector<std::string> faces = ListChineseFaces();
   for (const std::string& face : faces) std::printf("%s\n", face.c_str());
-  if (faces.empty()) std::fprintf(stderr, "velmora-fontbuild: no installed face covers Simplified Chinese\n");
+  if (faces.empty()) PrintError("no installed face covers Simplified Chinese");
+  return kExitBuilt;
+}
+
+// The options that name files, checked before anything is built: a usage error, or empty.
+std::string CheckFileOptions(const CommandLine& options, const std::string& fontFilePath) {
+  if (options.previewPng.empty()) return {};
+  const std::string& preview = options.previewPng;
+  if (SamePlace(preview, fontFilePath)) return "--preview must not name the font file the build writes";
+  if (!options.baseFontFile.empty() && SamePlace(preview, options.baseFontFile)) {
+    return "--preview must not name the --base file, which is only read";
+  }
+  const PathKind kind = KindOfPath(preview.c_str());
+  if (kind == PathKind::kDirectory || kind == PathKind::kOther) return "--preview " + preview + " is not a regular file";
+  return {};
+}
+
+int Build(const CommandLine& options, bool stdoutIsTerminal) {
+  const std::optional<std::string> face = FaceNameForBuild(options.face);
+  if (!face) return UsageError("the face name must be 2 to 255 bytes in GBK, with characters GBK can write");
+
+  const std::string directory = options.directory.empty() ? CurrentDirectory() : options.directory;
+  if (directory.empty()) return UsageError("the current directory cannot be found");
+  if (!EnsureDirectory(directory)) return UsageError("'" + directory + "' is not a directory and cannot be made one");
+
+  FontBuildRequest request;
+  request.faceName = *face;
+  request.directory = directory;
+  request.baseFontFile = options.baseFontFile;
+  SetOutputMode(request.output, options.quiet ? OutputMode::kQuiet
+                                : stdoutIsTerminal ? OutputMode::kProgressBar
+                                                   : OutputMode::kPassThrough);
+  request.output.stopRequested = [] { return StopSignal() != 0; };
+  if (const std::string error = CheckFileOptions(options, FontFilePathIn(directory)); !error.empty()) {
+    return UsageError(error);
+  }
+
+  CatchStopSignals();
+  const auto start = std::chrono::steady_clock::now();
+  const FontBuildReport report = BuildFont(request);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  if (!report.succeeded) {
+    if (!options.quiet && !stdoutIsTerminal) std::printf("\n");  // after the pass's dots
+    for (const BuildFailure& failure : report.failures) PrintError(DescribeFailure(failure));
+    PrintError(PathForDisplay(report.fontFilePath.c_str()) + " was left as it was");
+    if (StopSignal() != 0) return 128 + StopSignal();
+    return kExitBuildFailed;
+  }
+  if (!options.quiet) PrintReport(report, options.face, seconds);
+  if (!options.previewPng.empty()) {
+    const std::string error = WritePreview(report, options.previewPng);
+    if (!error.empty()) {
+      PrintError("the font was built, but the preview failed: " + error);
+      return kExitBuildFailed;
+    }
+    if (!options.quiet) std::printf("Preview: %s\n", options.previewPng.c_str());
+  }
   return kExitBuilt;
 }
 
@@ -98,48 +186,12 @@ int ListFaces() {
 int RunBuildCommand(const CommandLine& options, bool stdoutIsTerminal) {
   if (options.help) {
     std::fputs(kUsage, stdout);
-    return kExitBuilt;
+    return FinishOutput(kExitBuilt);
   }
   if (options.version) {
-    std::printf("velmora-fontbuild %s\n", VELMORA_VERSION);
-    return kExitBuilt;
+    std::printf("%s %s\n", kProgram, VELMORA_VERSION);
+    return FinishOutput(kExitBuilt);
   }
-  if (options.listFaces) return ListFaces();
-
-  const std::string faceGbk = Utf8ToGbk(options.face);
-  if (GbkToUtf8(faceGbk) != options.face) return UsageError("the face name holds characters GBK cannot write");
-  if (faceGbk.size() >= sizeof BuildSettings.FaceName) return UsageError("the face name is too long");
-  if (faceGbk.size() < 2) return UsageError("the face name is too short");
-
-  const std::string directory = options.directory.empty() ? CurrentDirectory() : options.directory;
-  if (!EnsureDirectory(directory)) return UsageError("'" + directory + "' is not a directory and cannot be made one");
-  if (!SetBuildDirectory(directory.c_str())) return UsageError("the directory path is too long");
-
-  std::memset(BuildSettings.FaceName, 0, sizeof BuildSettings.FaceName);
-  std::memcpy(BuildSettings.FaceName, faceGbk.data(), faceGbk.size());
-
-  InstallBuildOutput(options.quiet ? OutputMode::kQuiet
-                                   : stdoutIsTerminal ? OutputMode::kProgressBar : OutputMode::kPassThrough);
-  FontBuildOptions buildOptions;
-  if (!options.baseFontFile.empty()) buildOptions.baseFontFile = options.baseFontFile.c_str();
-
-  const auto start = std::chrono::steady_clock::now();
-  FontBuildReport report;
-  const bool built = BuildPersonalFont(&report, buildOptions);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-
-  if (!built) {
-    for (const std::string& failure : report.failures) std::fprintf(stderr, "velmora-fontbuild: %s\n", failure.c_str());
-    return kExitBuildFailed;
-  }
-  if (!options.quiet) PrintReport(report, options.face, seconds);
-  if (!options.previewPng.empty()) {
-    const std::string error = WritePreview(report, options.previewPng);
-    if (!error.empty()) {
-      std::fprintf(stderr, "velmora-fontbuild: preview: %s\n", error.c_str());
-      return kExitBuildFailed;
-    }
-    if (!options.quiet) std::printf("Preview: %s\n", options.previewPng.c_str());
-  }
-  return kExitBuilt;
+  if (options.listFaces) return FinishOutput(ListFaces());
+  return FinishOutput(Build(options, stdoutIsTerminal));
 }

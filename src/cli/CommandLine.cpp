@@ -15,7 +15,8 @@ const char kUsage[] =
     "  --help           show this text\n"
     "  --version        show the version\n"
     "\n"
-    "Exit codes: 0 built, 1 the build failed, 2 wrong usage.\n";
+    "The build is all or nothing: F_FONTJ.vlm is replaced only by a complete build.\n"
+    "Exit codes: 0 built, 1 the build failed, 2 wrong usage, 128+N stopped by signal N.\n";
 
 namespace {
 

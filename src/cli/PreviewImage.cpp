@@ -1,7 +1,5 @@
 #include "cli/PreviewImage.h"
 
-#include <cstdio>
-#include <memory>
 
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/GlyphCell.h"
@@ -14,10 +12,6 @@ constexpr uint8_t kGround = 0x1C;
 
 uint8_t Grey(uint8_t level) { return static_cast<uint8_t>(kGround + level * (255 - kGround) / 15); }
 
-struct FileCloser {
-  void operator()(FILE* file) const { std::fclose(file); }
-};
-
 }  // namespace
 
 std::vector<uint32_t> PickPreviewSlots(const std::vector<uint32_t>& drawnSlots, size_t count) {
@@ -28,8 +22,8 @@ std::vector<uint32_t> PickPreviewSlots(const std::vector<uint32_t>& drawnSlots, 
   return picked;
 }
 
-std::string WriteGlyphPreview(const std::vector<uint8_t>& fontFile, const std::vector<uint32_t>& slots,
-                              const std::string& pngPath) {
+std::string EncodeGlyphPreview(const std::vector<uint8_t>& fontFile, const std::vector<uint32_t>& slots,
+                               std::vector<uint8_t>* png) {
   if (fontFile.size() < fontfile::kFileSize) return "the font file is too short for a preview";
   if (slots.empty()) return "no glyph was drawn, so there is nothing to show";
   for (uint32_t slot : slots) {
@@ -54,10 +48,6 @@ std::string WriteGlyphPreview(const std::vector<uint8_t>& fontFile, const std::v
     top += table.cellPixels + kGap;
   }
 
-  const std::vector<uint8_t> png = EncodeGreyPng(width, height, pixels);
-  std::unique_ptr<FILE, FileCloser> file(std::fopen(pngPath.c_str(), "wb"));
-  if (!file) return "cannot create " + pngPath;
-  if (std::fwrite(png.data(), 1, png.size(), file.get()) != png.size()) return "cannot write " + pngPath;
-  if (std::fflush(file.get()) != 0) return "cannot write " + pngPath;
+  *png = EncodeGreyPng(width, height, pixels);
   return {};
 }

@@ -9,6 +9,7 @@
 std::vector<uint32_t> PickPreviewSlots(const std::vector<uint32_t>& drawnSlots, size_t count);
 
 // One band per glyph table (20, 24, 64 px), the slots' cells side by side, light ink on a dark
-// ground in the cells' 16 levels. An empty string on success, otherwise what went wrong.
-std::string WriteGlyphPreview(const std::vector<uint8_t>& fontFile, const std::vector<uint32_t>& slots,
-                              const std::string& pngPath);
+// ground in the cells' 16 levels, as a PNG file's bytes. An empty string on success, otherwise what
+// went wrong.
+std::string EncodeGlyphPreview(const std::vector<uint8_t>& fontFile, const std::vector<uint32_t>& slots,
+                               std::vector<uint8_t>* png);

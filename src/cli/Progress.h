@@ -2,7 +2,9 @@
 // otherwise, nothing but errors when quiet.
 #pragma once
 
+#include "fontbuild/FontBuild.h"
+
 enum class OutputMode { kProgressBar, kPassThrough, kQuiet };
 
-// Installs the pass output and message box sinks for the mode.
-void InstallBuildOutput(OutputMode mode);
+// Sets the text and progress sinks of a build's output for the mode.
+void SetOutputMode(BuildOutput& output, OutputMode mode);

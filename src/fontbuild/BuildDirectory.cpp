@@ -24,28 +24,28 @@ bool SetBuildDirectory(const char* directory) {
   return true;
 }
 
+bool WindowBuildDirectory(std::string* directory) {
+  if (g_buildDirectory[0] != '\0') {
+    *directory = g_buildDirectory;
+    return true;
+  }
+  char path[MAX_PATH] = {};
+  const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return false;
+  // The last separator, searched from the end down to the second byte.
+  size_t at = length - 1;
+  while (at >= 1 && path[at] != kPathSeparator) --at;
+  if (at < 1) return false;
+  directory->assign(path, at);
+  return true;
+}
+
 bool BuildFilePath(char* out, const char* fileName) {
   std::memset(out, 0, MAX_PATH);
-  const size_t nameLength = std::strlen(fileName);
-  size_t directoryEnd;  // where the file name goes
-  if (g_buildDirectory[0] == '\0') {
-    const DWORD length = GetModuleFileNameA(nullptr, out, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return false;
-    // The last separator, searched from the end down to the second byte.
-    size_t at = length - 1;
-    while (at >= 1 && out[at] != kPathSeparator) --at;
-    if (at < 1) return false;
-    directoryEnd = at + 1;
-  } else {
-    const size_t length = std::strlen(g_buildDirectory);
-    std::memcpy(out, g_buildDirectory, length);
-    directoryEnd = length;
-    if (out[length - 1] != kPathSeparator) out[directoryEnd++] = kPathSeparator;
-  }
-  if (directoryEnd + nameLength >= MAX_PATH) {
-    std::memset(out, 0, MAX_PATH);
-    return false;
-  }
-  std::memcpy(out + directoryEnd, fileName, nameLength + 1);
+  std::string directory;
+  if (!WindowBuildDirectory(&directory)) return false;
+  const std::string path = directory + kPathSeparator + fileName;
+  if (path.size() >= MAX_PATH) return false;
+  std::memcpy(out, path.c_str(), path.size() + 1);
   return true;
 }

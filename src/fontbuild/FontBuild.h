@@ -1,60 +1,126 @@
-// The font build: one glyph table pass, and the whole job behind the save command.
+// The font build: one explicit request in, a report out. The window's settings and the two forms
+// it calls (BuildGlyphTable, BuildPersonalFont) are thin layers over it.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-// The state the window and the build share; one instance for the whole run, zero-filled at start.
-struct BuildSettingsData {
-  char FaceName[256];       // GBK; empty until a face is chosen
-  int FontKind;             // 1, 2 or 3: which glyph table a pass rebuilds
-  int FontHeight;           // 20, 24 or 64
-  char CodeMapPath[260];    // working file DATA1
-  char VariantMapPath[260]; // working file DATA2
+#include "fontbuild/BuildFailure.h"
+#include "fontbuild/PassOutput.h"
+
+// Every file operation a build makes, for fault tests that make one of them fail.
+enum class BuildOperation {
+  kRemoveLeftovers,
+  kMakeWorkDirectory,
+  kWriteFontFile,  // the carried font file or the base copy, into the working directory
+  kWriteCodeMap,
+  kWriteVariantMap,
+  kReadBaseFile,
+  kPassReadFontFile,  // in each pass
+  kPassLoadCodeMap,
+  kPassLoadVariantMap,
+  kPassWriteFontFile,
+  kFlush,
+  kReplace,
 };
-extern BuildSettingsData BuildSettings;
 
-// The directory the build works in: by default the executable's own.
-// An empty or null directory restores the default. Returns false when the directory is too long.
-bool SetBuildDirectory(const char* directory);
-// Puts the build directory, a separator and fileName into out (260 bytes). False when it does not fit.
-bool BuildFilePath(char* out, const char* fileName);
+// Where a build reports while it runs, and how it learns that it should stop.
+struct BuildOutput {
+  std::function<void(const char*)> text;                  // the pass's own text, GBK; empty: stdout
+  std::function<void(const PassProgress&)> progress;      // slots done; empty: none
+  std::function<bool()> stopRequested;                    // checked between glyphs; empty: never
+  // A fault test's injection: a nonzero answer makes that operation fail with that system error.
+  std::function<uint32_t(BuildOperation, int kind)> injectFailure;
+};
 
-// What one pass did, for people and scripts. Face names are UTF-8.
+// What a build depends on; every option of a build is a field here.
+struct FontBuildRequest {
+  std::string faceName;      // GBK, as the platform's font creation takes it
+  std::string directory;     // where F_FONTJ.vlm goes; it must exist
+  std::string baseFontFile;  // start from this game font file (only read); empty: the carried one
+  BuildOutput output;
+};
+
+// What one table's pass did. Face names are UTF-8.
 struct TableReport {
   int kind = 0;
-  bool written = false;                       // the font file was written back
+  bool written = false;                           // the pass wrote its working font file
   uint32_t glyphsDrawn = 0;
-  std::vector<uint32_t> drawnSlots;           // code slots whose cells were redrawn
-  std::string matchedFace;                    // the face the name resolved to
+  std::vector<uint32_t> drawnSlots;               // code slots whose cells were redrawn
+  std::string matchedFace;                        // the face the name resolved to
   std::map<std::string, uint32_t> fallbackFaces;  // glyphs taken from other faces, by face
-  std::vector<uint32_t> missingCodes;         // GBK codes no installed face has; cells left as they were
-  std::string failure;                        // why the pass stopped, when it did
+  std::vector<uint32_t> missingCodes;             // GBK codes no installed face has; cells left as they were
+  std::optional<BuildFailure> failure;            // why the pass stopped, when it did
 };
 
 struct FontBuildReport {
-  bool refusedWithoutFace = false;
-  bool succeeded = false;
-  std::vector<std::string> failures;  // plain words, UTF-8
+  bool succeeded = false;  // F_FONTJ.vlm now holds this build, whole
+  std::vector<BuildFailure> failures;
   TableReport tables[3];
+  std::string fontFilePath;   // the file the build replaces, as given (platform bytes)
+  std::string codeMapPath;    // the working files this build used
+  std::string variantMapPath;
+};
+
+// The build, all or nothing: it works in a private directory inside request.directory, and only
+// when every step succeeded does its result replace F_FONTJ.vlm there, in one step. Otherwise
+// F_FONTJ.vlm and every other file of the directory are as they were.
+FontBuildReport BuildFont(const FontBuildRequest& request);
+
+// The font file a build in directory writes.
+std::string FontFilePathIn(const std::string& directory);
+
+// One glyph table pass over the font file at fontFilePath, in place.
+struct GlyphPassRequest {
+  int kind = 0;    // FontKind: which glyph table
+  int height = 0;  // pixel height handed to font creation
+  std::string faceName;  // GBK
   std::string fontFilePath;
+  std::string codeMapPath;
+  std::string variantMapPath;
+  const BuildOutput* output = nullptr;  // null: standard output, no faults
 };
+bool RunGlyphTablePass(const GlyphPassRequest& request, TableReport& report);
 
-struct FontBuildOptions {
-  // Start from this copy of the game's font file instead of the one the program carries.
-  // It is checked like the pass checks the font file, and never modified.
-  const char* baseFontFile = nullptr;
+// A face name as a build takes it: GBK, 2 to 255 bytes. Nothing when the name has a character GBK
+// lacks or does not fit, since the build could then not find the face again.
+std::optional<std::string> FaceNameForBuild(std::string_view faceNameUtf8);
+
+// ---- The window's forms ----
+
+// The state the window and the build share; one instance for the whole run, zero-filled at start.
+struct BuildSettingsData {
+  char FaceName[256];        // GBK; empty until a face is chosen
+  int FontKind;              // 1, 2 or 3: which glyph table a pass rebuilds
+  int FontHeight;            // 20, 24 or 64
+  char CodeMapPath[260];     // working file DATA1
+  char VariantMapPath[260];  // working file DATA2
 };
+extern BuildSettingsData BuildSettings;
 
-// Rebuilds the glyph table BuildSettings.FontKind of the font file; true when the file was written.
+// The directory the window's forms build in: by default the executable's own. An empty or null
+// directory restores the default. False when the directory is too long.
+bool SetBuildDirectory(const char* directory);
+// That directory, without a trailing separator. False when the executable's path is unusable.
+bool WindowBuildDirectory(std::string* directory);
+// Puts that directory, a separator and fileName into out (260 bytes). False when it does not fit.
+bool BuildFilePath(char* out, const char* fileName);
+
+// The request the save command makes of BuildSettings, for the given directory.
+FontBuildRequest RequestFromSettings(const BuildSettingsData& settings, const std::string& directory);
+
+// One pass over the font file beside the program, as BuildSettings describes it; true when it wrote the file.
 bool BuildGlyphTable(TableReport* report = nullptr);
 
 // Writes the DATA resource `identifier` to path as a hidden file: 0 when there is no such resource,
-// 1 when written, -1 when the file could not be written.
+// 1 when written, -1 when the file could not be written (the system error is then GetLastError's).
 int32_t ExtractDataResource(uint32_t identifier, const char* path);
 
-// The save command: refuses without a face, otherwise builds all three tables and shows the result.
-// True when every step succeeded.
-bool BuildPersonalFont(FontBuildReport* report = nullptr, const FontBuildOptions& options = {});
+// The save command: refuses without a face, otherwise builds beside the program and tells the user how
+// it went in a message box. True when the build succeeded.
+bool BuildPersonalFont(FontBuildReport* report = nullptr);

@@ -1,6 +1,8 @@
-// The save command: write the carried assets beside the program, rebuild the three glyph tables,
-// remove the working maps and tell the user how it went.
+// The font build job: write the inputs into a private working directory, rebuild the three glyph
+// tables there, and only then put the result in place of F_FONTJ.vlm, in one step.
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/Messages.h"
 #include "platform/Win32.h"
+#include "platform/WorkDirectory.h"
 #include "util/FileAccess.h"
 #include "util/Gbk.h"
 
@@ -18,53 +21,186 @@ namespace {
 constexpr uint32_t kFontFileResource = 130;
 constexpr uint32_t kCodeMapResource = 131;
 constexpr uint32_t kVariantMapResource = 133;
+constexpr size_t kMinFaceNameBytes = 2;
 
-struct PassPlan {
-  int kind;
-  int height;
+// The only names a build ever creates inside its working directory.
+constexpr const char* kWorkFileNames[] = {messages::kFontFileName, messages::kCodeMapFileName,
+                                          messages::kVariantMapFileName};
+constexpr size_t kWorkFileCount = sizeof kWorkFileNames / sizeof kWorkFileNames[0];
+
+std::string JoinPath(const std::string& directory, const char* name) {
+  if (!directory.empty() && directory.back() == kPathSeparator) return directory + name;
+  return directory + kPathSeparator + name;
+}
+
+// The working directory of one build: marked live while the build runs, removed with its files on
+// every path out of the build.
+class WorkSpace {
+ public:
+  explicit WorkSpace(std::unique_ptr<LiveWorkDirectory> live) : live_(std::move(live)), path_(live_->path()) {}
+  ~WorkSpace() {
+    live_.reset();
+    RemoveWorkDirectory(path_, kWorkFileNames, kWorkFileCount);
+  }
+  std::string File(const char* name) const { return JoinPath(path_, name); }
+
+ private:
+  std::unique_ptr<LiveWorkDirectory> live_;
+  std::string path_;
 };
-constexpr PassPlan kPasses[3] = {{1, 20}, {2, 24}, {3, 64}};
 
-// Writes one carried asset; a failure is described in plain words.
-bool ExtractAsset(uint32_t identifier, const char* path, std::vector<std::string>& failures) {
-  switch (ExtractDataResource(identifier, path)) {
-    case 1: return true;
-    case 0: failures.push_back("the program carries no data resource " + std::to_string(identifier)); return false;
-    default: failures.push_back(std::string("could not write ") + PathForDisplay(path)); return false;
-  }
-}
+class BuildJob {
+ public:
+  BuildJob(const FontBuildRequest& request, FontBuildReport& report) : request_(request), report_(report) {}
 
-// Copies the user's own font file into place after checking it is the game's font file.
-bool CopyBaseFontFile(const char* base, const char* path, std::vector<std::string>& failures) {
-  const std::string shown = PathForDisplay(base);
-  const int32_t size = ReadFileBytes(base, nullptr, 0, 0);
-  if (size == -1) {
-    failures.push_back("cannot read the base font file " + shown);
+  bool Run() {
+    const std::string& directory = request_.directory;
+    report_.fontFilePath = FontFilePathIn(directory);
+    if (request_.faceName.size() < kMinFaceNameBytes) return Fail({FailureKind::kNoFace});
+    if (!CheckTarget()) return false;
+
+    if (Injected(BuildOperation::kRemoveLeftovers) == 0) {
+      RemoveDeadWorkDirectories(directory, kWorkFileNames, kWorkFileCount);
+    }
+    DWORD error = Injected(BuildOperation::kMakeWorkDirectory);
+    std::unique_ptr<LiveWorkDirectory> live = error == 0 ? CreateLiveWorkDirectory(directory, &error) : nullptr;
+    if (live == nullptr) return Fail({FailureKind::kDirectoryUnusable, directory, error});
+    const WorkSpace work(std::move(live));
+
+    const std::string fontFile = work.File(messages::kFontFileName);
+    report_.codeMapPath = work.File(messages::kCodeMapFileName);
+    report_.variantMapPath = work.File(messages::kVariantMapFileName);
+    if (report_.variantMapPath.size() >= MAX_PATH || fontFile.size() >= MAX_PATH) {
+      return Fail({FailureKind::kPathTooLong, fontFile});
+    }
+
+    const bool built =
+        (request_.baseFontFile.empty() ? Extract(kFontFileResource, fontFile, BuildOperation::kWriteFontFile)
+                                       : CopyBaseFile(fontFile)) &&
+        Extract(kCodeMapResource, report_.codeMapPath, BuildOperation::kWriteCodeMap) &&
+        Extract(kVariantMapResource, report_.variantMapPath, BuildOperation::kWriteVariantMap) &&
+        RunPasses(fontFile) && CheckNotStopped() && Commit(fontFile);
+    DeleteFileA(report_.codeMapPath.c_str());
+    DeleteFileA(report_.variantMapPath.c_str());
+    return built;
+  }
+
+ private:
+  bool Fail(BuildFailure failure) {
+    report_.failures.push_back(std::move(failure));
     return false;
   }
-  if (static_cast<uint32_t>(size) < fontfile::kFileSize) {
-    failures.push_back(shown + " is not the game's font file (too short)");
-    return false;
+
+  uint32_t Injected(BuildOperation operation, int kind = 0) const {
+    const uint32_t error = request_.output.injectFailure ? request_.output.injectFailure(operation, kind) : 0;
+    if (error != 0) SetLastError(error);
+    return error;
   }
-  if (IsSameFile(base, path)) {
-    failures.push_back(shown + " is the file the build writes; copy it elsewhere and name the copy");
-    return false;
+
+  // The directory must be one, and F_FONTJ.vlm in it a file or a link (which is replaced, never
+  // followed), or absent.
+  bool CheckTarget() {
+    const PathKind directory = KindOfTarget(request_.directory.c_str());
+    if (directory != PathKind::kDirectory) {
+      return Fail({FailureKind::kDirectoryUnusable, request_.directory,
+                   directory == PathKind::kMissing ? ERROR_PATH_NOT_FOUND : ERROR_DIRECTORY});
+    }
+    const PathKind target = KindOfPath(report_.fontFilePath.c_str());
+    if (target == PathKind::kDirectory || target == PathKind::kOther) {
+      return Fail({FailureKind::kNotRegularFile, report_.fontFilePath});
+    }
+    return true;
   }
-  std::vector<uint8_t> contents(static_cast<size_t>(static_cast<uint32_t>(size)) + 4, 0);
-  if (ReadFileBytes(base, contents.data(), 0, static_cast<uint32_t>(size)) != size) {
-    failures.push_back("cannot read the base font file " + shown);
-    return false;
+
+  bool Extract(uint32_t identifier, const std::string& path, BuildOperation operation) {
+    if (Injected(operation) != 0) return Fail({FailureKind::kWriteFailed, path, GetLastError()});
+    switch (ExtractDataResource(identifier, path.c_str())) {
+      case 1: return true;
+      case 0: return Fail({FailureKind::kNoCarriedData, {}, 0, 0, identifier});
+      default: return Fail({FailureKind::kWriteFailed, path, GetLastError()});
+    }
   }
-  if (fontfile::CodeCountOf(contents.data()) != fontfile::kCodeCount) {
-    failures.push_back(shown + " is not the game's font file (wrong code count)");
-    return false;
+
+  // The player's own game font file, checked by its size and code count before anything else of it
+  // is read, then copied into the working directory. The file itself is only read.
+  bool CopyBaseFile(const std::string& workFile) {
+    const std::string& base = request_.baseFontFile;
+    uint64_t size = 0;
+    switch (KindOfTarget(base.c_str(), &size)) {
+      case PathKind::kRegular: break;
+      case PathKind::kMissing: return Fail({FailureKind::kReadFailed, base, ERROR_FILE_NOT_FOUND});
+      default: return Fail({FailureKind::kNotRegularFile, base});
+    }
+    if (size != fontfile::kFileSize) return Fail({FailureKind::kWrongFontFileSize, base, 0, 0, size});
+    std::vector<uint8_t> contents(fontfile::kFileSize + 4, 0);
+    if (Injected(BuildOperation::kReadBaseFile) != 0 || ReadFileBytes(base.c_str(), contents.data(), 0, 4) != 4) {
+      return Fail({FailureKind::kReadFailed, base, GetLastError()});
+    }
+    if (const uint32_t count = fontfile::CodeCountOf(contents.data()); count != fontfile::kCodeCount) {
+      return Fail({FailureKind::kWrongCodeCount, base, 0, 0, count});
+    }
+    if (ReadFileBytes(base.c_str(), contents.data(), 0, fontfile::kFileSize) != int32_t{fontfile::kFileSize}) {
+      return Fail({FailureKind::kReadFailed, base, GetLastError()});
+    }
+    if (Injected(BuildOperation::kWriteFontFile) != 0 ||
+        WriteFileBytes(workFile.c_str(), contents.data(), 0, fontfile::kFileSize, CREATE_ALWAYS) !=
+            int32_t{fontfile::kFileSize}) {
+      return Fail({FailureKind::kWriteFailed, workFile, GetLastError()});
+    }
+    return true;
   }
-  if (WriteFileBytes(path, contents.data(), 0, static_cast<uint32_t>(size), CREATE_ALWAYS) != size) {
-    failures.push_back(std::string("could not write ") + PathForDisplay(path));
-    return false;
+
+  // The three passes in table order, each over the file the one before wrote; the first failure ends
+  // the build.
+  bool RunPasses(const std::string& fontFile) {
+    for (size_t i = 0; i < 3; ++i) {
+      GlyphPassRequest pass;
+      pass.kind = fontfile::kGlyphTables[i].kind;
+      pass.height = static_cast<int>(fontfile::kGlyphTables[i].cellPixels);
+      pass.faceName = request_.faceName;
+      pass.fontFilePath = fontFile;
+      pass.codeMapPath = report_.codeMapPath;
+      pass.variantMapPath = report_.variantMapPath;
+      pass.output = &request_.output;
+      if (!RunGlyphTablePass(pass, report_.tables[i])) return Fail(*report_.tables[i].failure);
+    }
+    return true;
   }
-  return true;
-}
+
+  bool CheckNotStopped() {
+    if (request_.output.stopRequested && request_.output.stopRequested()) return Fail({FailureKind::kStopped});
+    return true;
+  }
+
+  // The finished file reaches the disk, then takes the place of F_FONTJ.vlm in one step.
+  bool Commit(const std::string& fontFile) {
+    DWORD error = Injected(BuildOperation::kFlush);
+    if (error == 0) {
+      HANDLE file = CreateFileA(fontFile.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                nullptr);
+      if (file == INVALID_HANDLE_VALUE || !FlushFileBuffers(file)) error = GetLastError();
+      if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    }
+    if (error != 0) return Fail({FailureKind::kWriteFailed, fontFile, error});
+
+    const char* target = report_.fontFilePath.c_str();
+    if (Injected(BuildOperation::kReplace) != 0) return Fail({FailureKind::kReplaceFailed, target, GetLastError()});
+    constexpr DWORD kReplace = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    if (MoveFileExA(fontFile.c_str(), target, kReplace)) return true;
+    error = GetLastError();
+    // A read-only F_FONTJ.vlm is replaced too; its mark comes back if the replacement still fails.
+    if (error == ERROR_ACCESS_DENIED && KindOfPath(target) == PathKind::kRegular &&
+        SetFileAttributesA(target, FILE_ATTRIBUTE_NORMAL)) {
+      if (MoveFileExA(fontFile.c_str(), target, kReplace)) return true;
+      error = GetLastError();
+      SetFileAttributesA(target, FILE_ATTRIBUTE_READONLY);
+    }
+    return Fail({FailureKind::kReplaceFailed, target, error});
+  }
+
+  const FontBuildRequest& request_;
+  FontBuildReport& report_;
+};
 
 void ShowOutcome(const FontBuildReport& report) {
   if (report.succeeded) {
@@ -72,11 +208,41 @@ void ShowOutcome(const FontBuildReport& report) {
     return;
   }
   std::string text = messages::kBuildFailed;
-  for (const std::string& failure : report.failures) text += Utf8ToGbk(failure) + "\r\n";
-  MessageBoxA(nullptr, text.c_str(), messages::kFailureCaption, MB_OK);
+  for (const BuildFailure& failure : report.failures) text += DescribeFailureGbk(failure) + "\r\n";
+  text += messages::kPreviousFontKept;
+  MessageBoxA(nullptr, text.c_str(), messages::kFailureCaption, MB_OK | MB_ICONERROR);
+}
+
+void CopyBounded(char* out, size_t capacity, const std::string& text) {
+  std::memset(out, 0, capacity);
+  std::memcpy(out, text.data(), std::min(text.size(), capacity - 1));
 }
 
 }  // namespace
+
+FontBuildReport BuildFont(const FontBuildRequest& request) {
+  FontBuildReport report;
+  report.succeeded = BuildJob(request, report).Run();
+  return report;
+}
+
+std::string FontFilePathIn(const std::string& directory) { return JoinPath(directory, messages::kFontFileName); }
+
+std::optional<std::string> FaceNameForBuild(std::string_view faceNameUtf8) {
+  std::string gbk = Utf8ToGbk(faceNameUtf8);
+  if (gbk.size() < kMinFaceNameBytes || gbk.size() >= sizeof BuildSettingsData{}.FaceName ||
+      GbkToUtf8(gbk) != faceNameUtf8) {
+    return std::nullopt;
+  }
+  return gbk;
+}
+
+FontBuildRequest RequestFromSettings(const BuildSettingsData& settings, const std::string& directory) {
+  FontBuildRequest request;
+  request.faceName.assign(settings.FaceName, strnlen(settings.FaceName, sizeof settings.FaceName));
+  request.directory = directory;
+  return request;
+}
 
 int32_t ExtractDataResource(uint32_t identifier, const char* path) {
   HMODULE module = GetModuleHandleA(nullptr);
@@ -91,54 +257,35 @@ int32_t ExtractDataResource(uint32_t identifier, const char* path) {
   if (file != INVALID_HANDLE_VALUE) {
     DWORD written = 0;
     if (bytes != nullptr && WriteFile(file, bytes, size, &written, nullptr) && written == size) result = 1;
+    const DWORD writeError = GetLastError();
     CloseHandle(file);
+    SetLastError(writeError);
   }
   FreeResource(loaded);
   return result;
 }
 
-bool BuildPersonalFont(FontBuildReport* reportOut, const FontBuildOptions& options) {
+bool BuildPersonalFont(FontBuildReport* reportOut) {
   FontBuildReport local;
   FontBuildReport& report = reportOut != nullptr ? *reportOut : local;
   report = FontBuildReport{};
 
-  if (strnlen(BuildSettings.FaceName, sizeof BuildSettings.FaceName) < 2) {
-    report.refusedWithoutFace = true;
+  if (strnlen(BuildSettings.FaceName, sizeof BuildSettings.FaceName) < kMinFaceNameBytes) {
+    report.failures.push_back({FailureKind::kNoFace});
     MessageBoxA(nullptr, messages::kChooseFaceFirst, messages::kNoticeCaption, MB_OK);
     return false;
   }
-
-  char fontPath[MAX_PATH];
-  const bool pathsFit = BuildFilePath(fontPath, messages::kFontFileName) &&
-                        BuildFilePath(BuildSettings.CodeMapPath, messages::kCodeMapFileName) &&
-                        BuildFilePath(BuildSettings.VariantMapPath, messages::kVariantMapFileName);
-  if (!pathsFit) {
-    report.failures.push_back("the program's directory path is too long for the working files");
-    ShowOutcome(report);
-    return false;
+  std::string directory;
+  if (!WindowBuildDirectory(&directory)) {
+    report.failures.push_back({FailureKind::kPathTooLong, messages::kFontFileName});
+  } else {
+    report = BuildFont(RequestFromSettings(BuildSettings, directory));
   }
-  report.fontFilePath = PathForDisplay(fontPath);
-
-  bool ready = options.baseFontFile != nullptr ? CopyBaseFontFile(options.baseFontFile, fontPath, report.failures)
-                                                : ExtractAsset(kFontFileResource, fontPath, report.failures);
-  ready = ExtractAsset(kCodeMapResource, BuildSettings.CodeMapPath, report.failures) && ready;
-  ready = ExtractAsset(kVariantMapResource, BuildSettings.VariantMapPath, report.failures) && ready;
-
-  // Without all three inputs a pass could only work on a stale file; nothing is drawn then.
-  if (ready) {
-    for (size_t i = 0; i < 3; ++i) {
-      BuildSettings.FontKind = kPasses[i].kind;
-      BuildSettings.FontHeight = kPasses[i].height;
-      if (!BuildGlyphTable(&report.tables[i])) {
-        report.failures.push_back("glyph table " + std::to_string(kPasses[i].kind) + ": " + report.tables[i].failure);
-      }
-    }
-  }
-
-  DeleteFileA(BuildSettings.CodeMapPath);
-  DeleteFileA(BuildSettings.VariantMapPath);
-
-  report.succeeded = report.failures.empty();
+  // The window's settings say what the passes last used, as they always have.
+  BuildSettings.FontKind = fontfile::kGlyphTables[2].kind;
+  BuildSettings.FontHeight = static_cast<int>(fontfile::kGlyphTables[2].cellPixels);
+  CopyBounded(BuildSettings.CodeMapPath, sizeof BuildSettings.CodeMapPath, report.codeMapPath);
+  CopyBounded(BuildSettings.VariantMapPath, sizeof BuildSettings.VariantMapPath, report.variantMapPath);
   ShowOutcome(report);
   return report.succeeded;
 }

@@ -1,4 +1,5 @@
 // One glyph table pass: redraw every mapped code cell of one table of the font file.
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -9,7 +10,6 @@
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/GlyphCell.h"
 #include "fontbuild/Messages.h"
-#include "fontbuild/PassOutput.h"
 #include "platform/GlyphSources.h"
 #include "platform/Win32.h"
 #include "util/FileAccess.h"
@@ -26,21 +26,61 @@ struct PassFont {
   }
 };
 
-// The whole font file and 4 zero bytes behind it; whatever a short read leaves unfilled is zero too.
+// What a pass reports, and whether it should stop or fail on purpose.
+class PassSinks {
+ public:
+  explicit PassSinks(const BuildOutput* output) : output_(output) {}
+  void Print(const char* text) const {
+    if (output_ != nullptr && output_->text) {
+      output_->text(text);
+    } else {
+      std::fputs(text, stdout);
+      std::fflush(stdout);
+    }
+  }
+  void Progress(const PassProgress& progress) const {
+    if (output_ != nullptr && output_->progress) output_->progress(progress);
+  }
+  bool StopRequested() const { return output_ != nullptr && output_->stopRequested && output_->stopRequested(); }
+  // The injected error for an operation, recorded as the last error; 0 to go on.
+  uint32_t Injected(BuildOperation operation, int kind) const {
+    const uint32_t error =
+        output_ != nullptr && output_->injectFailure ? output_->injectFailure(operation, kind) : 0;
+    if (error != 0) SetLastError(error);
+    return error;
+  }
+
+ private:
+  const BuildOutput* output_;
+};
+
+// The whole font file and 4 zero bytes behind it.
 struct FileImage {
   std::unique_ptr<uint8_t[]> bytes;
+  uint32_t size = 0;
   uint8_t* data() const { return bytes.get(); }
 };
 
-FileImage ReadFileImage(const char* path, uint32_t size) {
-  FileImage image;
-  const size_t capacity = static_cast<size_t>(size) + 4;
-  image.bytes.reset(new (std::nothrow) uint8_t[capacity]);
-  if (image.bytes == nullptr) return image;
-  const int32_t got = ReadFileBytes(path, image.data(), 0, size);
-  const size_t filled = got > 0 ? static_cast<size_t>(static_cast<uint32_t>(got)) : 0;
-  std::memset(image.data() + filled, 0, capacity - filled);
-  return image;
+// Reads the font file and checks that it is the game's font file; a failure says why.
+std::optional<BuildFailure> ReadFontImage(const GlyphPassRequest& request, const PassSinks& sinks, FileImage& image) {
+  const char* path = request.fontFilePath.c_str();
+  const int32_t size = sinks.Injected(BuildOperation::kPassReadFontFile, request.kind) ? -1
+                                                                                        : ReadFileBytes(path, nullptr, 0, 0);
+  if (size == -1) return BuildFailure{FailureKind::kReadFailed, request.fontFilePath, GetLastError()};
+  image.size = static_cast<uint32_t>(size);
+  if (image.size < fontfile::kFileSize) {
+    return BuildFailure{FailureKind::kWrongFontFileSize, request.fontFilePath, 0, 0, image.size};
+  }
+  image.bytes.reset(new (std::nothrow) uint8_t[static_cast<size_t>(image.size) + 4]);
+  if (image.bytes == nullptr) return BuildFailure{FailureKind::kReadFailed, request.fontFilePath, ERROR_NOT_ENOUGH_MEMORY};
+  std::memset(image.data() + image.size, 0, 4);
+  if (ReadFileBytes(path, image.data(), 0, image.size) != size) {
+    return BuildFailure{FailureKind::kReadFailed, request.fontFilePath, GetLastError()};
+  }
+  if (const uint32_t count = fontfile::CodeCountOf(image.data()); count != fontfile::kCodeCount) {
+    return BuildFailure{FailureKind::kWrongCodeCount, request.fontFilePath, 0, 0, count};
+  }
+  return std::nullopt;
 }
 
 // The character a map value names: a double-byte character as lead × 256 + trail, a single byte as
@@ -70,6 +110,37 @@ bool DrawCharacter(HDC dc, uint32_t code, int32_t ascent, const fontfile::GlyphT
   return true;
 }
 
+// Redraws every mapped code cell of one table in the image, with the font selected into dc. Code map
+// values are replaced by their variants in the loaded map itself, so a later slot with the same code
+// sees the replaced value. False when the pass was asked to stop.
+bool RedrawTable(uint8_t* image, const fontfile::GlyphTable& table, HMCStringDict& codeMap, HMCStringDict& variantMap,
+                 HDC dc, int32_t ascent, const PassSinks& sinks, TableReport& report) {
+  const uint32_t slotCount = fontfile::CodeCountOf(image);
+  for (uint32_t slot = 0; slot < slotCount; ++slot) {
+    if (sinks.StopRequested()) return false;
+    sinks.Progress(PassProgress{table.kind, slot, slotCount});
+    // The code table holds the trail byte first; the map's keys lead byte first.
+    const uint8_t* codeBytes = image + fontfile::kCodeTableOffset + 2 * slot;
+    const char key[3] = {static_cast<char>(codeBytes[1]), static_cast<char>(codeBytes[0]), '\0'};
+    HMCStringDictEntry* mapped = codeMap.FindA(key);
+    if (mapped == nullptr || lstrcmpiA(mapped->CHI, messages::kNoChange) == 0) continue;
+
+    // Only whole double-byte characters are copied, never past a string.
+    if (const HMCStringDictEntry* variant = variantMap.FindA(mapped->CHI);
+        variant != nullptr && variant->CHILen >= 2 && mapped->CHILen >= 2) {
+      std::memcpy(mapped->CHI, variant->CHI, 2);
+    }
+    const uint32_t code = CharacterCode(*mapped);
+    if (code == 0) continue;
+    if (!DrawCharacter(dc, code, ascent, table, image + fontfile::CodeCellOffset(table, slot))) continue;
+    sinks.Print(messages::kGlyphDrawn);
+    ++report.glyphsDrawn;
+    report.drawnSlots.push_back(slot);
+  }
+  sinks.Progress(PassProgress{table.kind, slotCount, slotCount});
+  return true;
+}
+
 void TakeGlyphSources(HFONT font, TableReport& report) {
   GlyphSourceCounts counts;
   if (!GetGlyphSourceCounts(font, &counts)) return;
@@ -78,94 +149,94 @@ void TakeGlyphSources(HFONT font, TableReport& report) {
   report.missingCodes = counts.missingCodes;
 }
 
-}  // namespace
+// Loads one map; a map that cannot be loaded fails the pass, since drawing without it would write a
+// font that only looks finished.
+std::optional<BuildFailure> LoadMap(HMCStringDict& map, const std::string& path, int which, BuildOperation operation,
+                                    const GlyphPassRequest& request, const PassSinks& sinks) {
+  if (sinks.Injected(operation, request.kind) == 0 && map.LoadFromTXTFileA(path.c_str()) > 0) return std::nullopt;
+  return BuildFailure{FailureKind::kMapUnloadable, path, 0, which};
+}
 
-bool BuildGlyphTable(TableReport* reportOut) {
-  TableReport local;
-  TableReport& report = reportOut != nullptr ? *reportOut : local;
-  report = TableReport{};
-  report.kind = BuildSettings.FontKind;
-
-  char fontPath[MAX_PATH];
-  if (!BuildFilePath(fontPath, messages::kFontFileName)) {
-    report.failure = "the path of the font file is too long";
-    return false;
-  }
+std::optional<BuildFailure> RunPass(const GlyphPassRequest& request, const PassSinks& sinks, TableReport& report) {
   HMCStringDict codeMap;
   HMCStringDict variantMap;
-
-  const fontfile::GlyphTable* table = fontfile::GlyphTableForKind(BuildSettings.FontKind);
+  const fontfile::GlyphTable* table = fontfile::GlyphTableForKind(request.kind);
   if (table == nullptr) {
-    PassPrint(messages::kBadFontKind);
-    report.failure = "unknown glyph table kind " + std::to_string(BuildSettings.FontKind);
-    return false;
+    sinks.Print(messages::kBadFontKind);
+    return BuildFailure{FailureKind::kBadTableKind, {}, 0, request.kind};
   }
 
-  const int32_t sizeAnswer = ReadFileBytes(fontPath, nullptr, 0, 0);
-  const auto fileSize = static_cast<uint32_t>(sizeAnswer);
-  const FileImage file = sizeAnswer != -1 ? ReadFileImage(fontPath, fileSize) : FileImage{};
-  if (file.bytes == nullptr || fontfile::CodeCountOf(file.data()) != fontfile::kCodeCount ||
-      fileSize < fontfile::kFileSize) {
-    PassPrint(messages::kBadFontFile);
-    report.failure = "the font file is missing or is not the game's font file";
-    return false;
+  FileImage image;
+  if (std::optional<BuildFailure> failure = ReadFontImage(request, sinks, image)) {
+    sinks.Print(messages::kBadFontFile);
+    return failure;
   }
-
-  // A map that cannot be loaded stays empty: with no code map nothing is drawn.
-  codeMap.LoadFromTXTFileA(BuildSettings.CodeMapPath);
-  variantMap.LoadFromTXTFileA(BuildSettings.VariantMapPath);
+  if (auto failure = LoadMap(codeMap, request.codeMapPath, 1, BuildOperation::kPassLoadCodeMap, request, sinks)) {
+    return failure;
+  }
+  if (auto failure =
+          LoadMap(variantMap, request.variantMapPath, 2, BuildOperation::kPassLoadVariantMap, request, sinks)) {
+    return failure;
+  }
 
   PassFont pass;
-  pass.font = CreateFontA(BuildSettings.FontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, OUT_CHARACTER_PRECIS,
-                          CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, BuildSettings.FaceName);
+  pass.font = CreateFontA(request.height, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, OUT_CHARACTER_PRECIS,
+                          CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, request.faceName.c_str());
   if (pass.font == nullptr) {
-    PassPrint(messages::kFontCreationFailed);
-    report.failure = "the font could not be created";
-    return false;
+    sinks.Print(messages::kFontCreationFailed);
+    return BuildFailure{FailureKind::kFontCreation, request.faceName};
   }
   pass.dc = CreateCompatibleDC(nullptr);
   if (pass.dc == nullptr) {
-    PassPrint(messages::kMemoryDcFailed);
-    report.failure = "no drawing context could be created";
-    return false;
+    sinks.Print(messages::kMemoryDcFailed);
+    return BuildFailure{FailureKind::kDrawingContext};
   }
   SelectObject(pass.dc, pass.font);
   TEXTMETRICA textMetrics{};
   GetTextMetricsA(pass.dc, &textMetrics);
-  const int32_t ascent = textMetrics.tmAscent;
 
-  const uint32_t slotCount = fontfile::CodeCountOf(file.data());
-  for (uint32_t slot = 0; slot < slotCount; ++slot) {
-    PassReportProgress(PassProgress{table->kind, slot, slotCount});
-    // The code table holds the trail byte first; the map's keys lead byte first.
-    const uint8_t* codeBytes = file.data() + fontfile::kCodeTableOffset + 2 * slot;
-    const char key[3] = {static_cast<char>(codeBytes[1]), static_cast<char>(codeBytes[0]), '\0'};
-    HMCStringDictEntry* mapped = codeMap.FindA(key);
-    if (mapped == nullptr || lstrcmpiA(mapped->CHI, messages::kNoChange) == 0) continue;
-
-    // The variant replaces the value in the loaded map itself, so later slots with the same code
-    // see the replaced value. Only whole double-byte characters are copied, never past a string.
-    if (const HMCStringDictEntry* variant = variantMap.FindA(mapped->CHI);
-        variant != nullptr && variant->CHILen >= 2 && mapped->CHILen >= 2) {
-      std::memcpy(mapped->CHI, variant->CHI, 2);
-    }
-    const uint32_t code = CharacterCode(*mapped);
-    if (code == 0) continue;
-    uint8_t* cell = file.data() + fontfile::CodeCellOffset(*table, slot);
-    if (!DrawCharacter(pass.dc, code, ascent, *table, cell)) continue;
-    PassPrint(messages::kGlyphDrawn);
-    ++report.glyphsDrawn;
-    report.drawnSlots.push_back(slot);
+  if (!RedrawTable(image.data(), *table, codeMap, variantMap, pass.dc, textMetrics.tmAscent, sinks, report)) {
+    return BuildFailure{FailureKind::kStopped};
   }
-  PassReportProgress(PassProgress{table->kind, slotCount, slotCount});
   TakeGlyphSources(pass.font, report);
+  if (report.glyphsDrawn == 0) return BuildFailure{FailureKind::kNothingDrawn, request.faceName, 0, request.kind};
 
-  CreateDirectoryChain(fontPath);
-  report.written = WriteFileBytes(fontPath, file.data(), 0, fileSize, CREATE_ALWAYS) == sizeAnswer;
-  if (!report.written) {
-    report.failure = "the font file could not be written: " + PathForDisplay(fontPath);
+  const char* path = request.fontFilePath.c_str();
+  CreateDirectoryChain(path);
+  const bool written = sinks.Injected(BuildOperation::kPassWriteFontFile, request.kind) == 0 &&
+                       WriteFileBytes(path, image.data(), 0, image.size, CREATE_ALWAYS) ==
+                           static_cast<int32_t>(image.size);
+  if (!written) return BuildFailure{FailureKind::kWriteFailed, request.fontFilePath, GetLastError()};
+  report.written = true;
+  sinks.Print(messages::kPassDone);
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool RunGlyphTablePass(const GlyphPassRequest& request, TableReport& report) {
+  report = TableReport{};
+  report.kind = request.kind;
+  report.failure = RunPass(request, PassSinks(request.output), report);
+  return !report.failure.has_value();
+}
+
+bool BuildGlyphTable(TableReport* reportOut) {
+  TableReport local;
+  TableReport& report = reportOut != nullptr ? *reportOut : local;
+  char fontPath[MAX_PATH];
+  if (!BuildFilePath(fontPath, messages::kFontFileName)) {
+    report = TableReport{};
+    report.kind = BuildSettings.FontKind;
+    report.failure = BuildFailure{FailureKind::kPathTooLong, messages::kFontFileName};
     return false;
   }
-  PassPrint(messages::kPassDone);
-  return true;
+  GlyphPassRequest request;
+  request.kind = BuildSettings.FontKind;
+  request.height = BuildSettings.FontHeight;
+  request.faceName = BuildSettings.FaceName;
+  request.fontFilePath = fontPath;
+  request.codeMapPath = BuildSettings.CodeMapPath;
+  request.variantMapPath = BuildSettings.VariantMapPath;
+  return RunGlyphTablePass(request, report);
 }

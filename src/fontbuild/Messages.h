@@ -28,5 +28,7 @@ inline constexpr char kCongratulationsCaption[] = "\xB9\xA7\xCF\xB2";
 // 个性字体制作失败！\r\n / 制作失败
 inline constexpr char kBuildFailed[] = "\xB8\xF6\xD0\xD4\xD7\xD6\xCC\xE5\xD6\xC6\xD7\xF7\xCA\xA7\xB0\xDC\xA3\xA1\r\n";
 inline constexpr char kFailureCaption[] = "\xD6\xC6\xD7\xF7\xCA\xA7\xB0\xDC";
+// 原来的 F_FONTJ.vlm 没有改动。
+inline constexpr char kPreviousFontKept[] = "\xD4\xAD\xC0\xB4\xB5\xC4 F_FONTJ.vlm \xC3\xBB\xD3\xD0\xB8\xC4\xB6\xAF\xA1\xA3";
 
 }  // namespace messages

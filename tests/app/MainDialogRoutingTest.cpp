@@ -221,6 +221,7 @@ TEST(FaceNameForBuild, KeepsWhatGbkHoldsAndFitsTheSettings) {
   EXPECT_FALSE(FaceNameForBuild("Noto \xF0\x9F\x98\x80"));
   EXPECT_FALSE(FaceNameForBuild("Bad \xFF utf-8"));
   EXPECT_FALSE(FaceNameForBuild(""));
+  EXPECT_FALSE(FaceNameForBuild("x")) << "a build needs at least two bytes of name";
 }
 
 TEST(MainDialogTemplate, PixelLayoutOfTheWindowAndItsControls) {

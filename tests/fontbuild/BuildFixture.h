@@ -6,7 +6,6 @@
 
 #include "TempDir.h"
 #include "fontbuild/FontBuild.h"
-#include "fontbuild/PassOutput.h"
 #include "platform/MessageBoxSink.h"
 #include "platform/Win32.h"
 #include "util/Gbk.h"
@@ -23,55 +22,58 @@ inline std::string CarriedResource(uint32_t identifier) {
   return copy;
 }
 
-// What the pass printed and which boxes the job showed (converted to UTF-8).
-struct Recorded {
-  std::string output;
-  std::vector<std::string> boxes;  // "caption|text"
-};
-inline Recorded g_recorded;
-
-inline void RecordText(const char* text) { g_recorded.output += text; }
-inline int RecordBox(const char* text, const char* caption, UINT) {
-  g_recorded.boxes.push_back(GbkToUtf8(caption) + "|" + GbkToUtf8(text));
-  return IDOK;
-}
-
-// A build directory of its own, a face chosen, and the pass's output and boxes recorded.
+// A directory of its own, a face, and what the build printed and showed, recorded.
 class BuildFixture {
  public:
   explicit BuildFixture(const std::string& faceUtf8 = "WenQuanYi Micro Hei") {
-    SetBuildDirectory(dir.path().c_str());
-    ChooseFace(faceUtf8);
-    SetPassOutput(&RecordText, nullptr);
-    SetMessageBoxSink(&RecordBox);
-    g_recorded = Recorded{};
+    request.faceName = Utf8ToGbk(faceUtf8);
+    request.directory = dir.path();
+    request.output.text = [this](const char* text) { output += text; };
   }
-  ~BuildFixture() {
-    SetBuildDirectory(nullptr);
-    SetPassOutput(nullptr, nullptr);
-    SetMessageBoxSink(nullptr);
-  }
-  static void ChooseFace(const std::string& faceUtf8) {
-    std::memset(BuildSettings.FaceName, 0, sizeof BuildSettings.FaceName);
-    const std::string gbk = Utf8ToGbk(faceUtf8);
-    std::memcpy(BuildSettings.FaceName, gbk.data(), gbk.size());
-  }
+
   std::string FontPath() const { return dir.file("F_FONTJ.vlm"); }
 
-  // Writes the carried assets into the directory and points the settings at the maps, as the job does.
+  // The carried assets written into the directory, as a build writes them into its working directory.
   void PlaceAssets() {
     WriteWholeFile(FontPath(), CarriedResource(130));
-    std::strcpy(BuildSettings.CodeMapPath, dir.file("DATA1").c_str());
-    std::strcpy(BuildSettings.VariantMapPath, dir.file("DATA2").c_str());
-    WriteWholeFile(BuildSettings.CodeMapPath, CarriedResource(131));
-    WriteWholeFile(BuildSettings.VariantMapPath, CarriedResource(133));
+    WriteWholeFile(dir.file("DATA1"), CarriedResource(131));
+    WriteWholeFile(dir.file("DATA2"), CarriedResource(133));
   }
-  void RunPass(int kind, int height) {
-    BuildSettings.FontKind = kind;
-    BuildSettings.FontHeight = height;
-    BuildGlyphTable(&lastPass);
+  GlyphPassRequest Pass(int kind, int height) const {
+    GlyphPassRequest pass;
+    pass.kind = kind;
+    pass.height = height;
+    pass.faceName = request.faceName;
+    pass.fontFilePath = FontPath();
+    pass.codeMapPath = dir.file("DATA1");
+    pass.variantMapPath = dir.file("DATA2");
+    pass.output = &request.output;
+    return pass;
   }
+  bool RunPass(int kind, int height) { return RunGlyphTablePass(Pass(kind, height), lastPass); }
 
   TempDir dir;
+  FontBuildRequest request;
+  std::string output;  // the pass's text, GBK
   TableReport lastPass;
+};
+
+// The message boxes shown while it lives, as "caption|text" in UTF-8.
+class BoxRecorder {
+ public:
+  BoxRecorder() {
+    boxes().clear();
+    SetMessageBoxSink(&Record);
+  }
+  ~BoxRecorder() { SetMessageBoxSink(nullptr); }
+  static std::vector<std::string>& boxes() {
+    static std::vector<std::string> shown;
+    return shown;
+  }
+
+ private:
+  static int Record(const char* text, const char* caption, UINT) {
+    boxes().push_back(GbkToUtf8(caption) + "|" + GbkToUtf8(text));
+    return IDOK;
+  }
 };

@@ -14,9 +14,10 @@ namespace {
 using fontfile::kGlyphTables;
 
 // The cell a character gets when drawn on its own with the same operations and placement.
-std::vector<uint8_t> ExpectedCell(uint32_t code, const fontfile::GlyphTable& table, int height) {
+std::vector<uint8_t> ExpectedCell(uint32_t code, const fontfile::GlyphTable& table, int height,
+                                  const char* face = "WenQuanYi Micro Hei") {
   HFONT font = CreateFontA(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, OUT_CHARACTER_PRECIS,
-                           CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, 0, BuildSettings.FaceName);
+                           CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, 0, face);
   HDC dc = CreateCompatibleDC(nullptr);
   SelectObject(dc, font);
   TEXTMETRICA tm{};
@@ -48,7 +49,7 @@ TEST(GlyphTablePass, WorkedExampleSlot607DrawsTheVariant) {
   const int heights[] = {20, 24, 64};
   const uint32_t cellStarts[] = {155668, 1802268, 5316668};
   for (int i = 0; i < 3; ++i) {
-    build.RunPass(i + 1, heights[i]);
+    ASSERT_TRUE(build.RunPass(i + 1, heights[i]));
     ASSERT_TRUE(build.lastPass.written);
     EXPECT_EQ(fontfile::CodeCellOffset(kGlyphTables[i], 607), cellStarts[i]);
     const std::string rebuilt = ReadWholeFile(build.FontPath());
@@ -62,24 +63,24 @@ TEST(GlyphTablePass, RunPrintsDotsThenOkAndTouchesOnlyMappedCells) {
   BuildFixture build;
   build.PlaceAssets();
   const std::string original = ReadWholeFile(build.FontPath());
-  build.RunPass(1, 20);
+  ASSERT_TRUE(build.RunPass(1, 20));
   const std::string rebuilt = ReadWholeFile(build.FontPath());
   ASSERT_EQ(rebuilt.size(), original.size());
 
   // Every slot whose code the map gives a character is drawn once: a dot each (a code in two slots twice).
   HMCStringDict codeMap;
-  ASSERT_GT(codeMap.LoadFromTXTFileA(BuildSettings.CodeMapPath), 4000);
+  ASSERT_GT(codeMap.LoadFromTXTFileA(build.dir.file("DATA1").c_str()), 4000);
   uint32_t mappedSlots = 0;
   for (uint32_t slot = 0; slot < fontfile::kCodeCount; ++slot) {
     const char key[3] = {original[4 + 2 * slot + 1], original[4 + 2 * slot], '\0'};
     const HMCStringDictEntry* entry = codeMap.FindA(key);
     if (entry != nullptr && std::string(entry->CHI) != "!!!no_change!!!") ++mappedSlots;
   }
-  const uint32_t dots = static_cast<uint32_t>(std::count(g_recorded.output.begin(), g_recorded.output.end(), '.'));
+  const uint32_t dots = static_cast<uint32_t>(std::count(build.output.begin(), build.output.end(), '.'));
   EXPECT_TRUE(build.lastPass.missingCodes.empty()) << "the installed faces cover every mapped character";
   EXPECT_EQ(dots, mappedSlots);
   EXPECT_EQ(dots, build.lastPass.glyphsDrawn);
-  EXPECT_EQ(g_recorded.output.substr(g_recorded.output.size() - 11), "\r\nok!!!\r\n\r\n");
+  EXPECT_EQ(build.output.substr(build.output.size() - 11), "\r\nok!!!\r\n\r\n");
 
   // Outside the redrawn cells of table 1 nothing changed: header, code table, half-width cells, other tables.
   std::vector<bool> redrawn(fontfile::kCodeCount, false);
@@ -104,31 +105,31 @@ TEST(GlyphTablePass, FatalConditionsLeaveTheFileAlone) {
   struct Case {
     const char* name;
     int kind;
-    std::string file;  // "" : no file at all
+    std::string file;      // "" : no file at all
     std::string expected;  // UTF-8 of what is printed
+    FailureKind failure;
   };
   std::string wrongCount = shipped;
   wrongCount[0] = 0x00;
   const std::vector<Case> cases = {
-      {"kind 0", 0, shipped, "致命错误：字型编号非法！\r\n"},
-      {"kind 4", 4, shipped, "致命错误：字型编号非法！\r\n"},
-      {"kind 4 without a file", 4, "", "致命错误：字型编号非法！\r\n"},
-      {"one byte short", 1, shipped.substr(0, shipped.size() - 1), "致命错误：来源原版字体文件格式非法！\r\n"},
-      {"wrong count", 1, wrongCount, "致命错误：来源原版字体文件格式非法！\r\n"},
-      {"missing", 1, "", "致命错误：来源原版字体文件格式非法！\r\n"},
+      {"kind 0", 0, shipped, "致命错误：字型编号非法！\r\n", FailureKind::kBadTableKind},
+      {"kind 4", 4, shipped, "致命错误：字型编号非法！\r\n", FailureKind::kBadTableKind},
+      {"kind 4 without a file", 4, "", "致命错误：字型编号非法！\r\n", FailureKind::kBadTableKind},
+      {"one byte short", 1, shipped.substr(0, shipped.size() - 1), "致命错误：来源原版字体文件格式非法！\r\n",
+       FailureKind::kWrongFontFileSize},
+      {"wrong count", 1, wrongCount, "致命错误：来源原版字体文件格式非法！\r\n", FailureKind::kWrongCodeCount},
+      {"missing", 1, "", "致命错误：来源原版字体文件格式非法！\r\n", FailureKind::kReadFailed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::remove(build.FontPath().c_str());
     if (!c.file.empty()) WriteWholeFile(build.FontPath(), c.file);
-    g_recorded = Recorded{};
-    BuildSettings.FontKind = c.kind;
-    BuildSettings.FontHeight = 20;
-    TableReport report;
-    EXPECT_FALSE(BuildGlyphTable(&report));
-    EXPECT_FALSE(report.written);
-    EXPECT_FALSE(report.failure.empty());
-    EXPECT_EQ(GbkToUtf8(g_recorded.output), c.expected);
+    build.output.clear();
+    EXPECT_FALSE(build.RunPass(c.kind, 20));
+    EXPECT_FALSE(build.lastPass.written);
+    ASSERT_TRUE(build.lastPass.failure.has_value());
+    EXPECT_EQ(build.lastPass.failure->kind, c.failure);
+    EXPECT_EQ(GbkToUtf8(build.output), c.expected);
     EXPECT_EQ(FileExists(build.FontPath()), !c.file.empty());
     if (!c.file.empty()) {
       EXPECT_TRUE(ReadWholeFile(build.FontPath()) == c.file) << "file unchanged";
@@ -136,24 +137,56 @@ TEST(GlyphTablePass, FatalConditionsLeaveTheFileAlone) {
   }
 }
 
-TEST(GlyphTablePass, MissingOrEmptyMapsDrawNothingOrTheMapsOwnValues) {
+TEST(GlyphTablePass, AMapThatCannotBeLoadedFailsAndLeavesTheFileAlone) {
   BuildFixture build;
   build.PlaceAssets();
   const std::string shipped = ReadWholeFile(build.FontPath());
+  for (const char* map : {"DATA1", "DATA2"}) {
+    SCOPED_TRACE(map);
+    for (const std::string contents : {std::string(), std::string("not a dictionary")}) {
+      const std::string carried = ReadWholeFile(build.dir.file(map));
+      if (contents.empty()) {
+        std::remove(build.dir.file(map).c_str());
+      } else {
+        WriteWholeFile(build.dir.file(map), contents);
+      }
+      build.output.clear();
+      EXPECT_FALSE(build.RunPass(1, 20));
+      ASSERT_TRUE(build.lastPass.failure.has_value());
+      EXPECT_EQ(build.lastPass.failure->kind, FailureKind::kMapUnloadable);
+      EXPECT_EQ(build.output.find("ok!!!"), std::string::npos) << "no word of success";
+      EXPECT_TRUE(ReadWholeFile(build.FontPath()) == shipped);
+      WriteWholeFile(build.dir.file(map), carried);
+    }
+  }
+}
 
-  // No code map: nothing drawn, the file written back unchanged.
-  std::remove(BuildSettings.CodeMapPath);
-  build.RunPass(1, 20);
-  EXPECT_TRUE(build.lastPass.written);
-  EXPECT_EQ(build.lastPass.glyphsDrawn, 0u);
-  EXPECT_TRUE(ReadWholeFile(build.FontPath()) == shipped);
-  EXPECT_EQ(g_recorded.output, "\r\nok!!!\r\n\r\n");
-
-  // An empty variant map: slot 607 shows the code map's own value 0x8184.
-  WriteWholeFile(BuildSettings.CodeMapPath, CarriedResource(131));
-  WriteWholeFile(BuildSettings.VariantMapPath, "");
-  build.RunPass(1, 20);
+TEST(GlyphTablePass, AVariantMapWithoutTheCharacterDrawsTheCodeMapsOwnValue) {
+  BuildFixture build;
+  build.PlaceAssets();
+  HMCStringDict variants;
+  ASSERT_NE(variants.AddA("\xB0\xA1", "\xB0\xA1", nullptr), nullptr);  // one unrelated entry
+  std::remove(build.dir.file("DATA2").c_str());
+  ASSERT_GT(variants.SaveToTXTFileA(build.dir.file("DATA2").c_str()), 0);
+  ASSERT_TRUE(build.RunPass(1, 20));
   EXPECT_EQ(CellOf(ReadWholeFile(build.FontPath()), kGlyphTables[0], 607), ExpectedCell(0x8184, kGlyphTables[0], 20));
+}
+
+TEST(GlyphTablePass, AFaceThatDrawsNothingFailsWithoutWriting) {
+  // An empty code map draws nothing: no file written, no success printed.
+  BuildFixture build;
+  build.PlaceAssets();
+  HMCStringDict codes;
+  ASSERT_NE(codes.AddA("\x81\x40", "!!!no_change!!!", nullptr), nullptr);
+  std::remove(build.dir.file("DATA1").c_str());
+  ASSERT_GT(codes.SaveToTXTFileA(build.dir.file("DATA1").c_str()), 0);
+  const std::string shipped = ReadWholeFile(build.FontPath());
+  EXPECT_FALSE(build.RunPass(2, 24));
+  ASSERT_TRUE(build.lastPass.failure.has_value());
+  EXPECT_EQ(build.lastPass.failure->kind, FailureKind::kNothingDrawn);
+  EXPECT_EQ(build.lastPass.failure->table, 2);
+  EXPECT_EQ(build.output, "");
+  EXPECT_TRUE(ReadWholeFile(build.FontPath()) == shipped);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr char kNoChange[] = "!!!no_change!!!";
-constexpr int kTableHeights[3] = {20, 24, 64};
 
 bool EqualsIgnoringCase(const char* a, const char* b) {
   for (; *a != 0 && *b != 0; ++a, ++b) {
@@ -131,7 +130,7 @@ std::string DescribeComparison(const FontComparison& comparison, const GbkDecodi
   std::string text;
   if (comparison.restDiffers) text += "the code count or the code table differs\n";
   for (const CellDifference& d : comparison.differences) {
-    text += "table " + std::to_string(d.kind) + " (" + std::to_string(kTableHeights[d.kind - 1]) + " px) ";
+    text += "table " + std::to_string(d.kind) + " (" + std::to_string(fontfile::kGlyphTables[d.kind - 1].cellPixels) + " px) ";
     if (d.slot < 0) {
       text += "half-width cell " + std::to_string(-1 - d.slot);
     } else {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 namespace {
 
@@ -19,13 +20,48 @@ bool IsInvalid(HANDLE handle) { return handle == INVALID_HANDLE_VALUE; }
 // One transfer may exceed what a single read()/write() moves; keep going until done or failed.
 constexpr size_t kMaxChunk = 0x40000000;
 
+thread_local DWORD t_lastError = ERROR_SUCCESS;
+
+DWORD ErrorCodeOf(int error) {
+  switch (error) {
+    case 0: return ERROR_SUCCESS;
+    case ENOENT: return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return ERROR_PATH_NOT_FOUND;
+    case EACCES: case EPERM: return ERROR_ACCESS_DENIED;
+    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+    case EROFS: return ERROR_WRITE_PROTECT;
+    case EBUSY: case ETXTBSY: return ERROR_SHARING_VIOLATION;
+    case EEXIST: return ERROR_ALREADY_EXISTS;
+    case EINVAL: return ERROR_INVALID_PARAMETER;
+    case ENOSPC: case EDQUOT: return ERROR_DISK_FULL;
+    case EFBIG: return ERROR_FILE_TOO_LARGE;
+    case EISDIR: return ERROR_DIRECTORY;
+    case EIO: return ERROR_IO_DEVICE;
+    default: return kPosixErrorBit | static_cast<DWORD>(error);
+  }
+}
+
+// Fails an operation with errno recorded as the last error.
+BOOL Fail() {
+  SetLastErrorFromErrno();
+  return FALSE;
+}
+
 }  // namespace
+
+DWORD WINAPI GetLastError() { return t_lastError; }
+void WINAPI SetLastError(DWORD errorCode) { t_lastError = errorCode; }
+void SetLastErrorFromErrno() { t_lastError = ErrorCodeOf(errno); }
 
 HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD /*shareMode*/,
                           LPSECURITY_ATTRIBUTES /*securityAttributes*/, DWORD creationDisposition,
                           DWORD /*flagsAndAttributes*/, HANDLE /*templateFile*/) {
-  if (fileName == nullptr || fileName[0] == '\0') return INVALID_HANDLE_VALUE;
-  int flags = O_CLOEXEC;
+  if (fileName == nullptr || fileName[0] == '\0') {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  // Non-blocking only while opening, so that a FIFO without a writer cannot hold us up.
+  int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
   const bool wantRead = (desiredAccess & GENERIC_READ) != 0;
   const bool wantWrite = (desiredAccess & GENERIC_WRITE) != 0;
   flags |= wantRead && wantWrite ? O_RDWR : wantWrite ? O_WRONLY : O_RDONLY;
@@ -35,19 +71,29 @@ HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD /*shareMod
     case OPEN_EXISTING: break;
     case OPEN_ALWAYS: flags |= O_CREAT; break;
     case TRUNCATE_EXISTING: flags |= O_TRUNC; break;
-    default: errno = EINVAL; return INVALID_HANDLE_VALUE;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return INVALID_HANDLE_VALUE;
   }
-  // A directory is not a file: refuse it before O_TRUNC or a write could matter.
+  // Only regular files: refuse a directory, FIFO or device before O_TRUNC or a write could matter.
   struct stat info;
-  if (stat(fileName, &info) == 0 && S_ISDIR(info.st_mode)) {
-    errno = EISDIR;
+  if (stat(fileName, &info) == 0 && !S_ISREG(info.st_mode)) {
+    SetLastError(S_ISDIR(info.st_mode) ? ERROR_DIRECTORY : ERROR_BAD_FILE_TYPE);
     return INVALID_HANDLE_VALUE;
   }
   int fd;
   do {
     fd = open(fileName, flags, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return INVALID_HANDLE_VALUE;
+  if (fd < 0) {
+    Fail();
+    return INVALID_HANDLE_VALUE;
+  }
+  // The name may have been swapped for something else since the check above.
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    SetLastError(ERROR_BAD_FILE_TYPE);
+    return INVALID_HANDLE_VALUE;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return HandleOf(fd);
 }
 
@@ -63,7 +109,7 @@ BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD byte
     if (got < 0) {
       if (errno == EINTR) continue;
       if (bytesRead != nullptr) *bytesRead = done;
-      return FALSE;
+      return Fail();
     }
     if (got == 0) break;
     done += static_cast<DWORD>(got);
@@ -84,7 +130,7 @@ BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD b
     if (put < 0) {
       if (errno == EINTR) continue;
       if (bytesWritten != nullptr) *bytesWritten = done;
-      return FALSE;
+      return Fail();
     }
     done += static_cast<DWORD>(put);
   }
@@ -118,7 +164,8 @@ DWORD WINAPI SetFilePointer(HANDLE file, LONG distanceToMove, PLONG distanceToMo
 
 BOOL WINAPI SetFileAttributesA(LPCSTR fileName, DWORD fileAttributes) {
   struct stat info;
-  if (fileName == nullptr || stat(fileName, &info) != 0) return FALSE;
+  if (fileName == nullptr) return FALSE;
+  if (stat(fileName, &info) != 0) return Fail();
   // Only the read-only mark has a POSIX meaning; hidden and system marks do not exist here.
   mode_t mode = info.st_mode & 07777;
   if (fileAttributes & FILE_ATTRIBUTE_READONLY) {
@@ -126,24 +173,62 @@ BOOL WINAPI SetFileAttributesA(LPCSTR fileName, DWORD fileAttributes) {
   } else {
     mode |= S_IWUSR;
   }
-  return chmod(fileName, mode) == 0 ? TRUE : FALSE;
+  return chmod(fileName, mode) == 0 ? TRUE : Fail();
 }
 
 BOOL WINAPI CloseHandle(HANDLE object) {
   if (IsInvalid(object)) return FALSE;
-  return close(DescriptorOf(object)) == 0 ? TRUE : FALSE;
+  return close(DescriptorOf(object)) == 0 ? TRUE : Fail();
 }
 
 BOOL WINAPI CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES /*securityAttributes*/) {
   if (pathName == nullptr || pathName[0] == '\0') return FALSE;
-  return mkdir(pathName, 0777) == 0 ? TRUE : FALSE;
+  return mkdir(pathName, 0777) == 0 ? TRUE : Fail();
 }
 
 BOOL WINAPI DeleteFileA(LPCSTR fileName) {
   if (fileName == nullptr) return FALSE;
   struct stat info;
-  if (lstat(fileName, &info) == 0 && S_ISDIR(info.st_mode)) return FALSE;
-  return unlink(fileName) == 0 ? TRUE : FALSE;
+  if (lstat(fileName, &info) == 0 && S_ISDIR(info.st_mode)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  return unlink(fileName) == 0 ? TRUE : Fail();
+}
+
+BOOL WINAPI RemoveDirectoryA(LPCSTR pathName) {
+  if (pathName == nullptr) return FALSE;
+  return rmdir(pathName) == 0 ? TRUE : Fail();
+}
+
+BOOL WINAPI FlushFileBuffers(HANDLE file) {
+  if (IsInvalid(file)) return FALSE;
+  return fsync(DescriptorOf(file)) == 0 ? TRUE : Fail();
+}
+
+BOOL WINAPI MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {
+  if (existingFileName == nullptr || newFileName == nullptr) return FALSE;
+  if ((flags & MOVEFILE_REPLACE_EXISTING) == 0) {
+    // rename() always replaces; without the flag an existing target is an error, as on Windows.
+    struct stat info;
+    if (lstat(newFileName, &info) == 0) {
+      SetLastError(ERROR_ALREADY_EXISTS);
+      return FALSE;
+    }
+  }
+  if (rename(existingFileName, newFileName) != 0) return Fail();
+  if (flags & MOVEFILE_WRITE_THROUGH) {
+    // The new directory entry reaches the disk before we report success.
+    std::string directory(newFileName);
+    const size_t separator = directory.rfind('/');
+    directory = separator == std::string::npos ? "." : separator == 0 ? "/" : directory.substr(0, separator);
+    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Fail();
+    const bool synced = fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot sync a directory
+    close(fd);
+    if (!synced) return Fail();
+  }
+  return TRUE;
 }
 
 DWORD WINAPI GetModuleFileNameA(HMODULE /*module*/, LPSTR fileName, DWORD size) {

@@ -1,5 +1,6 @@
 // Kernel operations (files, directories, module path, clock) as POSIX stand-ins.
-// A HANDLE carries a file descriptor; share modes have no POSIX meaning and are ignored.
+// A HANDLE carries a file descriptor; share modes have no POSIX meaning and are ignored. Only regular
+// files are opened: a FIFO or a device is refused at once rather than waited on.
 #pragma once
 
 #include "platform/posix/Win32Types.h"
@@ -21,3 +22,13 @@ DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR fileName, DWORD size);
 DWORD WINAPI GetCurrentDirectoryA(DWORD bufferLength, LPSTR buffer);
 void WINAPI GetSystemTime(LPSYSTEMTIME systemTime);
 int WINAPI lstrcmpiA(LPCSTR string1, LPCSTR string2);
+
+// Replaces newFileName in one step (rename); MOVEFILE_WRITE_THROUGH also makes the directory entry durable.
+BOOL WINAPI MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags);
+BOOL WINAPI FlushFileBuffers(HANDLE file);
+BOOL WINAPI RemoveDirectoryA(LPCSTR pathName);
+// The error of the last failed operation of this thread (ERROR_* above); set by every failing stand-in.
+DWORD WINAPI GetLastError();
+void WINAPI SetLastError(DWORD errorCode);
+// Records errno as the thread's last error; for stand-ins outside this file.
+void SetLastErrorFromErrno();
