@@ -25,6 +25,19 @@ std::string ProgramDirectory() {
   return separator == std::string::npos ? std::string() : program.substr(0, separator);
 }
 
+// A busy cursor while the build runs; message boxes in between show their own arrow.
+class BusyCursor {
+ public:
+  BusyCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The build holds this thread: hand the change to the display now (clicks and keys wait).
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,7 +61,10 @@ int main(int argc, char** argv) {
   SetMessageBoxSink(&ShowQtMessageBox);
 
   MainWindowServices services;
-  services.saveFont = [] { BuildPersonalFont(); };
+  services.saveFont = [] {
+    const BusyCursor busy;
+    BuildPersonalFont();
+  };
   services.quit = [](int exitCode) { QCoreApplication::exit(exitCode); };
   MainWindow window(BuildSettings, std::move(services));
   window.show();
