@@ -3,6 +3,9 @@
 //                                       (a WM_DELETE_WINDOW message)
 //   x11_window_tool grab WINDOW FILE [X Y WIDTH HEIGHT]
 //                                       saves the window's contents, or a part of them, as a PNG
+//   x11_window_tool painted WINDOW      exit code 0 once the window shows more than one colour (its
+//                                       first paint is done), 1 while it is one flat colour
+// Each is one request and its reply: the scripts poll with deadlines of their own.
 #include <xcb/xcb.h>
 
 #include <QImage>
@@ -46,12 +49,13 @@ int Close(xcb_connection_t* connection, xcb_window_t window) {
   return 0;
 }
 
-int Grab(xcb_connection_t* connection, xcb_window_t window, const char* file, const QRect& part) {
+// The window's pixels; a null image (and a message) when they cannot be read.
+QImage WindowPixels(xcb_connection_t* connection, xcb_window_t window) {
   Reply<xcb_get_geometry_reply_t> geometry(
       xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr), &std::free);
   if (!geometry) {
     std::fprintf(stderr, "x11_window_tool: no window 0x%x\n", window);
-    return 1;
+    return {};
   }
   Reply<xcb_get_image_reply_t> image(
       xcb_get_image_reply(connection,
@@ -62,11 +66,17 @@ int Grab(xcb_connection_t* connection, xcb_window_t window, const char* file, co
   if (!image || geometry->depth < 24 ||
       xcb_get_image_data_length(image.get()) < int(geometry->width) * geometry->height * 4) {
     std::fprintf(stderr, "x11_window_tool: cannot read the window's pixels\n");
-    return 1;
+    return {};
   }
   // 24-bit depth comes as 32 bits a pixel, blue first: Qt's RGB32 on a little-endian machine.
-  const QImage pixels(xcb_get_image_data(image.get()), geometry->width, geometry->height, geometry->width * 4,
-                      QImage::Format_RGB32);
+  return QImage(xcb_get_image_data(image.get()), geometry->width, geometry->height, geometry->width * 4,
+                QImage::Format_RGB32)
+      .copy();
+}
+
+int Grab(xcb_connection_t* connection, xcb_window_t window, const char* file, const QRect& part) {
+  const QImage pixels = WindowPixels(connection, window);
+  if (pixels.isNull()) return 1;
   const QImage saved = part.isNull() ? pixels : pixels.copy(part);
   if (!saved.save(QString::fromLocal8Bit(file), "PNG")) {
     std::fprintf(stderr, "x11_window_tool: cannot write %s\n", file);
@@ -75,12 +85,27 @@ int Grab(xcb_connection_t* connection, xcb_window_t window, const char* file, co
   return 0;
 }
 
+int Painted(xcb_connection_t* connection, xcb_window_t window) {
+  const QImage pixels = WindowPixels(connection, window);
+  if (pixels.isNull()) return 1;
+  const QRgb first = pixels.pixel(0, 0);
+  for (int y = 0; y < pixels.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+    for (int x = 0; x < pixels.width(); ++x) {
+      if (line[x] != first) return 0;
+    }
+  }
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
-  if (!((command == "close" && argc == 3) || (command == "grab" && (argc == 4 || argc == 8)))) {
-    std::fprintf(stderr, "usage: x11_window_tool close WINDOW | grab WINDOW FILE [X Y WIDTH HEIGHT]\n");
+  if (!((command == "close" && argc == 3) || (command == "painted" && argc == 3) ||
+        (command == "grab" && (argc == 4 || argc == 8)))) {
+    std::fprintf(stderr,
+                 "usage: x11_window_tool close WINDOW | grab WINDOW FILE [X Y WIDTH HEIGHT] | painted WINDOW\n");
     return 2;
   }
   const auto window = static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0));
@@ -92,7 +117,9 @@ int main(int argc, char** argv) {
   }
   QRect part;
   if (argc == 8) part = QRect(std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7]));
-  const int result = command == "close" ? Close(connection, window) : Grab(connection, window, argv[3], part);
+  const int result = command == "close"     ? Close(connection, window)
+                     : command == "painted" ? Painted(connection, window)
+                                            : Grab(connection, window, argv[3], part);
   xcb_disconnect(connection);
   return result;
 }
