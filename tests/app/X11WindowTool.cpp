@@ -5,8 +5,11 @@
 //                                       saves the window's contents, or a part of them, as a PNG
 //   x11_window_tool painted WINDOW      exit code 0 once the window shows more than one colour (its
 //                                       first paint is done), 1 while it is one flat colour
+//   x11_window_tool cursor              prints the cursor the server shows now (size, hot spot and a
+//                                       checksum of its image), to tell a busy cursor from the arrow
 // Each is one request and its reply: the scripts poll with deadlines of their own.
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <QImage>
 #include <QRect>
@@ -98,17 +101,39 @@ int Painted(xcb_connection_t* connection, xcb_window_t window) {
   return 1;
 }
 
+int Cursor(xcb_connection_t* connection) {
+  Reply<xcb_xfixes_query_version_reply_t> version(
+      xcb_xfixes_query_version_reply(connection, xcb_xfixes_query_version(connection, 4, 0), nullptr),
+      &std::free);
+  Reply<xcb_xfixes_get_cursor_image_reply_t> image(
+      version ? xcb_xfixes_get_cursor_image_reply(connection, xcb_xfixes_get_cursor_image(connection), nullptr)
+              : nullptr,
+      &std::free);
+  if (!image) {
+    std::fprintf(stderr, "x11_window_tool: cannot read the cursor (XFIXES)\n");
+    return 1;
+  }
+  const uint32_t* pixels = xcb_xfixes_get_cursor_image_cursor_image(image.get());
+  const int count = xcb_xfixes_get_cursor_image_cursor_image_length(image.get());
+  uint64_t checksum = 14695981039346656037u;  // FNV-1a over the pixels
+  for (int i = 0; i < count; ++i) checksum = (checksum ^ pixels[i]) * 1099511628211u;
+  std::printf("%ux%u+%u+%u %016llx\n", image->width, image->height, image->xhot, image->yhot,
+              static_cast<unsigned long long>(checksum));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (!((command == "close" && argc == 3) || (command == "painted" && argc == 3) ||
-        (command == "grab" && (argc == 4 || argc == 8)))) {
+        (command == "grab" && (argc == 4 || argc == 8)) || (command == "cursor" && argc == 2))) {
     std::fprintf(stderr,
-                 "usage: x11_window_tool close WINDOW | grab WINDOW FILE [X Y WIDTH HEIGHT] | painted WINDOW\n");
+                 "usage: x11_window_tool close WINDOW | grab WINDOW FILE [X Y WIDTH HEIGHT] | painted WINDOW | "
+                 "cursor\n");
     return 2;
   }
-  const auto window = static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0));
+  const auto window = argc > 2 ? static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)) : xcb_window_t{0};
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(connection)) {
     std::fprintf(stderr, "x11_window_tool: cannot connect to the X server\n");
@@ -119,6 +144,7 @@ int main(int argc, char** argv) {
   if (argc == 8) part = QRect(std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7]));
   const int result = command == "close"     ? Close(connection, window)
                      : command == "painted" ? Painted(connection, window)
+                     : command == "cursor"  ? Cursor(connection)
                                             : Grab(connection, window, argv[3], part);
   xcb_disconnect(connection);
   return result;

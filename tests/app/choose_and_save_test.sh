@@ -40,9 +40,21 @@ until [ "$(preview_pixels "$window")" != "$before" ] || [ $SECONDS -ge $deadline
 [ "$(preview_pixels "$window")" != "$before" ] || fail "the preview did not change within 60 s of choosing $face"
 echo "ok: chose $face, the preview changed"
 
-# 保存字体 lies at (869, 349), 122 × 42.
-xdotool mousemove --window "$window" 930 370 click 1
+# 保存字体 lies at (869, 349), 122 × 42. While the build runs, the pointer over the window shows a busy
+# cursor; the result box brings back the arrow.
+xdotool mousemove --window "$window" 930 370
+arrow=$("$tool" cursor) || fail "cannot read the cursor"
+xdotool click 1
+busy=""
+deadline=$((SECONDS + 300))
+while [ $SECONDS -lt $deadline ] && [ -z "$(find_windows '恭喜')" ]; do
+  [ "$("$tool" cursor)" != "$arrow" ] && { busy=1; break; }
+  sleep 0.02
+done
+[ -n "$busy" ] || fail "no busy cursor while the build ran"
 success=$(wait_for_window '恭喜' 300) || fail "no success box titled 恭喜 after 保存字体"
+[ "$("$tool" cursor)" = "$arrow" ] || fail "the cursor is not the arrow while the result box is up"
+echo "ok: busy cursor during the build, the arrow with the result box"
 font="$work/app/F_FONTJ.vlm"
 [ -f "$font" ] || fail "no F_FONTJ.vlm beside the program"
 [ "$(stat -c %s "$font")" -eq 20113468 ] || fail "F_FONTJ.vlm is $(stat -c %s "$font") bytes"

@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <vector>
 
@@ -20,6 +22,7 @@ struct HeldMessage {
 };
 
 std::mutex g_mutex;
+std::atomic<bool> g_holding{false};
 QtMessageHandler g_previous = nullptr;
 std::string g_noDisplayLine;
 std::vector<HeldMessage> g_held;
@@ -38,10 +41,15 @@ void DuringStartup(QtMsgType type, const QMessageLogContext& context, const QStr
 
 void HoldStartupMessages(std::string noDisplayLine) {
   g_noDisplayLine = std::move(noDisplayLine);
+  g_holding = true;
   g_previous = qInstallMessageHandler(&DuringStartup);
+  // Qt may also end the program itself during start-up (exit(1) when the X connection breaks): the
+  // held messages then say why.
+  std::atexit(&ReleaseStartupMessages);
 }
 
 void ReleaseStartupMessages() {
+  if (!g_holding.exchange(false)) return;
   qInstallMessageHandler(g_previous);
   std::vector<HeldMessage> held;
   {
