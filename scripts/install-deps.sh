@@ -9,7 +9,7 @@ packages=(
   fonts-ipafont-gothic fonts-wqy-microhei fonts-wqy-zenhei opencc libopencc-data
   fonts-arphic-gbsn00lp fonts-arphic-gkai00mp fonts-dejavu-core
   qt6-base-dev xvfb xdotool xauth time
-  qt6-wayland libxcb1-dev desktop-file-utils
+  qt6-wayland libxcb1-dev libxcb-xfixes0-dev desktop-file-utils
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
 )
 

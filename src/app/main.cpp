@@ -2,12 +2,15 @@
 // game font beside the program.
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "app/DisplayCheck.h"
 #include "app/qt/Artwork.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/QtMessageBox.h"
+#include "app/qt/StartupMessages.h"
 #include "fontbuild/FontBuild.h"
 #include "platform/MessageBoxSink.h"
 #include "platform/Win32.h"
@@ -22,23 +25,46 @@ std::string ProgramDirectory() {
   return separator == std::string::npos ? std::string() : program.substr(0, separator);
 }
 
+// A busy cursor while the build runs; message boxes in between show their own arrow.
+class BusyCursor {
+ public:
+  BusyCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The build holds this thread: hand the change to the display now (clicks and keys wait).
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Without a display Qt would abort; say what to do instead.
-  if (!HasDisplay(DisplayEnvironmentFromProcess())) {
-    std::fprintf(stderr, "%s\n", NoDisplayMessage(ProgramDirectory()).c_str());
+  // Without a display that answers, Qt would abort; say what to do instead.
+  const std::string noDisplay = NoDisplayMessage(ProgramDirectory());
+  const DisplayEnvironment environment = DisplayEnvironmentFromProcess();
+  const std::optional<std::string> platform = ChooseDisplayPlatform(environment);
+  if (!platform) {
+    std::fprintf(stderr, "%s\n", noDisplay.c_str());
     return 2;
   }
+  // Start on the display that answered, not on one Qt would have picked and failed on.
+  if (environment.qtPlatform.empty()) setenv("QT_QPA_PLATFORM", platform->c_str(), 1);
 
+  HoldStartupMessages(noDisplay);
   QApplication application(argc, argv);
+  ReleaseStartupMessages();
   QApplication::setApplicationName(QStringLiteral("velmora-fonttool"));
   QGuiApplication::setDesktopFileName(QStringLiteral("velmora-fonttool"));
   QApplication::setWindowIcon(ApplicationIcon());
   SetMessageBoxSink(&ShowQtMessageBox);
 
   MainWindowServices services;
-  services.saveFont = [] { BuildPersonalFont(); };
+  services.saveFont = [] {
+    const BusyCursor busy;
+    BuildPersonalFont();
+  };
   services.quit = [](int exitCode) { QCoreApplication::exit(exitCode); };
   MainWindow window(BuildSettings, std::move(services));
   window.show();

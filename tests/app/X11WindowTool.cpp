@@ -3,7 +3,13 @@
 //                                       (a WM_DELETE_WINDOW message)
 //   x11_window_tool grab WINDOW FILE [X Y WIDTH HEIGHT]
 //                                       saves the window's contents, or a part of them, as a PNG
+//   x11_window_tool painted WINDOW      exit code 0 once the window shows more than one colour (its
+//                                       first paint is done), 1 while it is one flat colour
+//   x11_window_tool cursor              prints the cursor the server shows now (size, hot spot and a
+//                                       checksum of its image), to tell a busy cursor from the arrow
+// Each is one request and its reply: the scripts poll with deadlines of their own.
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
 
 #include <QImage>
 #include <QRect>
@@ -46,12 +52,13 @@ int Close(xcb_connection_t* connection, xcb_window_t window) {
   return 0;
 }
 
-int Grab(xcb_connection_t* connection, xcb_window_t window, const char* file, const QRect& part) {
+// The window's pixels; a null image (and a message) when they cannot be read.
+QImage WindowPixels(xcb_connection_t* connection, xcb_window_t window) {
   Reply<xcb_get_geometry_reply_t> geometry(
       xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr), &std::free);
   if (!geometry) {
     std::fprintf(stderr, "x11_window_tool: no window 0x%x\n", window);
-    return 1;
+    return {};
   }
   Reply<xcb_get_image_reply_t> image(
       xcb_get_image_reply(connection,
@@ -62,11 +69,17 @@ int Grab(xcb_connection_t* connection, xcb_window_t window, const char* file, co
   if (!image || geometry->depth < 24 ||
       xcb_get_image_data_length(image.get()) < int(geometry->width) * geometry->height * 4) {
     std::fprintf(stderr, "x11_window_tool: cannot read the window's pixels\n");
-    return 1;
+    return {};
   }
   // 24-bit depth comes as 32 bits a pixel, blue first: Qt's RGB32 on a little-endian machine.
-  const QImage pixels(xcb_get_image_data(image.get()), geometry->width, geometry->height, geometry->width * 4,
-                      QImage::Format_RGB32);
+  return QImage(xcb_get_image_data(image.get()), geometry->width, geometry->height, geometry->width * 4,
+                QImage::Format_RGB32)
+      .copy();
+}
+
+int Grab(xcb_connection_t* connection, xcb_window_t window, const char* file, const QRect& part) {
+  const QImage pixels = WindowPixels(connection, window);
+  if (pixels.isNull()) return 1;
   const QImage saved = part.isNull() ? pixels : pixels.copy(part);
   if (!saved.save(QString::fromLocal8Bit(file), "PNG")) {
     std::fprintf(stderr, "x11_window_tool: cannot write %s\n", file);
@@ -75,15 +88,52 @@ int Grab(xcb_connection_t* connection, xcb_window_t window, const char* file, co
   return 0;
 }
 
+int Painted(xcb_connection_t* connection, xcb_window_t window) {
+  const QImage pixels = WindowPixels(connection, window);
+  if (pixels.isNull()) return 1;
+  const QRgb first = pixels.pixel(0, 0);
+  for (int y = 0; y < pixels.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+    for (int x = 0; x < pixels.width(); ++x) {
+      if (line[x] != first) return 0;
+    }
+  }
+  return 1;
+}
+
+int Cursor(xcb_connection_t* connection) {
+  Reply<xcb_xfixes_query_version_reply_t> version(
+      xcb_xfixes_query_version_reply(connection, xcb_xfixes_query_version(connection, 4, 0), nullptr),
+      &std::free);
+  Reply<xcb_xfixes_get_cursor_image_reply_t> image(
+      version ? xcb_xfixes_get_cursor_image_reply(connection, xcb_xfixes_get_cursor_image(connection), nullptr)
+              : nullptr,
+      &std::free);
+  if (!image) {
+    std::fprintf(stderr, "x11_window_tool: cannot read the cursor (XFIXES)\n");
+    return 1;
+  }
+  const uint32_t* pixels = xcb_xfixes_get_cursor_image_cursor_image(image.get());
+  const int count = xcb_xfixes_get_cursor_image_cursor_image_length(image.get());
+  uint64_t checksum = 14695981039346656037u;  // FNV-1a over the pixels
+  for (int i = 0; i < count; ++i) checksum = (checksum ^ pixels[i]) * 1099511628211u;
+  std::printf("%ux%u+%u+%u %016llx\n", image->width, image->height, image->xhot, image->yhot,
+              static_cast<unsigned long long>(checksum));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
-  if (!((command == "close" && argc == 3) || (command == "grab" && (argc == 4 || argc == 8)))) {
-    std::fprintf(stderr, "usage: x11_window_tool close WINDOW | grab WINDOW FILE [X Y WIDTH HEIGHT]\n");
+  if (!((command == "close" && argc == 3) || (command == "painted" && argc == 3) ||
+        (command == "grab" && (argc == 4 || argc == 8)) || (command == "cursor" && argc == 2))) {
+    std::fprintf(stderr,
+                 "usage: x11_window_tool close WINDOW | grab WINDOW FILE [X Y WIDTH HEIGHT] | painted WINDOW | "
+                 "cursor\n");
     return 2;
   }
-  const auto window = static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0));
+  const auto window = argc > 2 ? static_cast<xcb_window_t>(std::strtoul(argv[2], nullptr, 0)) : xcb_window_t{0};
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   if (xcb_connection_has_error(connection)) {
     std::fprintf(stderr, "x11_window_tool: cannot connect to the X server\n");
@@ -92,7 +142,10 @@ int main(int argc, char** argv) {
   }
   QRect part;
   if (argc == 8) part = QRect(std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]), std::atoi(argv[7]));
-  const int result = command == "close" ? Close(connection, window) : Grab(connection, window, argv[3], part);
+  const int result = command == "close"     ? Close(connection, window)
+                     : command == "painted" ? Painted(connection, window)
+                     : command == "cursor"  ? Cursor(connection)
+                                            : Grab(connection, window, argv[3], part);
   xcb_disconnect(connection);
   return result;
 }

@@ -23,29 +23,38 @@ cp "$program_source" "$work/app/velmora-fonttool"
 "$work/app/velmora-fonttool" >"$work/program.log" 2>&1 &
 program_pid=$!
 
-window=$(wait_for_window "$caption" 20) || fail "no window titled '$caption'"
-sleep 0.5
+window=$(wait_for_window "$caption") || fail "no window titled '$caption'"
+wait_until_settled "$window" || fail "the window did not finish its first paint"
 before=$(preview_pixels "$window") || fail "no screenshot"
 
 # 选择字体 lies at (869, 281), 122 × 42, in the window.
 xdotool mousemove --window "$window" 930 302 click 1
-chooser=$(wait_for_window '选择字体' 20) || fail "no font dialog titled 选择字体"
+chooser=$(wait_for_window '选择字体' 60) || fail "no font dialog titled 选择字体"
 xdotool windowfocus --sync "$chooser"
 xdotool type --delay 20 "$face"
 xdotool key --clearmodifiers Return
-for _ in $(seq 50); do
-  [ -z "$(find_windows '选择字体')" ] && break
-  sleep 0.1
-done
-[ -z "$(find_windows '选择字体')" ] || fail "the font dialog did not close with Enter"
-sleep 0.5
-after=$(preview_pixels "$window") || fail "no screenshot"
-[ "$before" != "$after" ] || fail "the preview did not change after choosing $face"
+wait_until_gone '选择字体' || fail "the font dialog did not close with Enter"
+# The preview redraws in the chosen face.
+deadline=$((SECONDS + 60))
+until [ "$(preview_pixels "$window")" != "$before" ] || [ $SECONDS -ge $deadline ]; do sleep 0.1; done
+[ "$(preview_pixels "$window")" != "$before" ] || fail "the preview did not change within 60 s of choosing $face"
 echo "ok: chose $face, the preview changed"
 
-# 保存字体 lies at (869, 349), 122 × 42.
-xdotool mousemove --window "$window" 930 370 click 1
+# 保存字体 lies at (869, 349), 122 × 42. While the build runs, the pointer over the window shows a busy
+# cursor; the result box brings back the arrow.
+xdotool mousemove --window "$window" 930 370
+arrow=$("$tool" cursor) || fail "cannot read the cursor"
+xdotool click 1
+busy=""
+deadline=$((SECONDS + 300))
+while [ $SECONDS -lt $deadline ] && [ -z "$(find_windows '恭喜')" ]; do
+  [ "$("$tool" cursor)" != "$arrow" ] && { busy=1; break; }
+  sleep 0.02
+done
+[ -n "$busy" ] || fail "no busy cursor while the build ran"
 success=$(wait_for_window '恭喜' 300) || fail "no success box titled 恭喜 after 保存字体"
+[ "$("$tool" cursor)" = "$arrow" ] || fail "the cursor is not the arrow while the result box is up"
+echo "ok: busy cursor during the build, the arrow with the result box"
 font="$work/app/F_FONTJ.vlm"
 [ -f "$font" ] || fail "no F_FONTJ.vlm beside the program"
 [ "$(stat -c %s "$font")" -eq 20113468 ] || fail "F_FONTJ.vlm is $(stat -c %s "$font") bytes"

@@ -40,7 +40,7 @@ else
 fi
 echo "ok: window $window mapped at ($X, $Y), ${WIDTH}x${HEIGHT}"
 
-sleep 0.5  # let the first paint finish before the screenshot
+wait_until_settled "$window" || fail "the window did not finish its first paint"
 mkdir -p "$artifacts"
 "$tool" grab "$window" "$artifacts/window.png" || fail "no screenshot"
 echo "ok: screenshot in $artifacts/window.png"
@@ -48,25 +48,23 @@ echo "ok: screenshot in $artifacts/window.png"
 xdotool windowfocus --sync "$window"
 xdotool key --clearmodifiers Escape
 xdotool key --clearmodifiers Return
-sleep 1
-kill -0 "$program_pid" 2>/dev/null || fail "the program ended after Esc and Enter"
-[ -n "$(find_windows "$caption")" ] || fail "the window is gone after Esc and Enter"
-[ "$(window_captions)" = "$caption" ] || fail "windows after Esc and Enter: $(window_captions | tr '\n' ',')"
-echo "ok: Esc and Enter did nothing"
 
 # 保存字体: the middle of its rectangle (579, 215, 81 × 26 of the 682 × 470 dialog units), in this
-# window's pixels: (929, 370) at 1.5 × 1.625 pixels a unit.
+# window's pixels: (929, 370) at 1.5 × 1.625 pixels a unit. The program handles its input in order:
+# once the click's box is up, Esc and Enter have been handled too.
 xdotool mousemove --window "$window" $(((579 * 2 + 81) * WIDTH / (2 * 682))) $(((215 * 2 + 26) * HEIGHT / (2 * 470))) \
   click 1
-notice=$(wait_for_window '提示') || fail "no window titled 提示 after 保存字体 without a face"
-echo "ok: 保存字体 before any choice shows 提示 ($notice)"
+if ! notice=$(wait_for_window '提示' 60); then
+  kill -0 "$program_pid" 2>/dev/null || fail "the program ended after Esc and Enter"
+  fail "no window titled 提示 after 保存字体 without a face"
+fi
+[ -n "$(find_windows "$caption")" ] || fail "the window is gone after Esc and Enter"
+[ "$(window_captions | sort)" = "$(printf '%s\n' "$caption" '提示' | sort)" ] ||
+  fail "windows after Esc, Enter and 保存字体: $(window_captions | tr '\n' ',') (expected one 提示 box)"
+echo "ok: Esc and Enter did nothing; 保存字体 before any choice shows 提示 ($notice)"
 xdotool windowfocus --sync "$notice"
 xdotool key --clearmodifiers Return
-for _ in $(seq 50); do
-  [ -z "$(find_windows '提示')" ] && break
-  sleep 0.1
-done
-[ -z "$(find_windows '提示')" ] || fail "the 提示 box did not close with Enter"
+wait_until_gone '提示' || fail "the 提示 box did not close with Enter"
 
 close_and_expect_exit_zero "$window"
 echo "ok: closing the window ended the program with exit code 0"

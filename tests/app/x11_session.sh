@@ -1,6 +1,9 @@
 # Shared by the window tests: a scratch directory, an X server of the test's own (Xvfb, no window
 # manager), clean-up on every exit, and finding the program's windows by caption.
 # Sourced; the test sets program_pid once it has started the program, which writes $work/program.log.
+# Every wait polls for its condition until a deadline that covers a cold start on a loaded machine
+# (a first Wine prefix is made on the program's first start): a slow machine only waits longer, and a
+# failure still ends the test, with a message.
 
 for command in Xvfb xdotool; do
   command -v "$command" >/dev/null || { echo "FAIL: $command is not installed (scripts/install-deps.sh)"; exit 1; }
@@ -25,12 +28,12 @@ fail() {
 # Xvfb picks a free display number itself and writes it once it accepts connections.
 Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
+deadline=$((SECONDS + 60))
+until [ -s "$work/display" ] || [ $SECONDS -ge $deadline ]; do
   kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   sleep 0.1
 done
-[ -s "$work/display" ] || fail "Xvfb gave no display number"
+[ -s "$work/display" ] || fail "Xvfb gave no display number within 60 s"
 export DISPLAY=":$(head -n1 "$work/display")"
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 echo "X server on $DISPLAY"
@@ -45,9 +48,10 @@ find_windows() {
   return 0
 }
 
-# wait_for_window CAPTION [SECONDS]: the first such window, once mapped (default: 10 seconds).
+# wait_for_window CAPTION [SECONDS]: the first such window, once mapped (default: 120 seconds, for a
+# program under Wine that makes its prefix first). Fails at once when the program has ended.
 wait_for_window() {
-  local found="" deadline=$((SECONDS + ${2:-10}))
+  local found="" deadline=$((SECONDS + ${2:-120}))
   while [ $SECONDS -lt $deadline ]; do
     found=$(find_windows "$1" | head -n1)
     [ -n "$found" ] && { echo "$found"; return 0; }
@@ -57,16 +61,43 @@ wait_for_window() {
   return 1
 }
 
-# close_and_expect_exit_zero WINDOW: asks the window to close (as a window manager's close box does)
-# and checks that the program then ends with exit code 0. Needs $tool, the X11 window tool.
-close_and_expect_exit_zero() {
-  local status=0
-  "$tool" close "$1"
-  for _ in $(seq 100); do
-    kill -0 "$program_pid" 2>/dev/null || break
+# wait_until_gone CAPTION [SECONDS]: until no mapped window of the program has that caption
+# (default: 60 seconds).
+wait_until_gone() {
+  local deadline=$((SECONDS + ${2:-60}))
+  while [ -n "$(find_windows "$1")" ]; do
+    [ $SECONDS -lt $deadline ] || return 1
     sleep 0.1
   done
-  kill -0 "$program_pid" 2>/dev/null && fail "the program still runs after its window was closed"
+  return 0
+}
+
+# wait_until_settled WINDOW [SECONDS]: until the window shows more than one colour and two grabs a
+# moment apart are the same, so that its paint is done (default: 60 seconds). Needs $tool.
+wait_until_settled() {
+  local deadline=$((SECONDS + ${2:-60})) previous="" current
+  until "$tool" painted "$1" 2>/dev/null; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+  while [ $SECONDS -lt $deadline ]; do
+    "$tool" grab "$1" "$work/settle.png" 2>/dev/null && current=$(md5sum <"$work/settle.png")
+    [ -n "$previous" ] && [ "$current" = "$previous" ] && return 0
+    previous=$current
+    sleep 0.2
+  done
+  return 1
+}
+
+# close_and_expect_exit_zero WINDOW: asks the window to close (as a window manager's close box does)
+# and checks that the program then ends with exit code 0 (within 60 seconds). Needs $tool.
+close_and_expect_exit_zero() {
+  local status=0 deadline=$((SECONDS + 60))
+  "$tool" close "$1"
+  while kill -0 "$program_pid" 2>/dev/null && [ $SECONDS -lt $deadline ]; do
+    sleep 0.1
+  done
+  kill -0 "$program_pid" 2>/dev/null && fail "the program still runs 60 s after its window was closed"
   wait "$program_pid" || status=$?
   program_pid=""
   [ "$status" -eq 0 ] || fail "exit code $status after closing the window, expected 0"

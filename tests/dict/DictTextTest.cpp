@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#endif
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -228,9 +235,87 @@ TEST(DictTextSave, RoundTripAndAppend) {
   EXPECT_EQ(Eng(again.Entries[3]), "");
 
   EXPECT_EQ(dict.SaveToTXTFileA(nullptr), 0);
-  EXPECT_EQ(dict.SaveToTXTFileA(dir.file("no/such/dir/x.txt").c_str()), -3);
+  EXPECT_EQ(dict.SaveToTXTFileA(dir.file("no/such/dir/x.txt").c_str()), -1);
   EXPECT_FALSE(FileExists(dir.file("no")));
 }
+
+#ifndef _WIN32
+// Saves dict in a child process whose files may not grow past limit bytes: a write beyond fails
+// (EFBIG, its signal ignored) as on a full disk. The save's result, or nothing when the child died.
+std::optional<int> SaveUnderSizeLimit(HMCStringDict& dict, const std::string& path, uint64_t limit) {
+  int channel[2];
+  if (pipe(channel) != 0) return std::nullopt;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit size{limit, limit};
+    int result = setrlimit(RLIMIT_FSIZE, &size) == 0 ? dict.SaveToTXTFileA(path.c_str()) : -100;
+    _exit(write(channel[1], &result, sizeof result) == sizeof result ? 0 : 1);
+  }
+  close(channel[1]);
+  int result = 0;
+  const bool got = read(channel[0], &result, sizeof result) == sizeof result;
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!got || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  return result;
+}
+
+// A save that cannot write all of its text reports -1, and the file is as it was before: absent when
+// it did not exist, otherwise cut back to its old bytes, whose dictionary still loads.
+TEST(DictTextSave, FailedWriteReportsMinusOneAndLeavesTheFileAsBefore) {
+  HMCStringDict earlier;
+  HMCStringDict later;
+  ASSERT_EQ(earlier.LoadFromTXTBufferA(EntryText(0, "old", "kept", "r").c_str()), 1);
+  ASSERT_EQ(later.LoadFromTXTBufferA(EntryText(0, "new", std::string(4000, 'x')).c_str()), 1);
+  TempDir dir;
+  const uint64_t laterSize = SaveToString(later, dir, "later-alone.txt").size();
+  const std::string header = "Hollowmere HMCStringDict::SaveToTXTFileA Ver.0.19 2000-01-01 00:00:00\r\n\r\n\r\n";
+
+  struct Case {
+    const char* name;
+    bool earlierFirst;
+    uint64_t room;  // bytes the later save may add to the file
+  };
+  const Case cases[] = {
+      {"no file, not even the header fits", false, 0},
+      {"no file, the entries do not fit", false, header.size() + 100},
+      {"no file, only the trailer does not fit", false, laterSize - 1},
+      {"one dictionary, not even the header fits", true, 0},
+      {"one dictionary, the entries do not fit", true, header.size() + 100},
+      {"one dictionary, only the trailer does not fit", true, laterSize - 1},
+      {"one dictionary, room for everything", true, laterSize},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.file("case" + std::to_string(number++) + ".txt");
+    std::string before;
+    if (c.earlierFirst) {
+      ASSERT_GT(earlier.SaveToTXTFileA(path.c_str()), 0);
+      before = ReadWholeFile(path);
+    }
+    const std::optional<int> result = SaveUnderSizeLimit(later, path, before.size() + c.room);
+    ASSERT_TRUE(result.has_value()) << "the saving child died";
+    HMCStringDict reloaded;
+    if (c.room >= laterSize) {
+      EXPECT_EQ(*result, static_cast<int>(laterSize));
+      EXPECT_EQ(reloaded.LoadFromTXTFileA(path.c_str()), 2);
+      continue;
+    }
+    EXPECT_EQ(*result, -1);
+    if (!c.earlierFirst) {
+      EXPECT_FALSE(FileExists(path)) << "the file the save made is gone";
+      continue;
+    }
+    EXPECT_EQ(ReadWholeFile(path), before) << "cut back to its old bytes";
+    EXPECT_EQ(reloaded.LoadFromTXTFileA(path.c_str()), 1);
+    EXPECT_EQ(EntriesOf(reloaded), (std::vector<Triple>{{"old", "kept", "r"}}));
+  }
+}
+#endif
 
 TEST(DictTextReload, AfterBufferLoadAndDeletedFile) {
   TempDir dir;

@@ -169,6 +169,34 @@ LRESULT CALLBACK AnswerChooser(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(g_chooserHook, code, wParam, lParam);
 }
 
+// The chooser is modal: should it come up without the hook answering it, a thread timer (run by the
+// chooser's own message loop) cancels it after a deadline that covers a cold Wine start, and the test
+// fails instead of hanging.
+constexpr UINT kChooserDeadlineMs = 120000;
+bool g_chooserTimedOut = false;
+
+BOOL CALLBACK CancelChooser(HWND window, LPARAM) {
+  if (GetDlgItem(window, cmb1) != nullptr) PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+  return TRUE;
+}
+
+void CALLBACK ChooserDeadline(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  g_chooserTimedOut = true;
+  EnumThreadWindows(GetCurrentThreadId(), &CancelChooser, 0);
+}
+
+// Presses 选择字体 with the deadline armed.
+INT_PTR PressChooseFace(HWND dialog) {
+  g_chooserTimedOut = false;
+  const UINT_PTR timer = SetTimer(nullptr, 0, kChooserDeadlineMs, &ChooserDeadline);
+  const INT_PTR result = MainDialogProc(dialog, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), 0);
+  KillTimer(nullptr, timer);
+  EXPECT_FALSE(g_chooserTimedOut) << "the font chooser was not answered within " << kChooserDeadlineMs / 1000
+                                  << " s";
+  return result;
+}
+
 std::wstring PreviewFace(HWND dialog, LOGFONTW* record) {
   auto font = reinterpret_cast<HFONT>(SendMessageW(GetDlgItem(dialog, 1003), WM_GETFONT, 0, 0));
   *record = LOGFONTW{};
@@ -187,7 +215,7 @@ TEST_F(MainDialog, ChooseInTheSystemChooserThenSave) {
 
   g_chooserFace.clear();
   g_chooserSeen = false;
-  EXPECT_EQ(MainDialogProc(dialog_, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), 0), 0);
+  EXPECT_EQ(PressChooseFace(dialog_), 0);
   EXPECT_TRUE(g_chooserSeen) << "the chooser came up";
   EXPECT_STREQ(BuildSettings.FaceName, "") << "cancelled: no face";
   LOGFONTW record;
@@ -195,7 +223,7 @@ TEST_F(MainDialog, ChooseInTheSystemChooserThenSave) {
 
   g_chooserFace = "WenQuanYi Micro Hei";
   g_chooserSeen = false;
-  EXPECT_EQ(MainDialogProc(dialog_, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), 0), 0);
+  EXPECT_EQ(PressChooseFace(dialog_), 0);
   UnhookWindowsHookEx(g_chooserHook);
   EXPECT_TRUE(g_chooserSeen);
   EXPECT_STREQ(BuildSettings.FaceName, "WenQuanYi Micro Hei");

@@ -8,7 +8,12 @@ set -uo pipefail
 prefix=$1
 shift
 export VELMORA_WINEPREFIX="$prefix"
-end_session() { WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1; WINEPREFIX="$prefix" wineserver -w >/dev/null 2>&1; }
+# Ends the session and waits for it to be gone, up to a minute (a loaded machine, a first prefix).
+end_session() {
+  WINEPREFIX="$prefix" wineserver -k >/dev/null 2>&1
+  WINEPREFIX="$prefix" timeout 60 wineserver -w >/dev/null 2>&1 ||
+    echo "own_wine_session: the Wine session in $prefix did not end within 60 s" >&2
+}
 [ -f "$prefix/system.reg" ] && end_session
 "$@"
 status=$?

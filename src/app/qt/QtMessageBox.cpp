@@ -36,7 +36,11 @@ int ShowQtMessageBox(const char* text, const char* caption, UINT type) {
   box.setWindowModality(Qt::NonModal);
   QEventLoop loop;
   QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
+  // A box during a build shows the usual arrow; the busy cursor comes back when it closes.
+  const bool busy = QApplication::overrideCursor() != nullptr;
+  if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
   box.show();
   loop.exec();
+  if (busy) QApplication::restoreOverrideCursor();
   return IDOK;
 }

@@ -85,7 +85,12 @@ class Win32DialogActions : public MainDialogActions {
     chosenFace_ = choice.faceName;
     return choice;
   }
-  void SaveFont() override { BuildPersonalFont(); }
+  // The build runs on this thread: a busy cursor until it ends (a result box shows its own arrow).
+  void SaveFont() override {
+    HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    BuildPersonalFont();
+    SetCursor(previous);
+  }
   void Quit(int exitCode) override { PostQuitMessage(exitCode); }
 
  private:

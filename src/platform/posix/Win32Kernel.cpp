@@ -162,6 +162,12 @@ DWORD WINAPI SetFilePointer(HANDLE file, LONG distanceToMove, PLONG distanceToMo
   return static_cast<DWORD>(position);
 }
 
+BOOL WINAPI SetEndOfFile(HANDLE file) {
+  if (IsInvalid(file)) return FALSE;
+  const off_t position = lseek(DescriptorOf(file), 0, SEEK_CUR);
+  return position >= 0 && ftruncate(DescriptorOf(file), position) == 0 ? TRUE : FALSE;
+}
+
 BOOL WINAPI SetFileAttributesA(LPCSTR fileName, DWORD fileAttributes) {
   struct stat info;
   if (fileName == nullptr) return FALSE;

@@ -14,6 +14,8 @@ BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD bytesToWrite, LPDWORD b
                       LPOVERLAPPED overlapped);
 DWORD WINAPI GetFileSize(HANDLE file, LPDWORD fileSizeHigh);
 DWORD WINAPI SetFilePointer(HANDLE file, LONG distanceToMove, PLONG distanceToMoveHigh, DWORD moveMethod);
+// Cuts the file (or extends it) to the position of its file pointer.
+BOOL WINAPI SetEndOfFile(HANDLE file);
 BOOL WINAPI SetFileAttributesA(LPCSTR fileName, DWORD fileAttributes);
 BOOL WINAPI CloseHandle(HANDLE object);
 BOOL WINAPI CreateDirectoryA(LPCSTR pathName, LPSECURITY_ATTRIBUTES securityAttributes);
