@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build and the tests need, only those that are missing.
+# Installs the Debian 12 packages that are missing, for one of two uses:
+#   install-deps.sh run    what building and running the tool need (scripts/run.sh)
+#   install-deps.sh test   that, and what the tests need: GoogleTest, Google Benchmark, clang for the
+#                          fuzz targets, the test faces, Xvfb, mingw-w64 and Wine (scripts/test.sh; the default)
 set -euo pipefail
+use=${1:-test}
 
-packages=(
+run_packages=(
   g++ cmake ninja-build pkg-config
-  googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   libfreetype-dev libfontconfig-dev libpng-dev
-  fonts-ipafont-gothic fonts-wqy-microhei fonts-wqy-zenhei opencc libopencc-data
-  fonts-arphic-gbsn00lp fonts-arphic-gkai00mp fonts-dejavu-core
-  qt6-base-dev xvfb xdotool xauth time
-  qt6-wayland libxcb1-dev libxcb-xfixes0-dev desktop-file-utils
+  fonts-ipafont-gothic fonts-wqy-microhei opencc libopencc-data
+  qt6-base-dev qt6-wayland libxcb1-dev
+)
+test_packages=(
+  googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+  fonts-wqy-zenhei fonts-arphic-gbsn00lp fonts-arphic-gkai00mp fonts-dejavu-core
+  xvfb xdotool xauth time libxcb-xfixes0-dev desktop-file-utils
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
 )
+case "$use" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: install-deps.sh run|test" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

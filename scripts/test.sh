@@ -3,11 +3,14 @@
 # then each fuzz target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 
 for preset in default sanitize; do
   echo "== $preset build"
-  cmake --preset "$preset" >/dev/null
+  # scripts/run.sh may have left the default build without its tests.
+  options=()
+  [ "$preset" = default ] && options=(-DVELMORA_BUILD_TESTS=ON -DVELMORA_BUILD_BENCHMARKS=ON)
+  cmake --preset "$preset" "${options[@]}" >/dev/null
   cmake --build --preset "$preset"
   ctest --preset "$preset" -j2
 done

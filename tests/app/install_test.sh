@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # `cmake --install` into a scratch prefix: the program, a desktop menu entry that starts it, and the
-# icon in each usual size, where a desktop looks for them.
+# icon in each usual size, where a desktop looks for them, and the licence notices.
 #   install_test.sh BUILD_DIRECTORY
 set -euo pipefail
 build=$1
@@ -27,5 +27,8 @@ for size in 16 24 32 48 64 128 256; do
   read -r width height < <(od -An -tu1 -j16 -N8 "$icon" |
     awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }')
   [ "$width x $height" = "$size x $size" ] || fail "the ${size}x${size} icon is ${width}x${height}"
+done
+for notice in LICENSE THIRD-PARTY-NOTICES.txt; do
+  [ -s "$prefix/share/doc/velmora_fonttool/$notice" ] || fail "no $notice in share/doc/velmora_fonttool"
 done
 echo "ok: installed into $prefix"

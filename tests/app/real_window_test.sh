@@ -29,11 +29,10 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 if [ -n "${VELMORA_WINDOW_IN_OWN_FRAME:-}" ]; then
   # The program draws its own frame around the client area that X maps (Windows programs under Wine
   # without a window manager): the frame's corner is at (200, 10), the client a border and a caption
-  # further in, and its size follows the dialog units of the platform's dialog font.
+  # further in.
   { [ $((X - 200)) -ge 0 ] && [ $((X - 200)) -le 10 ] && [ $((Y - 10)) -ge 0 ] && [ $((Y - 10)) -le 40 ]; } ||
     fail "client area at ($X, $Y), expected just inside a frame at (200, 10)"
-  { [ "$WIDTH" -ge 1000 ] && [ "$WIDTH" -le 1300 ] && [ "$HEIGHT" -ge 700 ] && [ "$HEIGHT" -le 900 ]; } ||
-    fail "window is ${WIDTH}x${HEIGHT}, far from 682 x 470 dialog units"
+  [ "${WIDTH}x${HEIGHT}" = "1023x764" ] || fail "client area is ${WIDTH}x${HEIGHT}, expected 1023x764"
 else
   [ "$X,$Y" = "200,10" ] || fail "window placed at ($X, $Y), expected (200, 10)"
   [ "${WIDTH}x${HEIGHT}" = "1023x764" ] || fail "window is ${WIDTH}x${HEIGHT}, expected 1023x764"

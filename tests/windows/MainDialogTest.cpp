@@ -6,6 +6,7 @@
 // clang-format on
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -90,6 +91,83 @@ TEST_F(MainDialog, StartsAtItsPlaceWithThePreviewInSongTi) {
   EXPECT_EQ(record.lfQuality, ANTIALIASED_QUALITY);
   EXPECT_EQ(record.lfCharSet, ANSI_CHARSET);
   EXPECT_FALSE(record.lfItalic);
+}
+
+// The window in the template's pixels, whatever the system's dialog font: the picture fills the
+// client area, and each control sits where the picture has room for it. Run in the default locale
+// and in zh_CN.UTF-8, whose dialog fonts differ.
+TEST_F(MainDialog, LayoutIsTheTemplatesPixels) {
+  RECT client{};
+  GetClientRect(dialog_, &client);
+  EXPECT_EQ(client.right - client.left, 1023);
+  EXPECT_EQ(client.bottom - client.top, 764);
+
+  struct Expected {
+    int id;
+    RECT rect;  // in the client area: left, top, right, bottom
+  };
+  const Expected controls[] = {
+      {1000, {869, 281, 869 + 122, 281 + 42}},  // 选择字体
+      {1002, {869, 349, 869 + 122, 349 + 42}},  // 保存字体
+      {-1, {278, 579, 278 + 620, 579 + 26}},
+      {1003, {278, 611, 278 + 620, 611 + 26}},
+      {1004, {278, 644, 278 + 620, 644 + 26}},
+  };
+  for (const Expected& expected : controls) {
+    SCOPED_TRACE(expected.id);
+    HWND control = GetDlgItem(dialog_, expected.id);
+    ASSERT_NE(control, nullptr);
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, dialog_, reinterpret_cast<POINT*>(&rect), 2);
+    EXPECT_EQ(rect.left, expected.rect.left);
+    EXPECT_EQ(rect.top, expected.rect.top);
+    EXPECT_EQ(rect.right, expected.rect.right);
+    EXPECT_EQ(rect.bottom, expected.rect.bottom);
+  }
+}
+
+// At (200, 10) where the screen's work area has room for the whole frame; otherwise moved inside it.
+// Run on the usual test screen and on a 1366 × 768 one.
+TEST_F(MainDialog, FrameFitsTheWorkArea) {
+  RECT frame{};
+  GetWindowRect(dialog_, &frame);
+  RECT work{};
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  // On a 1366 × 768 screen the frame is taller than the work area: its top goes to the work area's.
+  EXPECT_EQ(frame.left, std::max<int>(work.left, std::min<int>(200, work.right - width)));
+  EXPECT_EQ(frame.top, std::max<int>(work.top, std::min<int>(10, work.bottom - height)));
+}
+
+// The buttons' labels drawn with a face that has their characters, at a size in pixels, rather than
+// the dialog font that most systems substitute by a face without them.
+TEST_F(MainDialog, ButtonFontHasTheLabelsCharacters) {
+  const std::wstring labels[] = {L"选择字体", L"保存字体"};
+  const int buttons[] = {1000, 1002};
+  HDC memory = CreateCompatibleDC(nullptr);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(buttons[i]);
+    HWND button = GetDlgItem(dialog_, buttons[i]);
+    wchar_t text[16] = {};
+    GetWindowTextW(button, text, 16);
+    EXPECT_EQ(std::wstring(text), labels[i]);
+    auto font = reinterpret_cast<HFONT>(SendMessageW(button, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    LOGFONTW record{};
+    ASSERT_EQ(GetObjectW(font, sizeof record, &record), static_cast<int>(sizeof record));
+    EXPECT_EQ(record.lfHeight, -14) << "character height in pixels";
+    HGDIOBJ replaced = SelectObject(memory, font);
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(memory, LF_FACESIZE, face);
+    EXPECT_EQ(std::wstring(face), record.lfFaceName) << "the face itself, not a substitute";
+    WORD glyphs[4] = {};
+    ASSERT_EQ(GetGlyphIndicesW(memory, labels[i].c_str(), 4, glyphs, GGI_MARK_NONEXISTING_GLYPHS), 4u);
+    for (const WORD glyph : glyphs) EXPECT_NE(glyph, 0xFFFF) << "a character the face lacks";
+    SelectObject(memory, replaced);
+  }
+  DeleteDC(memory);
 }
 
 TEST_F(MainDialog, PreviewLinesAreBeigeWithoutBackground) {

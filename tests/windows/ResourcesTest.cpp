@@ -229,4 +229,37 @@ TEST_F(ProgramResources, DataAssetsAreTheGeneratedFiles) {
   EXPECT_EQ(SizeofResource(module_, FindResourceA(module_, MAKEINTRESOURCEA(130), "DATA")), 20113468u);
 }
 
+// Both programs show the project's version in their file properties, the one `--version` prints.
+TEST(ProgramVersion, FilePropertiesCarryTheProjectsVersion) {
+  std::vector<int> parts;
+  for (std::string rest = VELMORA_VERSION; !rest.empty();) {
+    const size_t dot = rest.find('.');
+    parts.push_back(std::stoi(rest.substr(0, dot)));
+    rest = dot == std::string::npos ? "" : rest.substr(dot + 1);
+  }
+  ASSERT_EQ(parts.size(), 3u) << VELMORA_VERSION;
+  for (const char* program : {VELMORA_FONTTOOL_EXE, VELMORA_FONTBUILD_EXE}) {
+    SCOPED_TRACE(program);
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(program, &ignored);
+    ASSERT_GT(size, 0u) << "no VERSIONINFO resource";
+    std::vector<uint8_t> info(size);
+    ASSERT_TRUE(GetFileVersionInfoA(program, 0, size, info.data()));
+
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueA(info.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(fixed->dwFileVersionMS, static_cast<DWORD>(parts[0] << 16 | parts[1]));
+    EXPECT_EQ(fixed->dwFileVersionLS, static_cast<DWORD>(parts[2] << 16));
+    EXPECT_EQ(fixed->dwProductVersionMS, fixed->dwFileVersionMS);
+
+    for (const char* field : {"FileVersion", "ProductVersion"}) {
+      char* text = nullptr;
+      const std::string path = std::string("\\StringFileInfo\\080404B0\\") + field;
+      ASSERT_TRUE(VerQueryValueA(info.data(), path.c_str(), reinterpret_cast<void**>(&text), &length)) << field;
+      EXPECT_STREQ(text, VELMORA_VERSION) << field;
+    }
+  }
+}
+
 }  // namespace

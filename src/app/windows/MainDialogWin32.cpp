@@ -9,6 +9,7 @@
 
 #include "app/MainDialogRouting.h"
 #include "app/MainDialogTemplate.h"
+#include "app/windows/DialogLayout.h"
 #include "fontbuild/FontBuild.h"
 #include "platform/windows/WideText.h"
 
@@ -24,7 +25,7 @@ class Win32DialogActions : public MainDialogActions {
   void Attach(HWND dialog) { dialog_ = dialog; }
   void SetColourContext(HDC context) { colourContext_ = context; }
 
-  void MoveWindowTo(int x, int y) override { SetWindowPos(dialog_, nullptr, x, y, 0, 0, SWP_NOSIZE); }
+  void MoveWindowTo(int x, int y) override { MoveIntoWorkArea(dialog_, x, y); }
   void SetControlText(int controlId, const char* text) override {
     SetDlgItemTextW(dialog_, controlId, WideFromGbk(text).c_str());
   }
@@ -152,6 +153,7 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
   g_actions.Attach(dialog);
   switch (message) {
     case WM_INITDIALOG:
+      LayOutAtTemplatePixels(dialog);
       return RouteDialogMessage(DialogMessage::InitDialog, wParam, lParam, BuildSettings, g_actions);
     case WM_PAINT:
       return RouteDialogMessage(DialogMessage::Paint, wParam, lParam, BuildSettings, g_actions);

@@ -1,0 +1,22 @@
+// The font of the dialog's buttons. The template's dialog font ("MS Shell Dlg", 8 points) has no
+// Chinese characters on most systems and is substituted differently from one locale to the next; the
+// buttons instead get a Chinese face the system has, sized in pixels, checked to hold their labels.
+#pragma once
+
+#include <string>
+
+#include "platform/Win32.h"
+
+// 10.5 points (the usual body size of Chinese text) at 96 pixels an inch, as character height.
+inline constexpr int kButtonFontPixelHeight = 14;
+
+// The labels of all buttons of the template, as one UTF-16 string.
+std::wstring ButtonLabels();
+
+// Whether `font` itself (no substitution, no font linking) has a glyph for every character of `text`.
+bool FontHasCharacters(HFONT font, const std::wstring& text);
+
+// A font of an installed face that has every character of ButtonLabels(): the usual Chinese system
+// faces first, then any face of the GB2312 character set. Made on first use and kept for the life of
+// the process; nullptr when no installed face has them all (the buttons keep the dialog font then).
+HFONT ButtonFont();
