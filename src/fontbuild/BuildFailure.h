@@ -25,7 +25,7 @@ enum class FailureKind {
 
 struct BuildFailure {
   FailureKind kind;
-  std::string subject;  // a path in the platform's bytes, or a GBK face name
+  std::string subject = {};  // a path in the platform's bytes, or a GBK face name
   uint32_t systemError = 0;
   int table = 0;
   uint64_t number = 0;

@@ -1,15 +1,27 @@
-// Runs the velmora-fontbuild program as a script would.
+// Runs the velmora-fontbuild program as a script, a hurried user or a hostile one would.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TempDir.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+constexpr char kFace[] = "WenQuanYi Micro Hei";
+constexpr char kOtherFace[] = "AR PL KaitiM GB";
 
 struct ToolRun {
   int exitCode;
@@ -29,16 +41,79 @@ ToolRun RunTool(const std::string& arguments) {
   return run;
 }
 
+// Starts the program with the given arguments; its output goes to stdoutFd (or nowhere).
+pid_t Start(const std::vector<std::string>& arguments, int stdoutFd = -1) {
+  const pid_t child = fork();
+  if (child != 0) return child;
+  const int nowhere = open("/dev/null", O_WRONLY);
+  dup2(stdoutFd >= 0 ? stdoutFd : nowhere, STDOUT_FILENO);
+  dup2(nowhere, STDERR_FILENO);
+  std::vector<char*> argv{const_cast<char*>(VELMORA_FONTBUILD_PATH)};
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  execv(VELMORA_FONTBUILD_PATH, argv.data());
+  _exit(127);
+}
+
+int Wait(pid_t child) {
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+}
+
+// The font file a complete build with a face gives, made once.
+const std::string& ReferenceBuild(const std::string& face) {
+  static std::map<std::string, std::string> built;
+  static TempDir dir;
+  if (!built.count(face)) {
+    const std::string out = dir.file(std::to_string(built.size()));
+    EXPECT_EQ(Wait(Start({"--quiet", "--face", face, "--dir", out})), 0);
+    built[face] = ReadWholeFile(out + "/F_FONTJ.vlm");
+    EXPECT_EQ(built[face].size(), 20113468u);
+  }
+  return built[face];
+}
+
+std::vector<std::string> WorkingDirectories(const std::string& directory) {
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(".velmora-build-", 0) == 0 || name.find(".new-") != std::string::npos) found.push_back(name);
+  }
+  return found;
+}
+
+size_t Occurrences(const std::string& text, const std::string& part) {
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 TEST(FontBuildCli, UsageErrorsExitWithTwo) {
   TempDir dir;
   WriteWholeFile(dir.file("plain"), "a file, not a directory");
-  const std::vector<std::string> wrongUsages = {"", "--face", "--nope",
-                                                "--face 'WenQuanYi Micro Hei' --dir " + dir.file("plain")};
+  WriteWholeFile(dir.file("base.vlm"), "only read");
+  ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  const std::string build = std::string("--face '") + kFace + "' --dir " + dir.path();
+  const std::vector<std::string> wrongUsages = {
+      "",
+      "--face",
+      "--nope",
+      "--face x",
+      std::string("--face '") + kFace + "' --dir " + dir.file("plain"),
+      build + " --preview " + dir.file("F_FONTJ.vlm"),
+      build + " --preview " + dir.path() + "/./F_FONTJ.vlm",
+      build + " --base " + dir.file("base.vlm") + " --preview " + dir.file("base.vlm"),
+      build + " --preview " + dir.path(),
+      build + " --preview " + dir.file("fifo"),
+  };
   for (const std::string& arguments : wrongUsages) {
     const ToolRun run = RunTool(arguments);
     EXPECT_EQ(run.exitCode, 2) << arguments << "\n" << run.output;
     EXPECT_NE(run.output.find("velmora-fontbuild: "), std::string::npos);
   }
+  EXPECT_EQ(ReadWholeFile(dir.file("base.vlm")), "only read");
+  EXPECT_FALSE(FileExists(dir.file("F_FONTJ.vlm")));
   const ToolRun help = RunTool("--help");
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.output.find("--preview PNG"), std::string::npos);
@@ -47,7 +122,7 @@ TEST(FontBuildCli, UsageErrorsExitWithTwo) {
 TEST(FontBuildCli, ListsChineseFaces) {
   const ToolRun run = RunTool("--list-faces");
   EXPECT_EQ(run.exitCode, 0);
-  EXPECT_NE(run.output.find("WenQuanYi Micro Hei"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(kFace), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("DejaVu Sans\n"), std::string::npos) << "Latin-only faces are not listed";
 }
 
@@ -55,25 +130,127 @@ TEST(FontBuildCli, BuildsWithReportAndPreview) {
   TempDir dir;
   // A missing output directory is made.
   const std::string out = dir.file("out/nested");
-  const ToolRun run = RunTool("--face 'WenQuanYi Micro Hei' --dir " + out + " --preview " + dir.file("p.png"));
+  const ToolRun run =
+      RunTool(std::string("--face '") + kFace + "' --dir " + out + " --preview " + dir.file("p.png"));
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("\r\nok!!!\r\n\r\n"), std::string::npos) << "not a terminal: the pass's own output";
   EXPECT_NE(run.output.find("Table 3 (64 px): "), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("Font file: " + out + "/F_FONTJ.vlm"), std::string::npos);
-  EXPECT_EQ(ReadWholeFile(out + "/F_FONTJ.vlm").size(), 20113468u);
-  EXPECT_FALSE(FileExists(out + "/DATA1"));
+  EXPECT_EQ(run.output.find("工具的相同目录"), std::string::npos) << "the window's words are not the command line's";
+  EXPECT_TRUE(ReadWholeFile(out + "/F_FONTJ.vlm") == ReferenceBuild(kFace));
+  EXPECT_EQ(fs::directory_iterator(out)->path().filename(), "F_FONTJ.vlm") << "nothing else is left";
+  EXPECT_TRUE(WorkingDirectories(dir.path()).empty());
   const std::string png = ReadWholeFile(dir.file("p.png"));
   ASSERT_GT(png.size(), 100u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
 }
 
-TEST(FontBuildCli, BadBaseFileFailsWithOne) {
+TEST(FontBuildCli, FailuresSayWhyOnceAndLeaveTheFontAlone) {
   TempDir dir;
+  WriteWholeFile(dir.file("F_FONTJ.vlm"), "an earlier font file");
   WriteWholeFile(dir.file("bad.vlm"), "not a font file");
-  const ToolRun run = RunTool("--quiet --face 'WenQuanYi Micro Hei' --dir " + dir.path() + " --base " + dir.file("bad.vlm"));
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.output.find("is not the game's font file"), std::string::npos) << run.output;
-  EXPECT_EQ(run.output.find("恭喜"), std::string::npos);
+  ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+  const std::string build = std::string("--quiet --face '") + kFace + "' --dir " + dir.path();
+  struct Case {
+    std::string arguments;
+    std::string because;
+  };
+  const std::vector<Case> cases = {
+      {build + " --base " + dir.file("bad.vlm"), "is not the game's font file (15 bytes, not 20113468)"},
+      {build + " --base " + dir.file("fifo"), "is not a regular file"},
+      {build + " --base " + dir.file("missing.vlm"), "no such file or folder"},
+  };
+  for (const Case& c : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    const ToolRun run = RunTool(c.arguments);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << "refused, never waited on";
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_EQ(Occurrences(run.output, c.because), 1u) << run.output;
+    EXPECT_NE(run.output.find(dir.file("F_FONTJ.vlm") + " was left as it was"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("恭喜"), std::string::npos);
+    EXPECT_TRUE(ReadWholeFile(dir.file("F_FONTJ.vlm")) == "an earlier font file");
+    EXPECT_TRUE(WorkingDirectories(dir.path()).empty());
+  }
+}
+
+TEST(FontBuildCli, AFailedWriteToStandardOutputIsAFailure) {
+  TempDir dir;
+  const std::string build = std::string("--face '") + kFace + "' --dir " + dir.path();
+  for (const std::string& arguments : {std::string("--list-faces"), std::string("--version"), build}) {
+    const int out = open("/dev/full", O_WRONLY);
+    ASSERT_GE(out, 0);
+    std::vector<std::string> split;
+    split = arguments == build ? std::vector<std::string>{"--face", kFace, "--dir", dir.path()}
+                               : std::vector<std::string>{arguments};
+    EXPECT_EQ(Wait(Start(split, out)), 1) << arguments;
+    close(out);
+  }
+}
+
+// Signals at many moments of a real run: each ends either with the earlier file untouched or with
+// a complete build, never a mix, and leaves no working file behind.
+TEST(FontBuildCli, SignalsNeverCostTheEarlierFont) {
+  const std::string& complete = ReferenceBuild(kFace);
+  TempDir dir;
+  const std::string earlier = "an earlier font file";
+  const std::vector<int> delaysMs = {0, 20, 60, 120, 200, 300, 450, 700};
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGKILL}) {
+    for (const int delay : delaysMs) {
+      SCOPED_TRACE("signal " + std::to_string(signal) + " after " + std::to_string(delay) + " ms");
+      WriteWholeFile(dir.file("F_FONTJ.vlm"), earlier);
+      const pid_t child = Start({"--quiet", "--face", kFace, "--dir", dir.path()});
+      std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+      kill(child, signal);
+      const int exit = Wait(child);
+      const std::string after = ReadWholeFile(dir.file("F_FONTJ.vlm"));
+      if (exit == 0) {
+        EXPECT_TRUE(after == complete) << "reported built, so built whole";
+      } else {
+        // Caught, the build stops and says so; before the handlers are in place the signal ends the
+        // program before any build began.
+        EXPECT_TRUE(exit == 128 + signal || exit == 1000 + signal) << exit;
+        EXPECT_TRUE(after == earlier || after == complete) << "a mix of both: " << after.size() << " bytes";
+      }
+      if (signal != SIGKILL) {
+        EXPECT_TRUE(WorkingDirectories(dir.path()).empty());
+      }
+    }
+  }
+  // What the killed builds left is removed by the next build.
+  EXPECT_EQ(Wait(Start({"--quiet", "--face", kFace, "--dir", dir.path()})), 0);
+  EXPECT_TRUE(WorkingDirectories(dir.path()).empty());
+  EXPECT_TRUE(ReadWholeFile(dir.file("F_FONTJ.vlm")) == complete);
+}
+
+TEST(FontBuildCli, AClosedPipeStopsTheBuild) {
+  TempDir dir;
+  WriteWholeFile(dir.file("F_FONTJ.vlm"), "an earlier font file");
+  int ends[2];
+  ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);  // the program holds the writing end only
+  const pid_t child = Start({"--face", kFace, "--dir", dir.path()}, ends[1]);
+  close(ends[1]);
+  char first[100];
+  ASSERT_GT(read(ends[0], first, sizeof first), 0);  // as `| head -c 100` reads, then goes
+  close(ends[0]);
+  EXPECT_EQ(Wait(child), 128 + SIGPIPE);
+  EXPECT_TRUE(ReadWholeFile(dir.file("F_FONTJ.vlm")) == "an earlier font file");
+  EXPECT_TRUE(WorkingDirectories(dir.path()).empty());
+}
+
+TEST(FontBuildCli, TwoBuildsIntoOneDirectoryEachFinishWhole) {
+  const std::string& first = ReferenceBuild(kFace);
+  const std::string& second = ReferenceBuild(kOtherFace);
+  TempDir dir;
+  for (int round = 0; round < 3; ++round) {
+    const pid_t a = Start({"--quiet", "--face", kFace, "--dir", dir.path()});
+    std::this_thread::sleep_for(std::chrono::milliseconds(50 * round));
+    const pid_t b = Start({"--quiet", "--face", kOtherFace, "--dir", dir.path()});
+    EXPECT_EQ(Wait(a), 0);
+    EXPECT_EQ(Wait(b), 0);
+    const std::string after = ReadWholeFile(dir.file("F_FONTJ.vlm"));
+    EXPECT_TRUE(after == first || after == second) << "round " << round << ": a mix of both builds";
+    EXPECT_TRUE(WorkingDirectories(dir.path()).empty());
+  }
 }
 
 }  // namespace

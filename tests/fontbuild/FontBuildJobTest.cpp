@@ -229,7 +229,9 @@ TEST(FontBuildJob, OnlyRegularFilesAreUsed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.fontFileAs == "fifo") ASSERT_EQ(mkfifo(build.FontPath().c_str(), 0600), 0);
+    if (c.fontFileAs == "fifo") {
+      ASSERT_EQ(mkfifo(build.FontPath().c_str(), 0600), 0);
+    }
     if (c.fontFileAs == "directory") fs::create_directory(build.FontPath());
     const auto before = Snapshot(build.dir.path());
     build.request.baseFontFile = c.base;

@@ -143,7 +143,7 @@ TEST(GlyphTablePass, AMapThatCannotBeLoadedFailsAndLeavesTheFileAlone) {
   const std::string shipped = ReadWholeFile(build.FontPath());
   for (const char* map : {"DATA1", "DATA2"}) {
     SCOPED_TRACE(map);
-    for (const std::string contents : {std::string(), std::string("not a dictionary")}) {
+    for (const std::string& contents : {std::string(), std::string("not a dictionary")}) {
       const std::string carried = ReadWholeFile(build.dir.file(map));
       if (contents.empty()) {
         std::remove(build.dir.file(map).c_str());
