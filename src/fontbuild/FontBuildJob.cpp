@@ -24,8 +24,8 @@ constexpr uint32_t kVariantMapResource = 133;
 constexpr size_t kMinFaceNameBytes = 2;
 
 // The only names a build ever creates inside its working directory.
-constexpr const char* kWorkFileNames[] = {messages::kFontFileName, messages::kCodeMapFileName,
-                                          messages::kVariantMapFileName};
+constexpr const char* kWorkFileNames[] = {fontfile::kFontFileName, fontfile::kCodeMapFileName,
+                                          fontfile::kVariantMapFileName};
 constexpr size_t kWorkFileCount = sizeof kWorkFileNames / sizeof kWorkFileNames[0];
 
 std::string JoinPath(const std::string& directory, const char* name) {
@@ -67,9 +67,9 @@ class BuildJob {
     if (live == nullptr) return Fail({FailureKind::kDirectoryUnusable, directory, error});
     const WorkSpace work(std::move(live));
 
-    const std::string fontFile = work.File(messages::kFontFileName);
-    report_.codeMapPath = work.File(messages::kCodeMapFileName);
-    report_.variantMapPath = work.File(messages::kVariantMapFileName);
+    const std::string fontFile = work.File(fontfile::kFontFileName);
+    report_.codeMapPath = work.File(fontfile::kCodeMapFileName);
+    report_.variantMapPath = work.File(fontfile::kVariantMapFileName);
     if (report_.variantMapPath.size() >= MAX_PATH || fontFile.size() >= MAX_PATH) {
       return Fail({FailureKind::kPathTooLong, fontFile});
     }
@@ -226,7 +226,7 @@ FontBuildReport BuildFont(const FontBuildRequest& request) {
   return report;
 }
 
-std::string FontFilePathIn(const std::string& directory) { return JoinPath(directory, messages::kFontFileName); }
+std::string FontFilePathIn(const std::string& directory) { return JoinPath(directory, fontfile::kFontFileName); }
 
 std::optional<std::string> FaceNameForBuild(std::string_view faceNameUtf8) {
   std::string gbk = Utf8ToGbk(faceNameUtf8);
@@ -277,7 +277,7 @@ bool BuildPersonalFont(FontBuildReport* reportOut) {
   }
   std::string directory;
   if (!WindowBuildDirectory(&directory)) {
-    report.failures.push_back({FailureKind::kPathTooLong, messages::kFontFileName});
+    report.failures.push_back({FailureKind::kPathTooLong, fontfile::kFontFileName});
   } else {
     report = BuildFont(RequestFromSettings(BuildSettings, directory));
   }

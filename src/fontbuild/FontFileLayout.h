@@ -5,6 +5,11 @@
 
 namespace fontfile {
 
+// The font file's name, and the build's working files for the code map and the variant map.
+inline constexpr char kFontFileName[] = "F_FONTJ.vlm";
+inline constexpr char kCodeMapFileName[] = "DATA1";
+inline constexpr char kVariantMapFileName[] = "DATA2";
+
 inline constexpr uint32_t kCodeCount = 7832;        // also the file's identification
 inline constexpr uint32_t kCodeTableOffset = 4;     // 2 bytes a slot: trail byte, then lead byte
 inline constexpr uint32_t kHalfWidthCells = 93;     // at the start of each glyph table

@@ -225,10 +225,10 @@ bool BuildGlyphTable(TableReport* reportOut) {
   TableReport local;
   TableReport& report = reportOut != nullptr ? *reportOut : local;
   char fontPath[MAX_PATH];
-  if (!BuildFilePath(fontPath, messages::kFontFileName)) {
+  if (!BuildFilePath(fontPath, fontfile::kFontFileName)) {
     report = TableReport{};
     report.kind = BuildSettings.FontKind;
-    report.failure = BuildFailure{FailureKind::kPathTooLong, messages::kFontFileName};
+    report.failure = BuildFailure{FailureKind::kPathTooLong, fontfile::kFontFileName};
     return false;
   }
   GlyphPassRequest request;

@@ -3,9 +3,6 @@
 
 namespace messages {
 
-inline constexpr char kFontFileName[] = "F_FONTJ.vlm";
-inline constexpr char kCodeMapFileName[] = "DATA1";
-inline constexpr char kVariantMapFileName[] = "DATA2";
 inline constexpr char kNoChange[] = "!!!no_change!!!";
 
 // 致命错误：字型编号非法！\r\n
