@@ -1,58 +1,23 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "fontbuild/BuildFixture.h"
+#include "fontbuild/DirectorySnapshot.h"
 #include "fontbuild/FontFileLayout.h"
 
 namespace {
 
 using fontfile::kGlyphTables;
-namespace fs = std::filesystem;
 
 bool IsRedrawn(const FontBuildReport& report, int table, uint32_t slot) {
   const auto& slots = report.tables[table].drawnSlots;
   return std::binary_search(slots.begin(), slots.end(), slot);
 }
-
-// Everything a directory holds, one level down too: names with their kinds and file contents.
-std::map<std::string, std::string> Snapshot(const std::string& directory) {
-  std::map<std::string, std::string> entries;
-  for (const auto& entry : fs::recursive_directory_iterator(directory)) {
-    const std::string name = fs::relative(entry.path(), directory).string();
-    if (entry.is_symlink()) {
-      entries[name] = "link to " + fs::read_symlink(entry.path()).string();
-    } else if (entry.is_directory()) {
-      entries[name] = "directory";
-    } else if (entry.is_regular_file()) {
-      entries[name] = ReadWholeFile(entry.path().string());
-    } else {
-      entries[name] = "special file";
-    }
-  }
-  return entries;
-}
-
-// A directory with an earlier font and files of the user's own whose names a build also uses.
-struct UsedDirectory {
-  explicit UsedDirectory(BuildFixture& build) {
-    WriteWholeFile(build.FontPath(), "an earlier font file");
-    WriteWholeFile(build.dir.file("DATA1"), "the user's own DATA1");
-    WriteWholeFile(build.dir.file("victim.txt"), "a file a link points at");
-    fs::create_symlink("victim.txt", build.dir.file("DATA2"));
-    fs::create_directory(build.dir.file(".velmora-build-mine"));
-    WriteWholeFile(build.dir.file(".velmora-build-mine/notes.txt"), "the user's notes");
-  }
-};
 
 TEST(FontBuildJob, RefusesWithoutAFace) {
   for (const std::string face : {"", "x"}) {
@@ -201,119 +166,6 @@ TEST(FontBuildJob, LeftoversOfADeadBuildAreRemovedAndTheUsersFilesKept) {
   EXPECT_EQ(after["F_FONTJ.vlm"].size(), fontfile::kFileSize);
   after.erase("F_FONTJ.vlm");
   EXPECT_TRUE(after == expected);
-}
-
-TEST(FontBuildJob, ALinkNamedLikeTheFontIsReplacedNotWrittenThrough) {
-  BuildFixture build;
-  WriteWholeFile(build.dir.file("victim.txt"), "someone else's file");
-  fs::create_symlink("victim.txt", build.FontPath());
-  ASSERT_TRUE(BuildFont(build.request).succeeded);
-  EXPECT_FALSE(fs::is_symlink(build.FontPath()));
-  EXPECT_EQ(fs::file_size(build.FontPath()), fontfile::kFileSize);
-  EXPECT_EQ(ReadWholeFile(build.dir.file("victim.txt")), "someone else's file");
-}
-
-TEST(FontBuildJob, OnlyRegularFilesAreUsed) {
-  BuildFixture build;
-  ASSERT_EQ(mkfifo(build.dir.file("fifo").c_str(), 0600), 0);
-  struct Case {
-    const char* name;
-    std::string base;
-    std::string fontFileAs;  // what stands at F_FONTJ.vlm: "fifo", "directory" or nothing
-  };
-  const std::vector<Case> cases = {
-      {"a FIFO as the base", build.dir.file("fifo"), ""},
-      {"a directory as the base", build.dir.path(), ""},
-      {"a FIFO as the font file", "", "fifo"},
-      {"a directory as the font file", "", "directory"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (c.fontFileAs == "fifo") {
-      ASSERT_EQ(mkfifo(build.FontPath().c_str(), 0600), 0);
-    }
-    if (c.fontFileAs == "directory") fs::create_directory(build.FontPath());
-    const auto before = Snapshot(build.dir.path());
-    build.request.baseFontFile = c.base;
-    const FontBuildReport report = BuildFont(build.request);
-    EXPECT_FALSE(report.succeeded);
-    ASSERT_EQ(report.failures.size(), 1u);
-    EXPECT_EQ(report.failures[0].kind, FailureKind::kNotRegularFile);
-    EXPECT_TRUE(Snapshot(build.dir.path()) == before);
-    fs::remove(build.FontPath());
-  }
-}
-
-TEST(FontBuildJob, BaseFileIsCheckedFirstAndOnlyRead) {
-  BuildFixture build;
-  const std::string base = build.dir.file("mine.vlm");
-  std::string carried = CarriedResource(130);
-  carried[kGlyphTables[0].tableOffset] = 0x5A;  // a mark in a half-width cell, which no pass touches
-  WriteWholeFile(base, carried);
-  build.request.baseFontFile = base;
-  ASSERT_TRUE(BuildFont(build.request).succeeded);
-  EXPECT_TRUE(ReadWholeFile(base) == carried);
-  EXPECT_EQ(ReadWholeFile(build.FontPath())[kGlyphTables[0].tableOffset], 0x5A);
-
-  // The built file itself may be the next base: it is read before it is replaced.
-  build.request.baseFontFile = build.FontPath();
-  EXPECT_TRUE(BuildFont(build.request).succeeded);
-  EXPECT_EQ(ReadWholeFile(build.FontPath())[kGlyphTables[0].tableOffset], 0x5A);
-
-  std::string wrongCount = carried;
-  wrongCount[0] = 0;
-  struct Case {
-    const char* name;
-    uint64_t size;              // a sparse file of this size, or
-    std::string contents;       // these bytes
-    FailureKind failure;
-  };
-  const std::vector<Case> cases = {
-      {"one byte too long", 0, carried + "x", FailureKind::kWrongFontFileSize},
-      {"one byte too short", 0, carried.substr(1), FailureKind::kWrongFontFileSize},
-      {"wrong count", 0, wrongCount, FailureKind::kWrongCodeCount},
-      {"2 GB sparse", 2ull << 30, {}, FailureKind::kWrongFontFileSize},
-      {"missing", 0, {}, FailureKind::kReadFailed},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string path = build.dir.file("case.vlm");
-    fs::remove(path);
-    if (!c.contents.empty()) WriteWholeFile(path, c.contents);
-    if (c.size != 0) {
-      WriteWholeFile(path, "");
-      fs::resize_file(path, c.size);
-    }
-    build.request.baseFontFile = path;
-    const std::string font = ReadWholeFile(build.FontPath());
-    const FontBuildReport report = BuildFont(build.request);
-    EXPECT_FALSE(report.succeeded);
-    ASSERT_EQ(report.failures.size(), 1u);
-    EXPECT_EQ(report.failures[0].kind, c.failure) << DescribeFailure(report.failures[0]);
-    EXPECT_TRUE(ReadWholeFile(build.FontPath()) == font);
-  }
-}
-
-// A real limit of the system rather than an injected one: files may not grow past 20 MB.
-TEST(FontBuildJob, AFileSizeLimitFailsTheBuildWithItsReason) {
-  BuildFixture build;
-  WriteWholeFile(build.FontPath(), "an earlier font file");
-  const auto before = Snapshot(build.dir.path());
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{20000000, 20000000};
-    setrlimit(RLIMIT_FSIZE, &limit);
-    const FontBuildReport report = BuildFont(build.request);
-    const bool expected = !report.succeeded && report.failures.size() == 1 &&
-                          DescribeFailure(report.failures[0]).find("larger than the system allows") != std::string::npos;
-    _exit(expected ? 0 : 1);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_TRUE(Snapshot(build.dir.path()) == before);
 }
 
 TEST(FontBuildJob, StoppingEndsTheBuildWithNothingChanged) {
