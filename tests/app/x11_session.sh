@@ -21,6 +21,10 @@ cleanup() {
 trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
+  if [ -n "$program_pid" ] && ! kill -0 "$program_pid" 2>/dev/null; then
+    wait "$program_pid" 2>/dev/null
+    echo "(the program had already ended, with exit status $?)"
+  fi
   [ -s "$work/program.log" ] && { echo "--- program output (last lines)"; tail -c 4000 "$work/program.log"; echo; }
   exit 1
 }
