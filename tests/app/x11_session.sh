@@ -22,8 +22,9 @@ trap cleanup EXIT
 fail() {
   echo "FAIL: $*"
   if [ -n "$program_pid" ] && ! kill -0 "$program_pid" 2>/dev/null; then
-    wait "$program_pid" 2>/dev/null
-    echo "(the program had already ended, with exit status $?)"
+    local status=0
+    wait "$program_pid" 2>/dev/null || status=$?
+    echo "(the program had already ended, with exit status $status)"
   fi
   [ -s "$work/program.log" ] && { echo "--- program output (last lines)"; tail -c 4000 "$work/program.log"; echo; }
   exit 1
