@@ -38,6 +38,9 @@ struct BuildOutput {
   std::function<uint32_t(BuildOperation, int kind)> injectFailure;
 };
 
+// The error a fault test injects into an operation (recorded as the thread's last error), or 0.
+uint32_t InjectedFailure(const BuildOutput& output, BuildOperation operation, int kind = 0);
+
 // What a build depends on; every option of a build is a field here.
 struct FontBuildRequest {
   std::string faceName;      // GBK, as the platform's font creation takes it

@@ -91,11 +91,7 @@ class BuildJob {
     return false;
   }
 
-  uint32_t Injected(BuildOperation operation, int kind = 0) const {
-    const uint32_t error = request_.output.injectFailure ? request_.output.injectFailure(operation, kind) : 0;
-    if (error != 0) SetLastError(error);
-    return error;
-  }
+  uint32_t Injected(BuildOperation operation) const { return InjectedFailure(request_.output, operation); }
 
   // The directory must be one, and F_FONTJ.vlm in it a file or a link (which is replaced, never
   // followed), or absent.
@@ -219,6 +215,12 @@ void CopyBounded(char* out, size_t capacity, const std::string& text) {
 }
 
 }  // namespace
+
+uint32_t InjectedFailure(const BuildOutput& output, BuildOperation operation, int kind) {
+  const uint32_t error = output.injectFailure ? output.injectFailure(operation, kind) : 0;
+  if (error != 0) SetLastError(error);
+  return error;
+}
 
 FontBuildReport BuildFont(const FontBuildRequest& request) {
   FontBuildReport report;

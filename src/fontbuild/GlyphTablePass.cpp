@@ -42,12 +42,8 @@ class PassSinks {
     if (output_ != nullptr && output_->progress) output_->progress(progress);
   }
   bool StopRequested() const { return output_ != nullptr && output_->stopRequested && output_->stopRequested(); }
-  // The injected error for an operation, recorded as the last error; 0 to go on.
   uint32_t Injected(BuildOperation operation, int kind) const {
-    const uint32_t error =
-        output_ != nullptr && output_->injectFailure ? output_->injectFailure(operation, kind) : 0;
-    if (error != 0) SetLastError(error);
-    return error;
+    return output_ != nullptr ? InjectedFailure(*output_, operation, kind) : 0;
   }
 
  private:

@@ -7,6 +7,9 @@ emulator=$1
 program=$2
 face=$3
 
+# The build tree's prefix, not a new one in the program's folder that Wine may still write to when the
+# folder is removed.
+export VELMORA_WINEPREFIX="${VELMORA_WINEPREFIX:-$(cd "$(dirname "$program")/.." && pwd)/wineprefix}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() {
@@ -41,7 +44,7 @@ lines "$work/build.log"
 [ "$(grep -c '^ok!!!$' "$work/build.log.lines")" = 3 ] || fail "not three 'ok!!!' from the passes"
 grep -q "Table 3 (64 px): " "$work/build.log" || fail "no report of table 3"
 [ "$(stat -c %s F_FONTJ.vlm)" = 20113468 ] || fail "F_FONTJ.vlm is missing beside the program or has the wrong size"
-for working in DATA1 DATA2; do [ ! -e "$working" ] || fail "the working file $working was left behind"; done
+for working in DATA1 DATA2 .velmora-build-*; do [ ! -e "$working" ] || fail "the working file $working was left behind"; done
 [ "$(head -c 8 preview.png | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "preview.png is no PNG"
 echo "ok: F_FONTJ.vlm built beside the program, working files removed, preview written"
 
