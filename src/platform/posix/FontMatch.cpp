@@ -111,6 +111,11 @@ std::vector<FaceCandidate> SortFaces(const FaceRequest& request) {
     candidate.families = FamiliesOf(font);
     candidate.simplifiedChinese = CoversSimplifiedChinese(font);
     candidate.coverage = CoverageOf(font);
+    int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+    FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(font, FC_SLANT, 0, &slant);
+    candidate.weight = static_cast<int>(FcWeightToOpenType(weight));
+    candidate.italic = slant != FC_SLANT_ROMAN;
     candidates.push_back(std::move(candidate));
   }
   FcFontSetDestroy(sorted);
@@ -161,6 +166,52 @@ std::vector<std::string> SimplifiedChineseFamilies() {
   if (objects != nullptr) FcObjectSetDestroy(objects);
   if (pattern != nullptr) FcPatternDestroy(pattern);
   return {families.begin(), families.end()};
+}
+
+namespace {
+
+bool HasFamily(const FaceCandidate& face, const std::string& family) {
+  return std::any_of(face.families.begin(), face.families.end(),
+                     [&](const std::string& name) { return SameFamily(name, family); });
+}
+
+}  // namespace
+
+std::vector<std::string> InstalledFamilyNames(const std::string& family) {
+  if (family.empty()) return {};
+  FaceRequest request;
+  request.family = family;
+  for (const FaceCandidate& face : SortFaces(request)) {
+    if (HasFamily(face, family)) return face.families;
+  }
+  return {};
+}
+
+bool FamilyHasStyle(const std::string& family, bool bold, bool italic) {
+  if (family.empty() || (!bold && !italic)) return false;
+  FaceRequest request;
+  request.family = family;
+  request.weight = bold ? 700 : 400;
+  request.italic = italic;
+  for (const FaceCandidate& face : SortFaces(request)) {
+    if (!HasFamily(face, family)) continue;
+    if ((face.weight >= 600) == bold && face.italic == italic) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> SimplifiedChineseFamiliesByPreference() {
+  FaceRequest request;
+  request.simplifiedChinese = true;
+  std::vector<std::string> families;
+  for (const FaceCandidate& face : SortFaces(request)) {
+    if (!face.simplifiedChinese || face.families.empty()) continue;
+    if (std::none_of(families.begin(), families.end(),
+                     [&](const std::string& known) { return SameFamily(known, face.families.front()); })) {
+      families.push_back(face.families.front());
+    }
+  }
+  return families;
 }
 
 }  // namespace fontmatch
