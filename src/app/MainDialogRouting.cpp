@@ -121,11 +121,11 @@ PreviewFont FirstPreviewFont() {
 }
 
 PreviewFont PreviewFontFor(const FontChoice& choice, std::string faceNameGbk) {
+  // What a glyph table can hold: the face, bold and italic. Size, underline, strike-out and colour
+  // cannot live in it, so the preview does not show them either.
   PreviewFont font = FirstPreviewFont();
   font.faceName = std::move(faceNameGbk);
+  font.weight = IsBoldWeight(choice.weight) ? choice.weight : kPreviewWeight;
   font.italic = choice.italic;
-  font.underline = choice.underline;
-  font.strikeOut = choice.strikeOut;
   return font;
 }
-

@@ -10,6 +10,7 @@
 #include "dict/HMCStringDict.h"
 #include "fontbuild/FaceCheck.h"
 #include "fontbuild/FontBuild.h"
+#include "fontbuild/GlyphDrawing.h"
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/GlyphCell.h"
 #include "fontbuild/GlyphStyle.h"
@@ -20,98 +21,6 @@
 #include "util/FileAccess.h"
 
 namespace {
-
-// One face of a pass: its font in a context of its own, and what of the asked style is made from its
-// regular glyphs because the family has no such face of its own.
-struct PassFace {
-  HFONT font = nullptr;
-  HDC dc = nullptr;
-  bool embolden = false;
-  bool slant = false;
-  int32_t ascent = 0;  // rows above the baseline: each face sits in the cell as its own metrics place it
-  std::string family;  // UTF-8, as the platform names the face it selected
-  PassFace() = default;
-  PassFace(const PassFace&) = delete;
-  PassFace& operator=(const PassFace&) = delete;
-  ~PassFace() {
-    if (dc != nullptr) DeleteDC(dc);
-    if (font != nullptr) DeleteObject(font);
-  }
-};
-
-// The face at a height in the asked style: the family's own bold or italic face where one is installed,
-// else the regular face with that style made from its glyphs. Null when the font cannot be created.
-std::unique_ptr<PassFace> CreatePassFace(const std::string& faceGbk, int height, bool bold, bool italic) {
-  bool ownBold = false, ownItalic = false;
-  if (bold && italic && FamilyHasOwnStyle(faceGbk, true, true)) {
-    ownBold = ownItalic = true;
-  } else if (bold && FamilyHasOwnStyle(faceGbk, true, false)) {
-    ownBold = true;
-  } else if (italic && FamilyHasOwnStyle(faceGbk, false, true)) {
-    ownItalic = true;
-  }
-  auto face = std::make_unique<PassFace>();
-  face->font = CreateFontA(height, 0, 0, 0, ownBold ? FW_BOLD : FW_NORMAL, ownItalic ? 1 : 0, 0, 0, GB2312_CHARSET,
-                           OUT_CHARACTER_PRECIS, CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                           faceGbk.c_str());
-  if (face->font == nullptr) return nullptr;
-  face->embolden = bold && !ownBold;
-  face->slant = italic && !ownItalic;
-  GlyphSourceCounts counts;
-  if (GetGlyphSourceCounts(face->font, &counts)) face->family = counts.matchedFace;
-  return face;
-}
-
-// The faces that supply what the pass's face lacks, each created on first need: the one the request
-// names, then the platform's default order; never the pass's own face.
-class FallbackFaces {
- public:
-  FallbackFaces(const GlyphPassRequest& request, std::string primaryFamily)
-      : request_(request), primaryFamily_(std::move(primaryFamily)) {}
-
-  // The first face that has the character itself, or null when none has.
-  PassFace* For(uint32_t code) {
-    if (!named_) Name();
-    for (size_t i = 0; i < names_.size(); ++i) {
-      if (faces_[i] == nullptr && !failed_[i]) Open(i);
-      if (faces_[i] != nullptr && FaceHasCharacter(faces_[i]->dc, code)) return faces_[i].get();
-    }
-    return nullptr;
-  }
-
- private:
-  void Name() {
-    named_ = true;
-    if (!request_.fallbackFace.empty()) names_.push_back(request_.fallbackFace);
-    for (std::string& name : DefaultFallbackFaces()) names_.push_back(std::move(name));
-    faces_.resize(names_.size());
-    failed_.assign(names_.size(), false);
-  }
-  void Open(size_t i) {
-    std::unique_ptr<PassFace> face = CreatePassFace(names_[i], request_.height, request_.bold, request_.italic);
-    if (face != nullptr) face->dc = CreateCompatibleDC(nullptr);
-    const bool usable = face != nullptr && face->dc != nullptr && !SameFaceName(face->family, primaryFamily_) &&
-                        std::none_of(faces_.begin(), faces_.end(), [&](const std::unique_ptr<PassFace>& other) {
-                          return other != nullptr && SameFaceName(other->family, face->family);
-                        });
-    if (!usable) {
-      failed_[i] = true;
-      return;
-    }
-    SelectObject(face->dc, face->font);
-    TEXTMETRICA metrics{};
-    GetTextMetricsA(face->dc, &metrics);
-    face->ascent = metrics.tmAscent;
-    faces_[i] = std::move(face);
-  }
-
-  const GlyphPassRequest& request_;
-  std::string primaryFamily_;
-  bool named_ = false;
-  std::vector<std::string> names_;
-  std::vector<std::unique_ptr<PassFace>> faces_;
-  std::vector<bool> failed_;
-};
 
 // What a pass reports, and whether it should stop or fail on purpose.
 class PassSinks {
@@ -168,36 +77,6 @@ std::optional<BuildFailure> ReadFontImage(const GlyphPassRequest& request, const
     return BuildFailure{FailureKind::kWrongCodeCount, request.fontFilePath, 0, 0, count};
   }
   return std::nullopt;
-}
-
-// Draws one character into its cell from a face that has it, in the pass's style. False when the face
-// cannot draw it; the cell is then left as it was.
-bool DrawCharacter(const PassFace& face, uint32_t code, const fontfile::GlyphTable& table, uint8_t* cell) {
-  const int32_t ascent = face.ascent;
-  static const MAT2 kIdentity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
-  GLYPHMETRICS metrics{};
-  const DWORD size = GetGlyphOutlineA(face.dc, code, GGO_GRAY4_BITMAP, &metrics, 0, nullptr, &kIdentity);
-  if (size == GDI_ERROR) return false;
-  std::vector<uint8_t> bitmap(static_cast<size_t>(size) + 4, 0);
-  if (size != 0 && GetGlyphOutlineA(face.dc, code, GGO_GRAY4_BITMAP, &metrics, size, bitmap.data(), &kIdentity) ==
-                       GDI_ERROR) {
-    return false;
-  }
-  if (!face.embolden && !face.slant) {
-    const GlyphBitmap glyph{metrics.gmBlackBoxX, metrics.gmBlackBoxY, metrics.gmptGlyphOrigin.x,
-                            metrics.gmptGlyphOrigin.y, bitmap.data(), size};
-    DrawGlyphIntoCell(cell, table, ascent, glyph);
-    return true;
-  }
-  OwnedGlyph styled{metrics.gmBlackBoxX, metrics.gmBlackBoxY, metrics.gmptGlyphOrigin.x, metrics.gmptGlyphOrigin.y,
-                    std::vector<uint8_t>(bitmap.begin(), bitmap.begin() + size)};
-  if (face.embolden) EmboldenGlyph(styled);
-  // The shear turns about the middle row of the cell, so the glyph stays inside it.
-  if (face.slant) SlantGlyph(styled, ascent - static_cast<int32_t>(table.cellPixels / 2));
-  const GlyphBitmap glyph{styled.blackBoxX, styled.blackBoxY, styled.originX, styled.originY, styled.bits.data(),
-                          static_cast<uint32_t>(styled.bits.size())};
-  DrawGlyphIntoCell(cell, table, ascent, glyph);
-  return true;
 }
 
 // Redraws every mapped code cell of one table in the image: each character from the pass's face when it
@@ -262,18 +141,14 @@ std::optional<BuildFailure> RunPass(const GlyphPassRequest& request, const PassS
     sinks.Print(messages::kFontCreationFailed);
     return BuildFailure{FailureKind::kFontCreation, request.faceName};
   }
-  primary->dc = CreateCompatibleDC(nullptr);
   if (primary->dc == nullptr) {
     sinks.Print(messages::kMemoryDcFailed);
     return BuildFailure{FailureKind::kDrawingContext};
   }
-  SelectObject(primary->dc, primary->font);
-  TEXTMETRICA textMetrics{};
-  GetTextMetricsA(primary->dc, &textMetrics);
-  primary->ascent = textMetrics.tmAscent;
   report.matchedFace = primary->family;
 
-  FallbackFaces fallbacks(request, primary->family);
+  FallbackFaces fallbacks(FaceStyle{request.height, request.bold, request.italic, request.fallbackFace},
+                          primary->family);
   if (!RedrawTable(image.data(), *table, codeMap, variantMap, *primary, fallbacks, sinks, report)) {
     return BuildFailure{FailureKind::kStopped};
   }

@@ -163,7 +163,9 @@ TEST_F(MainDialogRoutingTest, CommandsTakeTheLow16BitsAndIgnoreUnknownOnes) {
   EXPECT_TRUE(g_boxes.empty());
 }
 
-TEST_F(MainDialogRoutingTest, ConfirmedChoiceStoresTheFaceAndRedrawsThePreviewThinAt24Pixels) {
+// The preview carries what a glyph table can hold (face, bold, italic), at 24 pixels; never the size,
+// underline, strike-out or colour.
+TEST_F(MainDialogRoutingTest, ConfirmedChoiceStoresTheFaceAndItsStyleAndRedrawsThePreviewAt24Pixels) {
   FontChoice choice;
   choice.faceName = "文泉驿微米黑";
   choice.pixelHeight = 96;  // 72 points
@@ -175,7 +177,7 @@ TEST_F(MainDialogRoutingTest, ConfirmedChoiceStoresTheFaceAndRedrawsThePreviewTh
 
   EXPECT_EQ(Command(kChooseFontButton), 0);
   EXPECT_EQ(FaceName(), Utf8ToGbk("文泉驿微米黑"));
-  const std::string preview = "文泉驿微米黑/24/100/italic/underline/antialiased";
+  const std::string preview = "文泉驿微米黑/24/700/italic/antialiased";
   EXPECT_EQ(actions.calls, (std::vector<std::string>{"choose", "font -1 " + preview, "font 1003 " + preview,
                                                      "font 1004 " + preview, "invalidate", "update"}));
 
@@ -184,13 +186,16 @@ TEST_F(MainDialogRoutingTest, ConfirmedChoiceStoresTheFaceAndRedrawsThePreviewTh
   choice.italic = false;
   choice.underline = false;
   choice.strikeOut = true;
+  choice.weight = 400;
   actions.chooserAnswer = choice;
   actions.calls.clear();
   Command(kChooseFontButton);
   EXPECT_EQ(FaceName(), "IPAGothic");
   EXPECT_EQ(std::string(settings.FaceName, sizeof settings.FaceName),
             std::string("IPAGothic") + std::string(247, '\0'));
-  EXPECT_EQ(actions.calls.at(1), "font -1 IPAGothic/24/100/strikeout/antialiased");
+  EXPECT_EQ(actions.calls.at(1), "font -1 IPAGothic/24/100/antialiased");
+  EXPECT_EQ(settings.Weight, 400);
+  EXPECT_EQ(settings.Italic, 0);
   EXPECT_TRUE(g_boxes.empty());
 }
 
