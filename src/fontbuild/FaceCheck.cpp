@@ -106,7 +106,9 @@ uint32_t CharacterForSlot(const uint8_t* codeTable, uint32_t slot, HMCStringDict
   return CharacterCode(*mapped);
 }
 
-std::vector<uint32_t> CharactersTheBuildDraws() {
+namespace {
+
+std::vector<uint32_t> ReadCharactersTheBuildDraws() {
   const std::string_view font = CarriedData(kFontFileResource);
   const std::string codeText(CarriedData(kCodeMapResource));
   const std::string variantText(CarriedData(kVariantMapResource));
@@ -120,6 +122,14 @@ std::vector<uint32_t> CharactersTheBuildDraws() {
     if (const uint32_t code = CharacterForSlot(table, slot, codeMap, variantMap); code != 0) codes.insert(code);
   }
   return {codes.begin(), codes.end()};
+}
+
+}  // namespace
+
+std::vector<uint32_t> CharactersTheBuildDraws() {
+  // The carried data never changes while the program runs.
+  static const std::vector<uint32_t> characters = ReadCharactersTheBuildDraws();
+  return characters;
 }
 
 bool IsHanzi(uint32_t gbkCode) {

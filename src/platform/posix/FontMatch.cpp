@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <mutex>
 #include <set>
+#include <tuple>
 
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig's configuration parser loses a few bytes inside FcInit that no caller can free; only that
@@ -79,8 +81,42 @@ bool SameFamily(std::string_view a, std::string_view b) {
   }
 }
 
+namespace {
+
+// Sorting every installed face is the costly part of making a font, and a build asks the same question
+// several times (the face check, then each table): answers are kept until the installed fonts change.
+struct SortCache {
+  std::mutex mutex;
+  std::map<std::tuple<std::string, bool, int, bool>, std::vector<FaceCandidate>> answers;
+};
+
+SortCache& Cache() {
+  static SortCache* cache = new SortCache();  // outlives every static destructor that might use it
+  return *cache;
+}
+
+std::vector<FaceCandidate> SortFacesUncached(const FaceRequest& request);
+
+}  // namespace
+
 std::vector<FaceCandidate> SortFaces(const FaceRequest& request) {
   EnsureInitialised();
+  SortCache& cache = Cache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  if (!FcConfigUptoDate(nullptr)) {
+    FcInitBringUptoDate();
+    cache.answers.clear();
+  }
+  const auto key = std::make_tuple(request.family, request.simplifiedChinese, request.weight, request.italic);
+  if (const auto found = cache.answers.find(key); found != cache.answers.end()) return found->second;
+  std::vector<FaceCandidate> candidates = SortFacesUncached(request);
+  cache.answers.emplace(key, candidates);
+  return candidates;
+}
+
+namespace {
+
+std::vector<FaceCandidate> SortFacesUncached(const FaceRequest& request) {
   std::vector<FaceCandidate> candidates;
   FcPattern* pattern = FcPatternCreate();
   if (pattern == nullptr) return candidates;
@@ -121,6 +157,8 @@ std::vector<FaceCandidate> SortFaces(const FaceRequest& request) {
   FcFontSetDestroy(sorted);
   return candidates;
 }
+
+}  // namespace
 
 int ChoosePrimaryFace(const std::vector<FaceCandidate>& sorted, const FaceRequest& request) {
   auto hasCoverage = [&](const FaceCandidate& face) {
