@@ -10,11 +10,11 @@ run_packages=(
   g++ cmake ninja-build pkg-config
   libfreetype-dev libfontconfig-dev libpng-dev
   fonts-ipafont-gothic fonts-wqy-microhei opencc libopencc-data
-  qt6-base-dev qt6-wayland libxcb1-dev
+  qt6-base-dev qt6-wayland libxcb1-dev qt6-translations-l10n
 )
 test_packages=(
   googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-  fonts-wqy-zenhei fonts-arphic-gbsn00lp fonts-arphic-gkai00mp fonts-dejavu-core
+  fonts-wqy-zenhei fonts-arphic-gbsn00lp fonts-arphic-gkai00mp fonts-dejavu-core fonts-noto-cjk fonts-arphic-uming
   xvfb xdotool xauth time libxcb-xfixes0-dev desktop-file-utils
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
 )

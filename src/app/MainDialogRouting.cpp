@@ -18,6 +18,19 @@ constexpr char kFaceNameUnusable[] =
     "\xCE\xDE\xB7\xA8\xCA\xB9\xD3\xC3\xCB\xF9\xD1\xA1\xD7\xD6\xCC\xE5\xB5\xC4\xC3\xFB"
     "\xB3\xC6\xA3\xAC\xC7\xEB\xD1\xA1\xD4\xF1\xC6\xE4\xCB\xFB\xD7\xD6\xCC\xE5\xA1\xA3";
 
+// A face the build would refuse, or one that lacks characters: what the player is told, in GBK.
+std::string RefusalText(const FaceCheck& check) {
+  const std::string face = GbkToUtf8(check.face);
+  if (check.verdict == FaceVerdict::kNotInstalled) return Utf8ToGbk("找不到字体“" + face + "”，请选择其他字体。");
+  return Utf8ToGbk("字体“" + face + "”没有游戏所用的汉字，无法用它制作字体。请选择一个中文字体。");
+}
+
+std::string LackingText(const FaceCheck& check) {
+  const std::string supplier = check.fallbackFamily.empty() ? "其他已安装的字体" : "“" + check.fallbackFamily + "”";
+  return Utf8ToGbk("字体“" + check.family + "”缺少游戏所用的 " + std::to_string(check.lacking.size()) +
+                   " 个字，这些字将用" + supplier + "补上。");
+}
+
 void GivePreviewFont(const PreviewFont& font, MainDialogActions& actions) {
   for (const int line : kPreviewLines) actions.SetControlFont(line, font);
 }
@@ -38,9 +51,17 @@ void ChooseFace(BuildSettingsData& settings, MainDialogActions& actions) {
     MessageBoxA(nullptr, kFaceNameUnusable, kNoticeCaption, MB_OK | MB_ICONWARNING);
     return;
   }
+  const FaceCheck check = actions.CheckChosenFace(*faceName);
+  if (check.verdict != FaceVerdict::kUsable) {
+    MessageBoxA(nullptr, RefusalText(check).c_str(), kNoticeCaption, MB_OK | MB_ICONWARNING);
+    return;
+  }
+  if (!check.lacking.empty()) MessageBoxA(nullptr, LackingText(check).c_str(), kNoticeCaption, MB_OK | MB_ICONINFORMATION);
   std::memset(settings.FaceName, 0, sizeof settings.FaceName);
-  std::memcpy(settings.FaceName, faceName->data(), faceName->size());
-  GivePreviewFont(PreviewFontFor(*choice, *faceName), actions);
+  std::memcpy(settings.FaceName, check.face.data(), check.face.size());
+  settings.Weight = choice->weight;
+  settings.Italic = choice->italic ? 1 : 0;
+  GivePreviewFont(PreviewFontFor(*choice, check.face), actions);
   actions.InvalidateAll();
   actions.UpdateNow();
 }
@@ -100,11 +121,11 @@ PreviewFont FirstPreviewFont() {
 }
 
 PreviewFont PreviewFontFor(const FontChoice& choice, std::string faceNameGbk) {
+  // What a glyph table can hold: the face, bold and italic. Size, underline, strike-out and colour
+  // cannot live in it, so the preview does not show them either.
   PreviewFont font = FirstPreviewFont();
   font.faceName = std::move(faceNameGbk);
+  font.weight = IsBoldWeight(choice.weight) ? choice.weight : kPreviewWeight;
   font.italic = choice.italic;
-  font.underline = choice.underline;
-  font.strikeOut = choice.strikeOut;
   return font;
 }
-

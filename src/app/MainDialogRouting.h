@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "fontbuild/FaceCheck.h"
+
 struct BuildSettingsData;
 
 // The messages a view hands over, numbered as their Windows counterparts. Any other number is a
@@ -60,9 +62,13 @@ class MainDialogActions {
   virtual std::optional<FontChoice> ChooseFont() = 0;  // modal; nothing when cancelled or failed
   virtual void SaveFont() = 0;                         // the build job, with its own message boxes
   virtual void Quit(int exitCode) = 0;                 // end the message loop
+  // Whether a chosen face (GBK) can serve the build; by default the build's own check.
+  virtual FaceCheck CheckChosenFace(const std::string& faceNameGbk) { return CheckFace(faceNameGbk); }
 };
 
-// Answers one message; a confirmed font choice stores its face in settings.FaceName. For Command, the low 16
+// Answers one message; a confirmed font choice of a face with Chinese characters stores the face in
+// settings.FaceName and its weight and italic beside it; a face without them is refused with a notice, and
+// a face lacking some is taken with a notice of how many and which face supplies them. For Command, the low 16
 // bits of wParam are the command identifier; for ColourStatic, lParam is the identifier of the static being
 // drawn. The result follows the dialog procedure convention: nonzero when handled (for ColourStatic: the
 // static is drawn without a background of its own).

@@ -11,6 +11,7 @@
 #include "cli/PreviewImage.h"
 #include "cli/Progress.h"
 #include "cli/StopSignals.h"
+#include "fontbuild/FaceCheck.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileLayout.h"
 #include "platform/GlyphSources.h"
@@ -66,10 +67,41 @@ bool SamePlace(const std::string& a, const std::string& b) {
   return resolvedA == resolvedB || IsSameFile(a.c_str(), b.c_str());
 }
 
-void PrintReport(const FontBuildReport& report, const std::string& face, double seconds) {
-  std::printf("Face: %s", face.c_str());
+std::string CharacterList(const std::vector<uint32_t>& codes) {
+  std::string characters;
+  for (uint32_t code : codes) {
+    const std::string gbk = code < 0x100 ? std::string(1, static_cast<char>(code))
+                                         : std::string{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    characters += " " + GbkToUtf8(gbk);
+  }
+  return characters;
+}
+
+// What the face check found: a vertical face taken as its horizontal one, the style, and the characters
+// the face lacks with the face that supplied them.
+void PrintFaceLines(const FontBuildReport& report, const CommandLine& options) {
+  if (!report.faceCheck) return;
+  const FaceCheck& check = *report.faceCheck;
+  if (check.wasVertical) {
+    std::printf("Note: %s is a face turned for vertical text; the font is drawn with %s upright\n",
+                options.face.c_str(), GbkToUtf8(check.face).c_str());
+  }
+  if (options.bold || options.italic) {
+    std::printf("Style: %s\n", options.bold && options.italic ? "bold italic" : options.bold ? "bold" : "italic");
+  }
+  if (check.lacking.empty()) return;
+  std::printf("%s lacks %zu of the %u characters the game uses; they are drawn with %s%s\n", check.family.c_str(),
+              check.lacking.size(), check.characters,
+              check.fallbackFamily.empty() ? "other faces" : check.fallbackFamily.c_str(),
+              options.verbose ? ":" : " (--verbose lists them)");
+  if (options.verbose) std::printf("%s\n", CharacterList(check.lacking).c_str() + 1);
+}
+
+void PrintReport(const FontBuildReport& report, const CommandLine& options, double seconds) {
+  std::printf("Face: %s", options.face.c_str());
   if (!report.tables[0].matchedFace.empty()) std::printf(" (drawn with %s)", report.tables[0].matchedFace.c_str());
   std::printf("\n");
+  PrintFaceLines(report, options);
   std::set<uint32_t> missing;
   for (int i = 0; i < 3; ++i) {
     const TableReport& table = report.tables[i];
@@ -86,13 +118,8 @@ void PrintReport(const FontBuildReport& report, const std::string& face, double 
     missing.insert(table.missingCodes.begin(), table.missingCodes.end());
   }
   if (!missing.empty()) {
-    std::string characters;
-    for (uint32_t code : missing) {
-      const std::string gbk{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-      characters += " " + GbkToUtf8(gbk);
-    }
     std::printf("No installed face has %zu characters; their cells keep the original glyphs:%s\n", missing.size(),
-                characters.c_str());
+                CharacterList({missing.begin(), missing.end()}).c_str());
   }
   std::printf("Time: %.1f s\n", seconds);
   std::printf("Font file: %s\n", PathForDisplay(report.fontFilePath.c_str()).c_str());
@@ -137,6 +164,26 @@ std::string CheckFileOptions(const CommandLine& options, const std::string& font
   return {};
 }
 
+bool IsRefusedFace(const FontBuildReport& report) {
+  return !report.failures.empty() && (report.failures[0].kind == FailureKind::kFaceNotInstalled ||
+                                      report.failures[0].kind == FailureKind::kFaceWithoutChinese);
+}
+
+// A face the build would not take is wrong usage: say why, and what would do.
+int RefuseFace(const FontBuildReport& report) {
+  const BuildFailure& failure = report.failures[0];
+  std::string message = DescribeFailure(failure);
+  if (failure.kind == FailureKind::kFaceNotInstalled && report.faceCheck && failure.number != 1 &&
+      !report.faceCheck->closest.empty()) {
+    message += "; the closest installed Chinese faces are";
+    const std::vector<std::string>& closest = report.faceCheck->closest;
+    for (size_t i = 0; i < closest.size(); ++i) message += (i == 0 ? " \"" : ", \"") + closest[i] + "\"";
+  } else if (failure.kind == FailureKind::kFaceWithoutChinese) {
+    message += "; --list-faces shows the faces that have them";
+  }
+  return UsageError(message);
+}
+
 int Build(const CommandLine& options, bool stdoutIsTerminal) {
   const std::optional<std::string> face = FaceNameForBuild(options.face);
   if (!face) return UsageError("the face name must be 2 to 255 bytes in GBK, with characters GBK can write");
@@ -145,8 +192,16 @@ int Build(const CommandLine& options, bool stdoutIsTerminal) {
   if (directory.empty()) return UsageError("the current directory cannot be found");
   if (!EnsureDirectory(directory)) return UsageError("'" + directory + "' is not a directory and cannot be made one");
 
+  std::optional<std::string> fallback;
+  if (!options.fallbackFace.empty() && !(fallback = FaceNameForBuild(options.fallbackFace))) {
+    return UsageError("the --fallback face name must be 2 to 255 bytes in GBK, with characters GBK can write");
+  }
+
   FontBuildRequest request;
   request.faceName = *face;
+  request.bold = options.bold;
+  request.italic = options.italic;
+  request.fallbackFace = fallback.value_or(std::string());
   request.directory = directory;
   request.baseFontFile = options.baseFontFile;
   SetOutputMode(request.output, options.quiet ? OutputMode::kQuiet
@@ -162,6 +217,7 @@ int Build(const CommandLine& options, bool stdoutIsTerminal) {
   const FontBuildReport report = BuildFont(request);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
+  if (!report.succeeded && IsRefusedFace(report)) return RefuseFace(report);
   if (!report.succeeded) {
     if (!options.quiet && !stdoutIsTerminal) std::printf("\n");  // after the pass's dots
     for (const BuildFailure& failure : report.failures) PrintError(DescribeFailure(failure));
@@ -169,7 +225,7 @@ int Build(const CommandLine& options, bool stdoutIsTerminal) {
     if (StopSignal() != 0) return 128 + StopSignal();
     return kExitBuildFailed;
   }
-  if (!options.quiet) PrintReport(report, options.face, seconds);
+  if (!options.quiet) PrintReport(report, options, seconds);
   if (!options.previewPng.empty()) {
     const std::string error = WritePreview(report, options.previewPng);
     if (!error.empty()) {

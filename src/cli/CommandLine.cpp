@@ -12,6 +12,11 @@ const char kUsage[] =
     "  --preview PNG    after the build, write a picture of redrawn glyphs at all three sizes\n"
     "  --list-faces     list the installed faces that cover Simplified Chinese, then exit\n"
     "  --quiet          print errors only\n"
+    "  --bold           draw in bold: the face's own bold face, else emboldened glyphs\n"
+    "  --italic         draw in italic: the face's own italic face, else slanted glyphs\n"
+    "  --fallback FACE  the face that supplies what --face lacks (default: the system's\n"
+    "                   best Chinese face)\n"
+    "  --verbose        also list the characters --face lacks\n"
     "  --help           show this text\n"
     "  --version        show the version\n"
     "\n"
@@ -29,6 +34,8 @@ const ValueOption kValueOptions[] = {
     {"--dir", &CommandLine::directory},
     {"--base", &CommandLine::baseFontFile},
     {"--preview", &CommandLine::previewPng},
+    // ---- Style and the faces that draw (issue 11) ----
+    {"--fallback", &CommandLine::fallbackFace},
 };
 
 struct FlagOption {
@@ -40,6 +47,10 @@ const FlagOption kFlags[] = {
     {"--quiet", &CommandLine::quiet},
     {"--help", &CommandLine::help},
     {"--version", &CommandLine::version},
+    // ---- Style and the faces that draw (issue 11) ----
+    {"--bold", &CommandLine::bold},
+    {"--italic", &CommandLine::italic},
+    {"--verbose", &CommandLine::verbose},
 };
 
 }  // namespace

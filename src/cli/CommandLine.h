@@ -13,6 +13,12 @@ struct CommandLine {
   bool quiet = false;
   bool help = false;
   bool version = false;
+
+  // ---- Style and the faces that draw (issue 11) ----
+  std::string fallbackFace;  // UTF-8
+  bool bold = false;
+  bool italic = false;
+  bool verbose = false;
 };
 
 struct ParsedCommandLine {

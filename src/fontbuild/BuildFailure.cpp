@@ -98,6 +98,11 @@ std::string DescribeFailure(const BuildFailure& f) {
       return "not one glyph of " + TableName(f.table) + " could be drawn with " + GbkToUtf8(f.subject);
     case FailureKind::kReplaceFailed: return "could not replace " + Shown(f.subject) + reason;
     case FailureKind::kStopped: return "the build was stopped before it finished";
+    case FailureKind::kFaceNotInstalled:
+      return std::string(f.number == 1 ? "the fallback face " : "the face ") + GbkToUtf8(f.subject) +
+             " is not installed";
+    case FailureKind::kFaceWithoutChinese:
+      return "the face " + GbkToUtf8(f.subject) + " has none of the Chinese characters the game uses";
   }
   return "the build failed";
 }
@@ -131,6 +136,10 @@ std::string DescribeFailureGbk(const BuildFailure& f) {
     }
     case FailureKind::kReplaceFailed: text = "无法替换 " + Shown(f.subject) + reason; break;
     case FailureKind::kStopped: text = "制作在完成前被中止"; break;
+    case FailureKind::kFaceNotInstalled:
+      text = std::string(f.number == 1 ? "补字字体 " : "字体 ") + GbkToUtf8(f.subject) + " 没有安装";
+      break;
+    case FailureKind::kFaceWithoutChinese: text = "字体 " + GbkToUtf8(f.subject) + " 没有游戏所用的汉字"; break;
   }
   return Utf8ToGbk(text);
 }

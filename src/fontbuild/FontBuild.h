@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fontbuild/BuildFailure.h"
+#include "fontbuild/FaceCheck.h"
 #include "fontbuild/PassOutput.h"
 
 // Every file operation a build makes, for fault tests that make one of them fail.
@@ -47,6 +48,11 @@ struct FontBuildRequest {
   std::string directory;     // where F_FONTJ.vlm goes; it must exist
   std::string baseFontFile;  // start from this game font file (only read); empty: the carried one
   BuildOutput output;
+
+  // ---- Style and the faces that draw (issue 11) ----
+  bool bold = false;         // the family's own bold face when installed, else emboldened glyphs
+  bool italic = false;       // the family's own italic face when installed, else slanted glyphs
+  std::string fallbackFace;  // GBK: supplies what faceName lacks; empty: the platform's default order
 };
 
 // What one table's pass did. Face names are UTF-8.
@@ -68,6 +74,9 @@ struct FontBuildReport {
   std::string fontFilePath;   // the file the build replaces, as given (platform bytes)
   std::string codeMapPath;    // the working files this build used
   std::string variantMapPath;
+
+  // ---- The face as the build checked it (issue 11) ----
+  std::optional<FaceCheck> faceCheck;  // set once the face was checked: the face built, what it lacks
 };
 
 // The build, all or nothing: it works in a private directory inside request.directory, and only
@@ -87,6 +96,11 @@ struct GlyphPassRequest {
   std::string codeMapPath;
   std::string variantMapPath;
   const BuildOutput* output = nullptr;  // null: standard output, no faults
+
+  // ---- Style and the faces that draw (issue 11) ----
+  bool bold = false;
+  bool italic = false;
+  std::string fallbackFace;  // GBK; empty: the platform's default order
 };
 bool RunGlyphTablePass(const GlyphPassRequest& request, TableReport& report);
 
@@ -96,9 +110,14 @@ std::optional<std::string> FaceNameForBuild(std::string_view faceNameUtf8);
 
 // ---- The window's forms ----
 
+// Whether a chooser's weight (the OpenType scale) asks for bold.
+inline bool IsBoldWeight(int weight) { return weight >= 600; }
+
 // The state the window and the build share; one instance for the whole run, zero-filled at start.
 struct BuildSettingsData {
   char FaceName[256];        // GBK; empty until a face is chosen
+  int Weight;                // of the chosen face: 0 or below 600 regular, 600 and above bold
+  int Italic;                // nonzero: italic
   int FontKind;              // 1, 2 or 3: which glyph table a pass rebuilds
   int FontHeight;            // 20, 24 or 64
   char CodeMapPath[260];     // working file DATA1

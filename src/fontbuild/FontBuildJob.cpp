@@ -9,6 +9,7 @@
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/Messages.h"
+#include "platform/GlyphSources.h"
 #include "platform/Win32.h"
 #include "platform/WorkDirectory.h"
 #include "util/FileAccess.h"
@@ -57,6 +58,7 @@ class BuildJob {
     const std::string& directory = request_.directory;
     report_.fontFilePath = FontFilePathIn(directory);
     if (request_.faceName.size() < kMinFaceNameBytes) return Fail({FailureKind::kNoFace});
+    if (!CheckFaces()) return false;
     if (!CheckTarget()) return false;
 
     if (Injected(BuildOperation::kRemoveLeftovers) == 0) {
@@ -89,6 +91,20 @@ class BuildJob {
   bool Fail(BuildFailure failure) {
     report_.failures.push_back(std::move(failure));
     return false;
+  }
+
+  // The face must be installed under its name and have Chinese characters; so must a named fallback
+  // face. A vertical face is built as its horizontal one.
+  bool CheckFaces() {
+    report_.faceCheck = CheckFace(request_.faceName, request_.fallbackFace);
+    const FaceCheck& face = *report_.faceCheck;
+    if (face.verdict == FaceVerdict::kNotInstalled) return Fail({FailureKind::kFaceNotInstalled, face.face});
+    if (face.verdict == FaceVerdict::kNoChinese) return Fail({FailureKind::kFaceWithoutChinese, face.face});
+    if (request_.fallbackFace.empty()) return true;
+    fallbackFace_ = HorizontalFaceName(request_.fallbackFace);
+    const std::string family = InstalledFamily(fallbackFace_);
+    if (family.empty()) return Fail({FailureKind::kFaceNotInstalled, fallbackFace_, 0, 0, 1});
+    return true;
   }
 
   uint32_t Injected(BuildOperation operation) const { return InjectedFailure(request_.output, operation); }
@@ -153,7 +169,10 @@ class BuildJob {
       GlyphPassRequest pass;
       pass.kind = fontfile::kGlyphTables[i].kind;
       pass.height = static_cast<int>(fontfile::kGlyphTables[i].cellPixels);
-      pass.faceName = request_.faceName;
+      pass.faceName = report_.faceCheck->face;
+      pass.bold = request_.bold;
+      pass.italic = request_.italic;
+      pass.fallbackFace = fallbackFace_;
       pass.fontFilePath = fontFile;
       pass.codeMapPath = report_.codeMapPath;
       pass.variantMapPath = report_.variantMapPath;
@@ -196,6 +215,7 @@ class BuildJob {
 
   const FontBuildRequest& request_;
   FontBuildReport& report_;
+  std::string fallbackFace_;  // GBK, without a vertical face's "@"
 };
 
 void ShowOutcome(const FontBuildReport& report) {
@@ -243,6 +263,8 @@ FontBuildRequest RequestFromSettings(const BuildSettingsData& settings, const st
   FontBuildRequest request;
   request.faceName.assign(settings.FaceName, strnlen(settings.FaceName, sizeof settings.FaceName));
   request.directory = directory;
+  request.bold = IsBoldWeight(settings.Weight);
+  request.italic = settings.Italic != 0;
   return request;
 }
 

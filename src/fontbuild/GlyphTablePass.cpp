@@ -1,30 +1,26 @@
 // One glyph table pass: redraw every mapped code cell of one table of the font file.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "dict/HMCStringDict.h"
+#include "fontbuild/FaceCheck.h"
 #include "fontbuild/FontBuild.h"
+#include "fontbuild/GlyphDrawing.h"
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/GlyphCell.h"
+#include "fontbuild/GlyphStyle.h"
 #include "fontbuild/Messages.h"
+#include "platform/FontNameTable.h"
 #include "platform/GlyphSources.h"
 #include "platform/Win32.h"
 #include "util/FileAccess.h"
 
 namespace {
-
-// The font and memory context of one pass, released on every path.
-struct PassFont {
-  HFONT font = nullptr;
-  HDC dc = nullptr;
-  ~PassFont() {
-    if (dc != nullptr) DeleteDC(dc);
-    if (font != nullptr) DeleteObject(font);
-  }
-};
 
 // What a pass reports, and whether it should stop or fail on purpose.
 class PassSinks {
@@ -79,70 +75,30 @@ std::optional<BuildFailure> ReadFontImage(const GlyphPassRequest& request, const
   return std::nullopt;
 }
 
-// The character a map value names: a double-byte character as lead × 256 + trail, a single byte as
-// itself; 0 for an empty value, which names nothing to draw.
-uint32_t CharacterCode(const HMCStringDictEntry& entry) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(entry.CHI);
-  if (entry.CHILen >= 2) return bytes[0] * 256u + bytes[1];
-  if (entry.CHILen == 1) return bytes[0];
-  return 0;
-}
-
-// Draws one character into its cell. False when no installed face can draw it; the cell is then
-// left as it was.
-bool DrawCharacter(HDC dc, uint32_t code, int32_t ascent, const fontfile::GlyphTable& table, uint8_t* cell) {
-  static const MAT2 kIdentity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
-  GLYPHMETRICS metrics{};
-  const DWORD size = GetGlyphOutlineA(dc, code, GGO_GRAY4_BITMAP, &metrics, 0, nullptr, &kIdentity);
-  if (size == GDI_ERROR) return false;
-  std::vector<uint8_t> bitmap(static_cast<size_t>(size) + 4, 0);
-  if (size != 0 && GetGlyphOutlineA(dc, code, GGO_GRAY4_BITMAP, &metrics, size, bitmap.data(), &kIdentity) ==
-                       GDI_ERROR) {
-    return false;
-  }
-  const GlyphBitmap glyph{metrics.gmBlackBoxX, metrics.gmBlackBoxY, metrics.gmptGlyphOrigin.x,
-                          metrics.gmptGlyphOrigin.y, bitmap.data(), size};
-  DrawGlyphIntoCell(cell, table, ascent, glyph);
-  return true;
-}
-
-// Redraws every mapped code cell of one table in the image, with the font selected into dc. Code map
-// values are replaced by their variants in the loaded map itself, so a later slot with the same code
-// sees the replaced value. False when the pass was asked to stop.
+// Redraws every mapped code cell of one table in the image: each character from the pass's face when it
+// has it, else from the first fallback face that has it. False when the pass was asked to stop.
 bool RedrawTable(uint8_t* image, const fontfile::GlyphTable& table, HMCStringDict& codeMap, HMCStringDict& variantMap,
-                 HDC dc, int32_t ascent, const PassSinks& sinks, TableReport& report) {
+                 const PassFace& primary, FallbackFaces& fallbacks, const PassSinks& sinks,
+                 TableReport& report) {
   const uint32_t slotCount = fontfile::CodeCountOf(image);
   for (uint32_t slot = 0; slot < slotCount; ++slot) {
     if (sinks.StopRequested()) return false;
     sinks.Progress(PassProgress{table.kind, slot, slotCount});
-    // The code table holds the trail byte first; the map's keys lead byte first.
-    const uint8_t* codeBytes = image + fontfile::kCodeTableOffset + 2 * slot;
-    const char key[3] = {static_cast<char>(codeBytes[1]), static_cast<char>(codeBytes[0]), '\0'};
-    HMCStringDictEntry* mapped = codeMap.FindA(key);
-    if (mapped == nullptr || lstrcmpiA(mapped->CHI, messages::kNoChange) == 0) continue;
-
-    // Only whole double-byte characters are copied, never past a string.
-    if (const HMCStringDictEntry* variant = variantMap.FindA(mapped->CHI);
-        variant != nullptr && variant->CHILen >= 2 && mapped->CHILen >= 2) {
-      std::memcpy(mapped->CHI, variant->CHI, 2);
-    }
-    const uint32_t code = CharacterCode(*mapped);
+    const uint32_t code = CharacterForSlot(image + fontfile::kCodeTableOffset, slot, codeMap, variantMap);
     if (code == 0) continue;
-    if (!DrawCharacter(dc, code, ascent, table, image + fontfile::CodeCellOffset(table, slot))) continue;
+    const PassFace* face = FaceHasCharacter(primary.dc, code) ? &primary : fallbacks.For(code);
+    if (face == nullptr || !DrawCharacter(*face, code, table, image + fontfile::CodeCellOffset(table, slot))) {
+      std::vector<uint32_t>& missing = report.missingCodes;
+      if (std::find(missing.begin(), missing.end(), code) == missing.end()) missing.push_back(code);
+      continue;
+    }
+    if (face != &primary) ++report.fallbackFaces[face->family];
     sinks.Print(messages::kGlyphDrawn);
     ++report.glyphsDrawn;
     report.drawnSlots.push_back(slot);
   }
   sinks.Progress(PassProgress{table.kind, slotCount, slotCount});
   return true;
-}
-
-void TakeGlyphSources(HFONT font, TableReport& report) {
-  GlyphSourceCounts counts;
-  if (!GetGlyphSourceCounts(font, &counts)) return;
-  report.matchedFace = counts.matchedFace;
-  report.fallbackFaces = counts.fromFallbackFaces;
-  report.missingCodes = counts.missingCodes;
 }
 
 // Loads one map; a map that cannot be loaded fails the pass, since drawing without it would write a
@@ -175,26 +131,23 @@ std::optional<BuildFailure> RunPass(const GlyphPassRequest& request, const PassS
     return failure;
   }
 
-  PassFont pass;
-  pass.font = CreateFontA(request.height, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, OUT_CHARACTER_PRECIS,
-                          CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, request.faceName.c_str());
-  if (pass.font == nullptr) {
+  const std::unique_ptr<PassFace> primary =
+      CreatePassFace(request.faceName, request.height, request.bold, request.italic);
+  if (primary == nullptr) {
     sinks.Print(messages::kFontCreationFailed);
     return BuildFailure{FailureKind::kFontCreation, request.faceName};
   }
-  pass.dc = CreateCompatibleDC(nullptr);
-  if (pass.dc == nullptr) {
+  if (primary->dc == nullptr) {
     sinks.Print(messages::kMemoryDcFailed);
     return BuildFailure{FailureKind::kDrawingContext};
   }
-  SelectObject(pass.dc, pass.font);
-  TEXTMETRICA textMetrics{};
-  GetTextMetricsA(pass.dc, &textMetrics);
+  report.matchedFace = primary->family;
 
-  if (!RedrawTable(image.data(), *table, codeMap, variantMap, pass.dc, textMetrics.tmAscent, sinks, report)) {
+  FallbackFaces fallbacks(FaceStyle{request.height, request.bold, request.italic, request.fallbackFace},
+                          primary->family);
+  if (!RedrawTable(image.data(), *table, codeMap, variantMap, *primary, fallbacks, sinks, report)) {
     return BuildFailure{FailureKind::kStopped};
   }
-  TakeGlyphSources(pass.font, report);
   if (report.glyphsDrawn == 0) return BuildFailure{FailureKind::kNothingDrawn, request.faceName, 0, request.kind};
 
   const char* path = request.fontFilePath.c_str();
@@ -234,5 +187,7 @@ bool BuildGlyphTable(TableReport* reportOut) {
   request.fontFilePath = fontPath;
   request.codeMapPath = BuildSettings.CodeMapPath;
   request.variantMapPath = BuildSettings.VariantMapPath;
+  request.bold = IsBoldWeight(BuildSettings.Weight);
+  request.italic = BuildSettings.Italic != 0;
   return RunGlyphTablePass(request, report);
 }

@@ -22,3 +22,21 @@ bool GetGlyphSourceCounts(HFONT font, GlyphSourceCounts* out);
 
 // Family names (UTF-8, sorted) of the installed faces that cover Simplified Chinese.
 std::vector<std::string> ListChineseFaces();
+
+// ---- Faces as the build checks them ----
+
+// Whether the face selected into dc has a glyph of its own for a GBK code (lead × 256 + trail), without
+// any other face standing in for it. False for a dc without a font.
+bool FaceHasCharacter(HDC dc, uint32_t gbkCode);
+
+// The installed family a face name (GBK) stands for, by any of its names (localised ones included), as
+// the family name the platform reports for it (UTF-8); empty when no installed face carries the name.
+// alsoKnownAs, when given, receives every name of that family (UTF-8).
+std::string InstalledFamily(const std::string& faceNameGbk, std::vector<std::string>* alsoKnownAs = nullptr);
+
+// Whether the family has its own face in that style installed (bold, italic or both).
+bool FamilyHasOwnStyle(const std::string& faceNameGbk, bool bold, bool italic);
+
+// The faces (GBK names) that supply what a face lacks when the player names none, best first: on Linux
+// fontconfig's order for Simplified Chinese, on Windows the system's Chinese faces that are installed.
+std::vector<std::string> DefaultFallbackFaces();

@@ -47,6 +47,17 @@ class RecordingActions : public MainDialogActions {
   }
   void SaveFont() override { Record("save"); }
   void Quit(int exitCode) override { Record("quit " + std::to_string(exitCode)); }
+  // Every face is usable and complete unless the test says otherwise; the real check has its own tests.
+  FaceCheck CheckChosenFace(const std::string& faceNameGbk) override {
+    FaceCheck check = checkAnswer.value_or(FaceCheck{});
+    if (!checkAnswer) {
+      check.verdict = FaceVerdict::kUsable;
+      check.family = GbkToUtf8(faceNameGbk);
+    }
+    check.face = HorizontalFaceName(faceNameGbk);
+    return check;
+  }
+  std::optional<FaceCheck> checkAnswer;
 
  private:
   void Record(std::string call) { calls.push_back(std::move(call)); }
@@ -152,7 +163,9 @@ TEST_F(MainDialogRoutingTest, CommandsTakeTheLow16BitsAndIgnoreUnknownOnes) {
   EXPECT_TRUE(g_boxes.empty());
 }
 
-TEST_F(MainDialogRoutingTest, ConfirmedChoiceStoresTheFaceAndRedrawsThePreviewThinAt24Pixels) {
+// The preview carries what a glyph table can hold (face, bold, italic), at 24 pixels; never the size,
+// underline, strike-out or colour.
+TEST_F(MainDialogRoutingTest, ConfirmedChoiceStoresTheFaceAndItsStyleAndRedrawsThePreviewAt24Pixels) {
   FontChoice choice;
   choice.faceName = "文泉驿微米黑";
   choice.pixelHeight = 96;  // 72 points
@@ -164,7 +177,7 @@ TEST_F(MainDialogRoutingTest, ConfirmedChoiceStoresTheFaceAndRedrawsThePreviewTh
 
   EXPECT_EQ(Command(kChooseFontButton), 0);
   EXPECT_EQ(FaceName(), Utf8ToGbk("文泉驿微米黑"));
-  const std::string preview = "文泉驿微米黑/24/100/italic/underline/antialiased";
+  const std::string preview = "文泉驿微米黑/24/700/italic/antialiased";
   EXPECT_EQ(actions.calls, (std::vector<std::string>{"choose", "font -1 " + preview, "font 1003 " + preview,
                                                      "font 1004 " + preview, "invalidate", "update"}));
 
@@ -173,13 +186,16 @@ TEST_F(MainDialogRoutingTest, ConfirmedChoiceStoresTheFaceAndRedrawsThePreviewTh
   choice.italic = false;
   choice.underline = false;
   choice.strikeOut = true;
+  choice.weight = 400;
   actions.chooserAnswer = choice;
   actions.calls.clear();
   Command(kChooseFontButton);
   EXPECT_EQ(FaceName(), "IPAGothic");
   EXPECT_EQ(std::string(settings.FaceName, sizeof settings.FaceName),
             std::string("IPAGothic") + std::string(247, '\0'));
-  EXPECT_EQ(actions.calls.at(1), "font -1 IPAGothic/24/100/strikeout/antialiased");
+  EXPECT_EQ(actions.calls.at(1), "font -1 IPAGothic/24/100/antialiased");
+  EXPECT_EQ(settings.Weight, 400);
+  EXPECT_EQ(settings.Italic, 0);
   EXPECT_TRUE(g_boxes.empty());
 }
 
@@ -210,6 +226,43 @@ TEST_F(MainDialogRoutingTest, FaceTheBuildCouldNotFindAgainIsRefusedWithANotice)
     EXPECT_EQ(FaceName(), "IPAGothic") << name;
     EXPECT_EQ(g_boxes, std::vector<std::string>{"提示: 无法使用所选字体的名称，请选择其他字体。"}) << name;
   }
+}
+
+TEST_F(MainDialogRoutingTest, FaceWithoutChineseIsRefusedAndFaceLackingSomeIsTakenWithANotice) {
+  std::strcpy(settings.FaceName, "IPAGothic");
+  FontChoice choice;
+  choice.faceName = "DejaVu Sans";
+  actions.chooserAnswer = choice;
+  for (const FaceVerdict verdict : {FaceVerdict::kNoChinese, FaceVerdict::kNotInstalled}) {
+    FaceCheck refused;
+    refused.verdict = verdict;
+    actions.checkAnswer = refused;
+    actions.calls.clear();
+    g_boxes.clear();
+    Command(kChooseFontButton);
+    EXPECT_EQ(FaceName(), "IPAGothic") << "the refused face is not taken";
+    EXPECT_EQ(actions.calls, std::vector<std::string>{"choose"});
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0].rfind("提示: ", 0), 0u) << g_boxes[0];
+    EXPECT_NE(g_boxes[0].find("DejaVu Sans"), std::string::npos) << g_boxes[0];
+  }
+
+  FaceCheck lacking;
+  lacking.verdict = FaceVerdict::kUsable;
+  lacking.family = "AR PL KaitiM GB";
+  lacking.lacking = {0xD9DF, 0xB0A1};
+  lacking.fallbackFamily = "Noto Sans CJK SC";
+  actions.checkAnswer = lacking;
+  choice.faceName = "@AR PL KaitiM GB";
+  choice.weight = 700;
+  choice.italic = true;
+  actions.chooserAnswer = choice;
+  g_boxes.clear();
+  Command(kChooseFontButton);
+  EXPECT_EQ(FaceName(), "AR PL KaitiM GB") << "a vertical face is taken as its upright one";
+  EXPECT_EQ(settings.Weight, 700);
+  EXPECT_EQ(settings.Italic, 1);
+  EXPECT_EQ(g_boxes, std::vector<std::string>{"提示: 字体“AR PL KaitiM GB”缺少游戏所用的 2 个字，这些字将用“Noto Sans CJK SC”补上。"});
 }
 
 TEST(FaceNameForBuild, KeepsWhatGbkHoldsAndFitsTheSettings) {

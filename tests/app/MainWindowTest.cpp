@@ -18,12 +18,39 @@
 #include "app/MainDialogTemplate.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/QtMessageBox.h"
+#include "TempDir.h"
+#include "dict/HMCStringDict.h"
+#include "fontbuild/FaceCheck.h"
 #include "fontbuild/FontBuild.h"
+#include "fontbuild/FontFileLayout.h"
+#include "fontbuild/GlyphCell.h"
+#include "platform/Win32.h"
 #include "util/Gbk.h"
 
 namespace {
 
 using namespace main_dialog;
+
+// A slot of a built file whose cell draws the character, by the carried maps; UINT32_MAX when none does.
+uint32_t SlotDrawing(const std::string& file, uint32_t character) {
+  auto carried = [](uint32_t id) {
+    HMODULE module = GetModuleHandleA(nullptr);
+    HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(id), "DATA");
+    return resource == nullptr ? std::string()
+                               : std::string(static_cast<const char*>(LockResource(LoadResource(module, resource))),
+                                             SizeofResource(module, resource));
+  };
+  HMCStringDict codes, variants;
+  codes.LoadFromTXTBufferA(carried(131).c_str());
+  variants.LoadFromTXTBufferA(carried(133).c_str());
+  for (uint32_t slot = 0; slot < fontfile::kCodeCount; ++slot) {
+    if (CharacterForSlot(reinterpret_cast<const uint8_t*>(file.data()) + fontfile::kCodeTableOffset, slot, codes,
+                         variants) == character) {
+      return slot;
+    }
+  }
+  return UINT32_MAX;
+}
 
 // One application for all tests, gone before the program's static objects are.
 class QtApplicationEnvironment : public ::testing::Environment {
@@ -173,7 +200,60 @@ TEST_F(MainWindowTest, PreviewLinesShowBeigeOverTheDarkBand) {
   EXPECT_FALSE(isDark(shot.pixel(500, 420)));
 }
 
-TEST_F(MainWindowTest, ConfirmedChoiceSetsTheFaceAndKeepsThePreviewThinAt24Pixels) {
+// The preview shows the build's own 24-pixel cells of the preview's characters, blended in beige over
+// the picture by level.
+TEST_F(MainWindowTest, PreviewPixelsAreTheBuildsOwn24PixelCells) {
+  ShowAndActivate();
+  QFont chosen(QString::fromUtf8("WenQuanYi Micro Hei"));
+  chosen.setWeight(QFont::Bold);
+  chooserAnswer = chosen;
+  QTest::mouseClick(window->Button(kChooseFontButton), Qt::LeftButton);
+  ASSERT_EQ(settings.Weight, QFont::Bold);
+
+  TempDir dir;
+  FontBuildRequest request = RequestFromSettings(settings, dir.path());
+  request.output.text = [](const char*) {};
+  ASSERT_TRUE(BuildFont(request).succeeded);
+  const std::string file = ReadWholeFile(dir.file("F_FONTJ.vlm"));
+  const fontfile::GlyphTable& table = fontfile::kGlyphTables[1];
+  const QImage picture = window->grab().toImage();
+  const std::string text = Utf8ToGbk(Line(kPreviewLine2)->text().toStdString());
+  const PreviewLineImage* glyphs = window->PreviewGlyphs(kPreviewLine2);
+  ASSERT_NE(glyphs, nullptr);
+  ASSERT_EQ(glyphs->width, text.size() / 2 * table.cellPixels);
+  size_t compared = 0;
+  for (size_t i = 0; i + 1 < text.size(); i += 2) {
+    const uint32_t code = static_cast<uint8_t>(text[i]) * 256u + static_cast<uint8_t>(text[i + 1]);
+    const uint32_t slot = SlotDrawing(file, code);
+    if (slot == UINT32_MAX) continue;
+    const uint8_t* cell = reinterpret_cast<const uint8_t*>(file.data()) + fontfile::CodeCellOffset(table, slot);
+    for (uint32_t y = 0; y < table.cellPixels; ++y) {
+      for (uint32_t x = 0; x < table.cellPixels; ++x) {
+        const uint32_t px = static_cast<uint32_t>(i / 2) * table.cellPixels + x;
+        ASSERT_EQ(glyphs->levels[y * glyphs->width + px], ReadCellPixel(cell, table, x, y)) << i << " " << x << "," << y;
+      }
+    }
+    ++compared;
+  }
+  EXPECT_GE(compared, 5u);
+
+  // On the screen: level v of 15 blends the beige over the picture with weight v/15.
+  const QRect line = Line(kPreviewLine2)->geometry();
+  const QImage background = QPixmap(":/velmora/background.png").toImage();
+  ASSERT_FALSE(background.isNull());
+  for (uint32_t y = 0; y < glyphs->height; ++y) {
+    for (uint32_t x = 0; x < glyphs->width && static_cast<int>(x) < line.width(); ++x) {
+      const int level = glyphs->levels[y * glyphs->width + x];
+      const QColor shown = picture.pixelColor(line.x() + static_cast<int>(x), line.y() + static_cast<int>(y));
+      const QColor under = background.pixelColor(line.x() + static_cast<int>(x), line.y() + static_cast<int>(y));
+      const double a = level / 15.0;
+      EXPECT_NEAR(shown.red(), 238 * a + under.red() * (1 - a), 3) << x << "," << y;
+      EXPECT_NEAR(shown.blue(), 206 * a + under.blue() * (1 - a), 3) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(MainWindowTest, ConfirmedChoiceSetsTheFaceAndItsStyleAt24Pixels) {
   ShowAndActivate();
   QFont chosen(QString::fromUtf8("文泉驿微米黑"));
   chosen.setPointSize(72);
@@ -189,9 +269,9 @@ TEST_F(MainWindowTest, ConfirmedChoiceSetsTheFaceAndKeepsThePreviewThinAt24Pixel
     const QFont font = Line(id)->font();
     EXPECT_EQ(font.family(), QString::fromUtf8("文泉驿微米黑")) << id;
     EXPECT_EQ(font.pixelSize(), 24) << id;
-    EXPECT_EQ(font.weight(), QFont::Thin) << id;
+    EXPECT_EQ(font.weight(), QFont::Bold) << id << ": bold goes into the build, so the preview shows it";
     EXPECT_TRUE(font.italic()) << id;
-    EXPECT_TRUE(font.underline()) << id;
+    EXPECT_FALSE(font.underline()) << id << ": no glyph table holds an underline";
     EXPECT_FALSE(font.strikeOut()) << id;
     EXPECT_TRUE(font.styleStrategy() & QFont::PreferAntialias) << id;
     EXPECT_EQ(Line(id)->palette().color(QPalette::WindowText), QColor(238, 222, 206)) << id;

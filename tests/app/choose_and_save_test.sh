@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What a newcomer does, on an X server of its own (Xvfb): start the window program, choose a Chinese
-# face in the font dialog, see the preview change, save, get the success box and find the rebuilt
+# face in the font dialog (one lacking some characters: a notice says so), see the preview change, save, get the success box and find the rebuilt
 # F_FONTJ.vlm beside the program, the same file the command-line builder makes with that face.
 # The program runs from a copy in a scratch directory, since it writes beside itself.
 #   choose_and_save_test.sh PROGRAM FONTBUILD X11_WINDOW_TOOL FACE
@@ -34,6 +34,12 @@ xdotool windowfocus --sync "$chooser"
 xdotool type --delay 20 "$face"
 xdotool key --clearmodifiers Return
 wait_until_gone '选择字体' || fail "the font dialog did not close with Enter"
+# The face lacks some of the game's characters: a notice says how many and which face supplies them.
+notice=$(wait_for_window '提示' 60) || fail "no 提示 box saying what $face lacks"
+xdotool windowfocus --sync "$notice"
+xdotool key --clearmodifiers Return
+wait_until_gone '提示' || fail "the 提示 box did not close with Enter"
+echo "ok: the 提示 box told what $face lacks"
 # The preview redraws in the chosen face.
 deadline=$((SECONDS + 60))
 until [ "$(preview_pixels "$window")" != "$before" ] || [ $SECONDS -ge $deadline ]; do sleep 0.1; done

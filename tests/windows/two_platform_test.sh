@@ -3,11 +3,14 @@
 # layer) and by the Windows one under Wine (the platform's own glyph outlines), compared cell by cell.
 # Every difference is listed by table and code; only characters that the two platforms do not decode
 # alike from code page 936 may differ.
+# Options after the nine arguments (--bold, --italic, --fallback FACE) go to both builds.
 #   two_platform_test.sh FACE EMULATOR LINUX_FONTBUILD WINDOWS_FONTBUILD_EXE FONTCOMPARE LINUX_GBKDUMP
-#                        WINDOWS_GBKDUMP_EXE CODE_MAP VARIANT_MAP
+#                        WINDOWS_GBKDUMP_EXE CODE_MAP VARIANT_MAP [BUILD OPTIONS...]
 set -euo pipefail
 face=$1 emulator=$2 linux_build=$3 windows_build=$4 compare=$5 linux_dump=$6 windows_dump=$7
 code_map=$8 variant_map=$9
+shift 9
+options=("$@")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -15,14 +18,14 @@ mkdir -p "$work/linux" "$work/windows"
 seconds() { date +%s.%N; }
 
 start=$(seconds)
-"$linux_build" --face "$face" --quiet --dir "$work/linux" >"$work/linux.log" 2>&1 ||
+"$linux_build" --face "$face" "${options[@]}" --quiet --dir "$work/linux" >"$work/linux.log" 2>&1 ||
   { cat "$work/linux.log"; echo "FAIL: the Linux build failed"; exit 1; }
 middle=$(seconds)
-"$emulator" "$windows_build" --face "$face" --quiet --dir "$work/windows" >"$work/windows.log" 2>&1 ||
+"$emulator" "$windows_build" --face "$face" "${options[@]}" --quiet --dir "$work/windows" >"$work/windows.log" 2>&1 ||
   { cat "$work/windows.log"; echo "FAIL: the Windows build failed"; exit 1; }
 end=$(seconds)
-awk -v face="$face" -v a="$start" -v b="$middle" -v c="$end" \
-  'BEGIN { printf "build with %s: Linux %.2f s, Windows under Wine %.2f s\n", face, b - a, c - b }'
+awk -v face="$face" -v opts="${options[*]}" -v a="$start" -v b="$middle" -v c="$end" \
+  'BEGIN { printf "build with %s %s: Linux %.2f s, Windows under Wine %.2f s\n", face, opts, b - a, c - b }'
 
 "$linux_dump" >"$work/linux.decoding"
 "$emulator" "$windows_dump" >"$work/windows.decoding"

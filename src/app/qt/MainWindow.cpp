@@ -12,6 +12,8 @@
 #include <utility>
 
 #include "app/MainDialogTemplate.h"
+#include "fontbuild/FontBuild.h"
+#include "fontbuild/PreviewLine.h"
 #include "app/qt/Artwork.h"
 #include "util/Gbk.h"
 
@@ -27,6 +29,37 @@ QRect ToQRect(const DialogRect& rect) {
   const PixelRect pixels = ToPixels(rect);
   return QRect(pixels.x, pixels.y, pixels.width, pixels.height);
 }
+
+// A preview line: the glyphs as the build's 24-pixel table draws them, in the label's text colour
+// blended over what lies beneath by each pixel's level; never the toolkit's own text.
+class GlyphLineLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  void SetGlyphs(const PreviewLineImage& line) {
+    line_ = line;
+    update();
+  }
+  const PreviewLineImage& glyphs() const { return line_; }
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    if (line_.width == 0) return;
+    const QColor ink = palette().color(QPalette::WindowText);
+    QImage image(static_cast<int>(line_.width), static_cast<int>(line_.height), QImage::Format_ARGB32);
+    for (uint32_t y = 0; y < line_.height; ++y) {
+      auto* row = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
+      for (uint32_t x = 0; x < line_.width; ++x) {
+        const int level = line_.levels[static_cast<size_t>(y) * line_.width + x];
+        row[x] = qRgba(ink.red(), ink.green(), ink.blue(), (level * 255 + 7) / 15);
+      }
+    }
+    QPainter painter(this);
+    painter.drawImage(0, 0, image);  // the cells start at the top of the line
+  }
+
+ private:
+  PreviewLineImage line_;
+};
 
 // Shown in place of the picture if it cannot be loaded: as dark as the picture's band, so the
 // beige preview stays readable.
@@ -91,7 +124,9 @@ void MainWindow::CreateControls() {
               [this, id] { Route(DialogMessage::Command, uintptr_t(id)); });
       widget = button;
     } else {
-      auto* label = new QLabel(FromGbk(control.text), this);
+      QLabel* label = control.kind == ControlKind::Static && IsPreviewLine(control.id)
+                          ? new GlyphLineLabel(FromGbk(control.text), this)
+                          : new QLabel(FromGbk(control.text), this);
       label->setTextFormat(Qt::PlainText);
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       label->setAutoFillBackground(false);
@@ -150,8 +185,19 @@ void MainWindow::SetControlText(int controlId, const char* text) {
 }
 
 void MainWindow::SetControlFont(int controlId, const PreviewFont& font) {
-  if (const auto found = controls_.find(controlId); found != controls_.end())
-    found->second->setFont(ToQFont(font));
+  const auto found = controls_.find(controlId);
+  if (found == controls_.end()) return;
+  found->second->setFont(ToQFont(font));
+  if (auto* line = dynamic_cast<GlyphLineLabel*>(found->second)) {
+    const std::string text = Utf8ToGbk(line->text().toStdString());
+    line->SetGlyphs(RenderPreviewLine(text, font.faceName, FaceStyle{0, IsBoldWeight(font.weight), font.italic, {}}));
+  }
+}
+
+const PreviewLineImage* MainWindow::PreviewGlyphs(int controlId) const {
+  const auto found = controls_.find(controlId);
+  const auto* line = found != controls_.end() ? dynamic_cast<const GlyphLineLabel*>(found->second) : nullptr;
+  return line != nullptr ? &line->glyphs() : nullptr;
 }
 
 void MainWindow::SetStaticColours(int controlId, uint32_t textColour) {

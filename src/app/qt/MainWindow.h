@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "app/MainDialogRouting.h"
+#include "fontbuild/PreviewLine.h"
 
 class QLabel;
 class QPushButton;
@@ -39,6 +40,8 @@ class MainWindow : public QWidget, private MainDialogActions {
 
   QLabel* PreviewLine(int controlId) const;
   QPushButton* Button(int controlId) const;
+  // The glyph image a preview line shows; null for any other control.
+  const PreviewLineImage* PreviewGlyphs(int controlId) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

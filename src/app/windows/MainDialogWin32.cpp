@@ -72,7 +72,8 @@ class Win32DialogActions : public MainDialogActions {
     request.lStructSize = sizeof request;
     request.hwndOwner = dialog_;
     request.lpLogFont = &chosenLogFont_;
-    request.Flags = CF_SCREENFONTS | CF_EFFECTS;
+    // Vertical ("@") faces would build every glyph turned on its side: the chooser does not offer them.
+    request.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_NOVERTFONTS;
     request.rgbColors = 0;
     if (::ChooseFontA(&request) != TRUE) return std::nullopt;
     FontChoice choice;

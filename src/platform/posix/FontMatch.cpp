@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <mutex>
 #include <set>
+#include <tuple>
 
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig's configuration parser loses a few bytes inside FcInit that no caller can free; only that
@@ -79,8 +81,42 @@ bool SameFamily(std::string_view a, std::string_view b) {
   }
 }
 
+namespace {
+
+// Sorting every installed face is the costly part of making a font, and a build asks the same question
+// several times (the face check, then each table): answers are kept until the installed fonts change.
+struct SortCache {
+  std::mutex mutex;
+  std::map<std::tuple<std::string, bool, int, bool>, std::vector<FaceCandidate>> answers;
+};
+
+SortCache& Cache() {
+  static SortCache* cache = new SortCache();  // outlives every static destructor that might use it
+  return *cache;
+}
+
+std::vector<FaceCandidate> SortFacesUncached(const FaceRequest& request);
+
+}  // namespace
+
 std::vector<FaceCandidate> SortFaces(const FaceRequest& request) {
   EnsureInitialised();
+  SortCache& cache = Cache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  if (!FcConfigUptoDate(nullptr)) {
+    FcInitBringUptoDate();
+    cache.answers.clear();
+  }
+  const auto key = std::make_tuple(request.family, request.simplifiedChinese, request.weight, request.italic);
+  if (const auto found = cache.answers.find(key); found != cache.answers.end()) return found->second;
+  std::vector<FaceCandidate> candidates = SortFacesUncached(request);
+  cache.answers.emplace(key, candidates);
+  return candidates;
+}
+
+namespace {
+
+std::vector<FaceCandidate> SortFacesUncached(const FaceRequest& request) {
   std::vector<FaceCandidate> candidates;
   FcPattern* pattern = FcPatternCreate();
   if (pattern == nullptr) return candidates;
@@ -111,11 +147,18 @@ std::vector<FaceCandidate> SortFaces(const FaceRequest& request) {
     candidate.families = FamiliesOf(font);
     candidate.simplifiedChinese = CoversSimplifiedChinese(font);
     candidate.coverage = CoverageOf(font);
+    int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+    FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(font, FC_SLANT, 0, &slant);
+    candidate.weight = static_cast<int>(FcWeightToOpenType(weight));
+    candidate.italic = slant != FC_SLANT_ROMAN;
     candidates.push_back(std::move(candidate));
   }
   FcFontSetDestroy(sorted);
   return candidates;
 }
+
+}  // namespace
 
 int ChoosePrimaryFace(const std::vector<FaceCandidate>& sorted, const FaceRequest& request) {
   auto hasCoverage = [&](const FaceCandidate& face) {
@@ -161,6 +204,52 @@ std::vector<std::string> SimplifiedChineseFamilies() {
   if (objects != nullptr) FcObjectSetDestroy(objects);
   if (pattern != nullptr) FcPatternDestroy(pattern);
   return {families.begin(), families.end()};
+}
+
+namespace {
+
+bool HasFamily(const FaceCandidate& face, const std::string& family) {
+  return std::any_of(face.families.begin(), face.families.end(),
+                     [&](const std::string& name) { return SameFamily(name, family); });
+}
+
+}  // namespace
+
+std::vector<std::string> InstalledFamilyNames(const std::string& family) {
+  if (family.empty()) return {};
+  FaceRequest request;
+  request.family = family;
+  for (const FaceCandidate& face : SortFaces(request)) {
+    if (HasFamily(face, family)) return face.families;
+  }
+  return {};
+}
+
+bool FamilyHasStyle(const std::string& family, bool bold, bool italic) {
+  if (family.empty() || (!bold && !italic)) return false;
+  FaceRequest request;
+  request.family = family;
+  request.weight = bold ? 700 : 400;
+  request.italic = italic;
+  for (const FaceCandidate& face : SortFaces(request)) {
+    if (!HasFamily(face, family)) continue;
+    if ((face.weight >= 600) == bold && face.italic == italic) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> SimplifiedChineseFamiliesByPreference() {
+  FaceRequest request;
+  request.simplifiedChinese = true;
+  std::vector<std::string> families;
+  for (const FaceCandidate& face : SortFaces(request)) {
+    if (!face.simplifiedChinese || face.families.empty()) continue;
+    if (std::none_of(families.begin(), families.end(),
+                     [&](const std::string& known) { return SameFamily(known, face.families.front()); })) {
+      families.push_back(face.families.front());
+    }
+  }
+  return families;
 }
 
 }  // namespace fontmatch

@@ -26,6 +26,9 @@ struct FaceCandidate {
   std::vector<std::string> families;  // UTF-8, every localised name, the font's preferred one first
   bool simplifiedChinese = false;     // covers fontconfig's zh-cn orthography
   CharCoverage coverage;
+  // ---- Style of the face, for telling a family's own bold or italic from a synthesised one ----
+  int weight = 400;  // OpenType scale
+  bool italic = false;
 };
 
 struct FaceRequest {
@@ -49,5 +52,19 @@ bool SameFamily(std::string_view a, std::string_view b);
 // Family names (each face's preferred one, UTF-8, sorted, once each) of the installed outline faces
 // that cover Simplified Chinese.
 std::vector<std::string> SimplifiedChineseFamilies();
+
+// ---- Faces as the build checks them ----
+
+// Every family name (UTF-8) of the first installed outline face carrying `family` as one of its names
+// (localised ones included); empty when none does.
+std::vector<std::string> InstalledFamilyNames(const std::string& family);
+
+// Whether the family has a face of its own that is bold (weight 600 or more) and/or italic (slanted)
+// as asked; a face of the family that is neither asked for nor plain does not count.
+bool FamilyHasStyle(const std::string& family, bool bold, bool italic);
+
+// Families (each face's preferred name, UTF-8, once each) covering Simplified Chinese, in fontconfig's
+// order of preference for that language.
+std::vector<std::string> SimplifiedChineseFamiliesByPreference();
 
 }  // namespace fontmatch

@@ -190,6 +190,10 @@ std::unique_ptr<SizedFace> SizedFace::Open(const std::string& file, int index, i
   return sized;
 }
 
+bool SizedFace::HasGlyph(char32_t codePoint) const {
+  return FT_Get_Char_Index(face_->face, codePoint) != 0;
+}
+
 bool SizedFace::Render(char32_t codePoint, RasterGlyph* out) {
   FT_Face ft = face_->face;
   const FT_UInt index = FT_Get_Char_Index(ft, codePoint);

@@ -73,6 +73,8 @@ class SizedFace {
   const LineMetrics& metrics() const { return metrics_; }
   // False when the face has no glyph for the code point or cannot load it as an outline.
   bool Render(char32_t codePoint, RasterGlyph* out);
+  // Whether the face's own character map has the code point.
+  bool HasGlyph(char32_t codePoint) const;
 
  private:
   struct Face;
@@ -95,6 +97,8 @@ class LinkedFont {
   // has it. Returns the family (UTF-8) of the face that drew it — &primaryFamily() for the primary face —
   // or null when no installed face has the character.
   const std::string* Render(char32_t codePoint, RasterGlyph* out);
+  // Whether the primary face itself has the code point (no linking).
+  bool PrimaryHasGlyph(char32_t codePoint) const { return primary_->HasGlyph(codePoint); }
 
  private:
   LinkedFont() = default;

@@ -253,3 +253,34 @@ bool GetGlyphSourceCounts(HFONT font, GlyphSourceCounts* out) {
 std::vector<std::string> ListChineseFaces() {
   return fontmatch::SimplifiedChineseFamilies();
 }
+
+bool FaceHasCharacter(HDC dc, uint32_t gbkCode) {
+  GdiObjects& objects = Objects();
+  std::lock_guard<std::mutex> lock(objects.mutex);
+  const DcObject* context = objects.Dc(IdOf(dc));
+  const FontObject* font = context != nullptr ? objects.Font(context->font) : nullptr;
+  if (font == nullptr) return false;
+  const std::optional<char32_t> codePoint = objects.codePage.ToUnicode(gbkCode);
+  return codePoint && font->font->PrimaryHasGlyph(*codePoint);
+}
+
+std::string InstalledFamily(const std::string& faceNameGbk, std::vector<std::string>* alsoKnownAs) {
+  std::vector<std::string> names = fontmatch::InstalledFamilyNames(GbkToUtf8(faceNameGbk));
+  std::string family = names.empty() ? std::string() : names.front();
+  if (alsoKnownAs != nullptr) *alsoKnownAs = std::move(names);
+  return family;
+}
+
+bool FamilyHasOwnStyle(const std::string& faceNameGbk, bool bold, bool italic) {
+  return fontmatch::FamilyHasStyle(GbkToUtf8(faceNameGbk), bold, italic);
+}
+
+std::vector<std::string> DefaultFallbackFaces() {
+  std::vector<std::string> faces;
+  for (const std::string& family : fontmatch::SimplifiedChineseFamiliesByPreference()) {
+    // A name GBK cannot write could not be asked for again.
+    std::string gbk = Utf8ToGbk(family);
+    if (GbkToUtf8(gbk) == family) faces.push_back(std::move(gbk));
+  }
+  return faces;
+}

@@ -3,10 +3,16 @@
 // no missing codes are reported here.
 #include "platform/GlyphSources.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <set>
 
+#include "platform/FontNameTable.h"
 #include "platform/windows/WideText.h"
+#include "util/Gbk.h"
 
 bool GetGlyphSourceCounts(HFONT font, GlyphSourceCounts* out) {
   if (font == nullptr || out == nullptr) return false;
@@ -48,4 +54,105 @@ std::vector<std::string> ListChineseFaces() {
                       reinterpret_cast<LPARAM>(&names), 0);
   ReleaseDC(nullptr, dc);
   return std::vector<std::string>(names.begin(), names.end());
+}
+
+// ---- Faces as the build checks them ----
+
+bool FaceHasCharacter(HDC dc, uint32_t gbkCode) {
+  const std::optional<char32_t> codePoint = GbkCodeToUnicode(gbkCode);
+  if (!codePoint || *codePoint > 0xFFFF) return false;
+  const wchar_t character = static_cast<wchar_t>(*codePoint);
+  WORD index = 0;
+  return GetGlyphIndicesW(dc, &character, 1, &index, GGI_MARK_NONEXISTING_GLYPHS) == 1 && index != 0xFFFF;
+}
+
+namespace {
+
+// The face GDI selects for a name, with every family name its own 'name' table carries.
+struct SelectedFace {
+  std::string face;                // UTF-8, as GetTextFaceW reports it
+  std::vector<std::string> names;  // UTF-8
+};
+
+bool SelectFace(const std::wstring& name, SelectedFace* out) {
+  if (name.empty() || name.size() >= LF_FACESIZE) return false;
+  LOGFONTW query{};
+  query.lfHeight = -24;
+  query.lfCharSet = DEFAULT_CHARSET;
+  wcsncpy(query.lfFaceName, name.c_str(), LF_FACESIZE - 1);
+  HFONT font = CreateFontIndirectW(&query);
+  HDC dc = font != nullptr ? CreateCompatibleDC(nullptr) : nullptr;
+  if (dc == nullptr) {
+    if (font != nullptr) DeleteObject(font);
+    return false;
+  }
+  HGDIOBJ previous = SelectObject(dc, font);
+  wchar_t face[LF_FACESIZE] = {};
+  const int length = GetTextFaceW(dc, LF_FACESIZE, face);
+  if (length > 0) out->face = Utf8FromWide(std::wstring_view(face, wcsnlen(face, LF_FACESIZE)));
+  constexpr DWORD kNameTag = 'n' | 'a' << 8 | 'm' << 16 | 'e' << 24;
+  const DWORD size = GetFontData(dc, kNameTag, 0, nullptr, 0);
+  if (size != GDI_ERROR && size > 0) {
+    std::vector<uint8_t> table(size);
+    if (GetFontData(dc, kNameTag, 0, table.data(), size) == size) out->names = FamilyNamesInNameTable(table);
+  }
+  if (!out->face.empty() && std::find(out->names.begin(), out->names.end(), out->face) == out->names.end()) {
+    out->names.insert(out->names.begin(), out->face);
+  }
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  DeleteObject(font);
+  return !out->face.empty();
+}
+
+int CALLBACK FindStyle(const LOGFONTW* font, const TEXTMETRICW* /*metrics*/, DWORD type, LPARAM wanted) {
+  const auto* style = reinterpret_cast<const std::pair<bool, bool>*>(wanted);
+  const bool bold = font->lfWeight >= 600, italic = font->lfItalic != 0;
+  // Only faces of their own count; a stop (0) says one was found.
+  return (type & TRUETYPE_FONTTYPE) != 0 && bold == style->first && italic == style->second ? 0 : 1;
+}
+
+}  // namespace
+
+std::string InstalledFamily(const std::string& faceNameGbk, std::vector<std::string>* alsoKnownAs) {
+  if (alsoKnownAs != nullptr) alsoKnownAs->clear();
+  SelectedFace selected;
+  const std::string asked = GbkToUtf8(faceNameGbk);
+  if (!SelectFace(WideFromGbk(faceNameGbk), &selected)) return {};
+  const bool named = std::any_of(selected.names.begin(), selected.names.end(),
+                                 [&](const std::string& name) { return SameFaceName(name, asked); });
+  if (!named) return {};
+  if (alsoKnownAs != nullptr) *alsoKnownAs = selected.names;
+  return selected.face;
+}
+
+bool FamilyHasOwnStyle(const std::string& faceNameGbk, bool bold, bool italic) {
+  if (!bold && !italic) return false;
+  const std::wstring name = WideFromGbk(faceNameGbk);
+  if (name.empty() || name.size() >= LF_FACESIZE) return false;
+  HDC dc = GetDC(nullptr);
+  if (dc == nullptr) return false;
+  LOGFONTW query{};
+  query.lfCharSet = DEFAULT_CHARSET;
+  wcsncpy(query.lfFaceName, name.c_str(), LF_FACESIZE - 1);
+  std::pair<bool, bool> wanted{bold, italic};
+  const int result = EnumFontFamiliesExW(dc, &query, reinterpret_cast<FONTENUMPROCW>(&FindStyle),
+                                         reinterpret_cast<LPARAM>(&wanted), 0);
+  ReleaseDC(nullptr, dc);
+  return result == 0;
+}
+
+std::vector<std::string> DefaultFallbackFaces() {
+  // The system's Chinese faces in the order they are preferred, then every other installed one.
+  static const char* const kSystemFaces[] = {"宋体", "新宋体", "微软雅黑", "等线", "黑体", "楷体", "仿宋"};
+  std::vector<std::string> faces;
+  std::set<std::string> families;
+  auto add = [&](const std::string& nameUtf8) {
+    const std::string gbk = Utf8ToGbk(nameUtf8);
+    const std::string family = InstalledFamily(gbk);
+    if (!family.empty() && families.insert(family).second) faces.push_back(gbk);
+  };
+  for (const char* face : kSystemFaces) add(face);
+  for (const std::string& face : ListChineseFaces()) add(face);
+  return faces;
 }

@@ -1,0 +1,195 @@
+#include "fontbuild/FaceCheck.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <numeric>
+#include <set>
+
+#include "dict/HMCStringDict.h"
+#include "fontbuild/FontFileLayout.h"
+#include "fontbuild/Messages.h"
+#include "platform/FontNameTable.h"
+#include "platform/GlyphSources.h"
+#include "platform/Win32.h"
+#include "util/Gbk.h"
+
+namespace {
+
+constexpr uint32_t kFontFileResource = 130;
+constexpr uint32_t kCodeMapResource = 131;
+constexpr uint32_t kVariantMapResource = 133;
+constexpr int kCheckHeight = 24;
+
+// The bytes of a carried data resource; empty when there is none.
+std::string_view CarriedData(uint32_t identifier) {
+  HMODULE module = GetModuleHandleA(nullptr);
+  HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(identifier), "DATA");
+  if (resource == nullptr) return {};
+  const void* bytes = LockResource(LoadResource(module, resource));
+  if (bytes == nullptr) return {};
+  return {static_cast<const char*>(bytes), SizeofResource(module, resource)};
+}
+
+uint32_t CharacterCode(const HMCStringDictEntry& entry) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(entry.CHI);
+  if (entry.CHILen >= 2) return bytes[0] * 256u + bytes[1];
+  if (entry.CHILen == 1) return bytes[0];
+  return 0;
+}
+
+std::string Folded(const std::string& name) {
+  std::string folded;
+  for (const char c : name) {
+    if (c != ' ') folded += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  return folded;
+}
+
+size_t EditDistance(const std::string& a, const std::string& b) {
+  std::vector<size_t> row(b.size() + 1);
+  std::iota(row.begin(), row.end(), size_t{0});
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// The font the pass creates for a face, selected into a context of its own.
+struct CheckFont {
+  HFONT font = nullptr;
+  HDC dc = nullptr;
+  explicit CheckFont(const std::string& faceGbk) {
+    font = CreateFontA(kCheckHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, OUT_CHARACTER_PRECIS,
+                       CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, faceGbk.c_str());
+    if (font != nullptr) dc = CreateCompatibleDC(nullptr);
+    if (dc != nullptr) SelectObject(dc, font);
+  }
+  ~CheckFont() {
+    if (dc != nullptr) DeleteDC(dc);
+    if (font != nullptr) DeleteObject(font);
+  }
+  std::string MatchedFamily() const {
+    GlyphSourceCounts counts;
+    return font != nullptr && GetGlyphSourceCounts(font, &counts) ? counts.matchedFace : std::string();
+  }
+};
+
+}  // namespace
+
+std::string HorizontalFaceName(const std::string& faceGbk, bool* wasVertical) {
+  const bool vertical = !faceGbk.empty() && faceGbk.front() == '@';
+  if (wasVertical != nullptr) *wasVertical = vertical;
+  return vertical ? faceGbk.substr(faceGbk.find_first_not_of('@') == std::string::npos
+                                       ? faceGbk.size()
+                                       : faceGbk.find_first_not_of('@'))
+                  : faceGbk;
+}
+
+uint32_t CharacterForSlot(const uint8_t* codeTable, uint32_t slot, HMCStringDict& codeMap, HMCStringDict& variantMap) {
+  // The code table holds the trail byte first; the map's keys lead byte first.
+  const uint8_t* codeBytes = codeTable + 2 * slot;
+  const char key[3] = {static_cast<char>(codeBytes[1]), static_cast<char>(codeBytes[0]), '\0'};
+  HMCStringDictEntry* mapped = codeMap.FindA(key);
+  if (mapped == nullptr || lstrcmpiA(mapped->CHI, messages::kNoChange) == 0) return 0;
+  // Only whole double-byte characters are copied, never past a string.
+  if (const HMCStringDictEntry* variant = variantMap.FindA(mapped->CHI);
+      variant != nullptr && variant->CHILen >= 2 && mapped->CHILen >= 2) {
+    std::memcpy(mapped->CHI, variant->CHI, 2);
+  }
+  return CharacterCode(*mapped);
+}
+
+namespace {
+
+std::vector<uint32_t> ReadCharactersTheBuildDraws() {
+  const std::string_view font = CarriedData(kFontFileResource);
+  const std::string codeText(CarriedData(kCodeMapResource));
+  const std::string variantText(CarriedData(kVariantMapResource));
+  if (font.size() < fontfile::kCodeTableOffset + 2 * fontfile::kCodeCount || codeText.empty()) return {};
+  HMCStringDict codeMap, variantMap;
+  if (codeMap.LoadFromTXTBufferA(codeText.c_str()) <= 0) return {};
+  variantMap.LoadFromTXTBufferA(variantText.c_str());
+  const auto* table = reinterpret_cast<const uint8_t*>(font.data()) + fontfile::kCodeTableOffset;
+  std::set<uint32_t> codes;
+  for (uint32_t slot = 0; slot < fontfile::kCodeCount; ++slot) {
+    if (const uint32_t code = CharacterForSlot(table, slot, codeMap, variantMap); code != 0) codes.insert(code);
+  }
+  return {codes.begin(), codes.end()};
+}
+
+}  // namespace
+
+std::vector<uint32_t> CharactersTheBuildDraws() {
+  // The carried data never changes while the program runs.
+  static const std::vector<uint32_t> characters = ReadCharactersTheBuildDraws();
+  return characters;
+}
+
+bool IsHanzi(uint32_t gbkCode) {
+  const std::optional<char32_t> c = GbkCodeToUnicode(gbkCode);
+  return c && ((*c >= 0x3400 && *c <= 0x4DBF) || (*c >= 0x4E00 && *c <= 0x9FFF) || (*c >= 0xF900 && *c <= 0xFAFF));
+}
+
+std::vector<std::string> ClosestNames(const std::string& name, const std::vector<std::string>& installed,
+                                      size_t count) {
+  const std::string wanted = Folded(name);
+  std::vector<std::pair<size_t, std::string>> scored;
+  for (const std::string& candidate : installed) scored.emplace_back(EditDistance(wanted, Folded(candidate)), candidate);
+  std::stable_sort(scored.begin(), scored.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> names;
+  for (size_t i = 0; i < scored.size() && i < count; ++i) names.push_back(scored[i].second);
+  return names;
+}
+
+FaceCheck CheckFace(const std::string& faceGbk, const std::string& fallbackFaceGbk) {
+  FaceCheck check;
+  check.face = HorizontalFaceName(faceGbk, &check.wasVertical);
+  std::vector<std::string> names;
+  check.family = InstalledFamily(check.face, &names);
+  if (check.family.empty()) {
+    check.verdict = FaceVerdict::kNotInstalled;
+    check.closest = ClosestNames(GbkToUtf8(check.face), ListChineseFaces(), 3);
+    return check;
+  }
+  // The pass asks for a Simplified Chinese face; a face not made for it gives way to another there.
+  const CheckFont font(check.face);
+  const std::string matched = font.MatchedFamily();
+  const bool servesItself = std::any_of(names.begin(), names.end(),
+                                        [&](const std::string& name) { return SameFaceName(name, matched); });
+  const std::vector<uint32_t> characters = CharactersTheBuildDraws();
+  check.characters = static_cast<uint32_t>(characters.size());
+  bool anyHanzi = false;
+  for (const uint32_t code : characters) {
+    if (servesItself && FaceHasCharacter(font.dc, code)) {
+      anyHanzi = anyHanzi || IsHanzi(code);
+    } else {
+      check.lacking.push_back(code);
+    }
+  }
+  // Without the carried data there is nothing to count against; the face is taken as it is.
+  if (!servesItself || (!anyHanzi && !characters.empty())) {
+    check.verdict = FaceVerdict::kNoChinese;
+    return check;
+  }
+  check.verdict = FaceVerdict::kUsable;
+  if (!check.lacking.empty()) {
+    std::vector<std::string> order;
+    if (!fallbackFaceGbk.empty()) order.push_back(HorizontalFaceName(fallbackFaceGbk));
+    if (order.empty()) order = DefaultFallbackFaces();
+    for (const std::string& candidate : order) {
+      const std::string family = InstalledFamily(candidate);
+      if (!family.empty() && !SameFaceName(family, check.family)) {
+        check.fallbackFamily = family;
+        break;
+      }
+    }
+  }
+  return check;
+}

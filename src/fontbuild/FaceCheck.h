@@ -1,0 +1,49 @@
+// Whether a face can serve the build: installed under that name, with Chinese characters, and which of
+// the characters the build draws it lacks. Coverage is counted against exactly those characters.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class HMCStringDict;
+
+enum class FaceVerdict {
+  kUsable,        // installed, with at least one of the hanzi the build draws
+  kNotInstalled,  // no installed family carries the name
+  kNoChinese,     // installed, but without any hanzi the build draws (or not made for Simplified Chinese)
+};
+
+struct FaceCheck {
+  FaceVerdict verdict = FaceVerdict::kNotInstalled;
+  std::string face;                  // GBK, as the build asks for it: a vertical face's "@" taken off
+  bool wasVertical = false;          // the name asked for a vertical ("@") face
+  std::string family;                // UTF-8: the installed family the name stands for
+  uint32_t characters = 0;           // characters the build draws
+  std::vector<uint32_t> lacking;     // GBK codes of those the face lacks, ascending
+  std::string fallbackFamily;        // UTF-8: the face that supplies them first; empty when none lacks
+  std::vector<std::string> closest;  // kNotInstalled: the nearest installed Chinese face names (UTF-8)
+};
+
+// The check of a face name (GBK) for the build, with the face that supplies what it lacks: fallbackFace
+// (GBK) when given, else the platform's default order. The fallback face is not checked here.
+FaceCheck CheckFace(const std::string& faceGbk, const std::string& fallbackFaceGbk = {});
+
+// A face name without a vertical face's leading "@"; true in *wasVertical when there was one.
+std::string HorizontalFaceName(const std::string& faceGbk, bool* wasVertical = nullptr);
+
+// The character one slot of the code table stands for, as the pass draws it: the code map's value for
+// the slot's code, replaced by its variant (in the loaded map itself, so a later slot with the same code
+// sees the replaced value). 0 when the slot draws nothing.
+uint32_t CharacterForSlot(const uint8_t* codeTable, uint32_t slot, HMCStringDict& codeMap, HMCStringDict& variantMap);
+
+// The characters (GBK codes, ascending, once each) a build from the carried files draws. Empty when the
+// program carries no data.
+std::vector<uint32_t> CharactersTheBuildDraws();
+
+// Whether a GBK code is a Chinese character (a CJK ideograph).
+bool IsHanzi(uint32_t gbkCode);
+
+// Up to `count` names of `installed` nearest to `name` (ASCII case and blanks ignored), nearest first.
+std::vector<std::string> ClosestNames(const std::string& name, const std::vector<std::string>& installed,
+                                      size_t count);

@@ -1,0 +1,97 @@
+// Drawing characters into glyph cells the way the build does: a face in the asked style, the faces that
+// supply what it lacks, and one character into one cell. The glyph pass and the window's preview share it,
+// so the preview shows the very pixels the build writes.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fontbuild/FontFileLayout.h"
+#include "platform/FontNameTable.h"
+#include "platform/GlyphSources.h"
+#include "platform/Win32.h"
+
+// How the faces of a drawing are asked for.
+struct FaceStyle {
+  int height = 0;  // pixel height handed to font creation
+  bool bold = false;
+  bool italic = false;
+  std::string fallbackFace;  // GBK; empty: the platform's default order
+};
+
+// One face of a pass: its font in a context of its own, and what of the asked style is made from its
+// regular glyphs because the family has no such face of its own.
+struct PassFace {
+  HFONT font = nullptr;
+  HDC dc = nullptr;
+  bool embolden = false;
+  bool slant = false;
+  int32_t ascent = 0;  // rows above the baseline: each face sits in the cell as its own metrics place it
+  std::string family;  // UTF-8, as the platform names the face it selected
+  PassFace() = default;
+  PassFace(const PassFace&) = delete;
+  PassFace& operator=(const PassFace&) = delete;
+  ~PassFace() {
+    if (dc != nullptr) DeleteDC(dc);
+    if (font != nullptr) DeleteObject(font);
+  }
+};
+
+// The face at a height in the asked style: the family's own bold or italic face where one is installed,
+// else the regular face with that style made from its glyphs; selected into a context of its own, with
+// its ascent. Null when the font cannot be created; a face whose context could not be made has no dc.
+std::unique_ptr<PassFace> CreatePassFace(const std::string& faceGbk, int height, bool bold, bool italic);
+
+// The faces that supply what the pass's face lacks, each created on first need: the one the request
+// names, then the platform's default order; never the pass's own face.
+class FallbackFaces {
+ public:
+  FallbackFaces(const FaceStyle& style, std::string primaryFamily)
+      : request_(style), primaryFamily_(std::move(primaryFamily)) {}
+
+  // The first face that has the character itself, or null when none has.
+  PassFace* For(uint32_t code) {
+    if (!named_) Name();
+    for (size_t i = 0; i < names_.size(); ++i) {
+      if (faces_[i] == nullptr && !failed_[i]) Open(i);
+      if (faces_[i] != nullptr && FaceHasCharacter(faces_[i]->dc, code)) return faces_[i].get();
+    }
+    return nullptr;
+  }
+
+ private:
+  void Name() {
+    named_ = true;
+    if (!request_.fallbackFace.empty()) names_.push_back(request_.fallbackFace);
+    for (std::string& name : DefaultFallbackFaces()) names_.push_back(std::move(name));
+    faces_.resize(names_.size());
+    failed_.assign(names_.size(), false);
+  }
+  void Open(size_t i) {
+    std::unique_ptr<PassFace> face = CreatePassFace(names_[i], request_.height, request_.bold, request_.italic);
+    const bool usable = face != nullptr && face->dc != nullptr && !SameFaceName(face->family, primaryFamily_) &&
+                        std::none_of(faces_.begin(), faces_.end(), [&](const std::unique_ptr<PassFace>& other) {
+                          return other != nullptr && SameFaceName(other->family, face->family);
+                        });
+    if (!usable) {
+      failed_[i] = true;
+      return;
+    }
+    faces_[i] = std::move(face);
+  }
+
+  const FaceStyle request_;
+  std::string primaryFamily_;
+  bool named_ = false;
+  std::vector<std::string> names_;
+  std::vector<std::unique_ptr<PassFace>> faces_;
+  std::vector<bool> failed_;
+};
+
+
+// Draws one character into its cell from a face that has it, in the face's style, on the face's own
+// baseline. False when the face cannot draw it; the cell is then left as it was.
+bool DrawCharacter(const PassFace& face, uint32_t code, const fontfile::GlyphTable& table, uint8_t* cell);

@@ -1,0 +1,23 @@
+// A line of text drawn as the build draws its 24-pixel glyph table: each character's cell, from the same
+// faces, style and fallback, placed side by side. The window's preview shows exactly these pixels.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fontbuild/GlyphDrawing.h"
+
+struct PreviewLineImage {
+  uint32_t width = 0;
+  uint32_t height = 0;
+  std::vector<uint8_t> levels;  // width × height cell levels 0..15, rows top down
+};
+
+// The pixel height of the preview: that of the build's 24-pixel table.
+uint32_t PreviewCellPixels();
+
+// Draws GBK text: a double-byte character fills a whole cell, a single byte half of one (its left half);
+// a character no face has leaves its cell empty. style.height is taken from the 24-pixel table.
+PreviewLineImage RenderPreviewLine(std::string_view textGbk, const std::string& faceGbk, FaceStyle style);
