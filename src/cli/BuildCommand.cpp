@@ -1,5 +1,6 @@
 #include "cli/BuildCommand.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -66,7 +67,18 @@ bool SamePlace(const std::string& a, const std::string& b) {
   return resolvedA == resolvedB || IsSameFile(a.c_str(), b.c_str());
 }
 
-void PrintReport(const FontBuildReport& report, const std::string& face, double seconds) {
+// How a table was drawn, when the player changed it: " drawn at 22 px, 1 px down".
+std::string TableAdjustment(const CommandLine& options, int table) {
+  std::string words;
+  if (options.tableHeights[table] != 0) words += ", drawn at " + std::to_string(options.tableHeights[table]) + " px";
+  if (const int shift = options.tableShifts[table]; shift != 0) {
+    words += ", " + std::to_string(shift < 0 ? -shift : shift) + " px " + (shift > 0 ? "down" : "up");
+  }
+  return words;
+}
+
+void PrintReport(const FontBuildReport& report, const CommandLine& options, double seconds) {
+  const std::string& face = options.face;
   std::printf("Face: %s", face.c_str());
   if (!report.tables[0].matchedFace.empty()) std::printf(" (drawn with %s)", report.tables[0].matchedFace.c_str());
   std::printf("\n");
@@ -79,8 +91,8 @@ void PrintReport(const FontBuildReport& report, const std::string& face, double 
       fromFallback += count;
       faces += (faces.empty() ? "" : ", ") + name + " " + std::to_string(count);
     }
-    std::printf("Table %d (%u px): %u glyphs drawn", table.kind, fontfile::kGlyphTables[i].cellPixels,
-                table.glyphsDrawn);
+    std::printf("Table %d (%u px%s): %u glyphs drawn", table.kind, fontfile::kGlyphTables[i].cellPixels,
+                TableAdjustment(options, i).c_str(), table.glyphsDrawn);
     if (fromFallback != 0) std::printf(", %u from fallback faces (%s)", fromFallback, faces.c_str());
     std::printf("\n");
     missing.insert(table.missingCodes.begin(), table.missingCodes.end());
@@ -149,6 +161,8 @@ int Build(const CommandLine& options, bool stdoutIsTerminal) {
   request.faceName = *face;
   request.directory = directory;
   request.baseFontFile = options.baseFontFile;
+  std::copy(std::begin(options.tableHeights), std::end(options.tableHeights), request.tableHeights);
+  std::copy(std::begin(options.tableShifts), std::end(options.tableShifts), request.tableShifts);
   SetOutputMode(request.output, options.quiet ? OutputMode::kQuiet
                                 : stdoutIsTerminal ? OutputMode::kProgressBar
                                                    : OutputMode::kPassThrough);
@@ -169,7 +183,7 @@ int Build(const CommandLine& options, bool stdoutIsTerminal) {
     if (StopSignal() != 0) return 128 + StopSignal();
     return kExitBuildFailed;
   }
-  if (!options.quiet) PrintReport(report, options.face, seconds);
+  if (!options.quiet) PrintReport(report, options, seconds);
   if (!options.previewPng.empty()) {
     const std::string error = WritePreview(report, options.previewPng);
     if (!error.empty()) {

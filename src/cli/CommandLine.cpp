@@ -1,5 +1,11 @@
 #include "cli/CommandLine.h"
 
+#include <algorithm>
+#include <span>
+
+#include "fontbuild/FontBuild.h"
+#include "fontbuild/FontFileLayout.h"
+
 const char kUsage[] =
     "Usage: velmora-fontbuild --face NAME [options]\n"
     "Redraws the game font file F_FONTJ.vlm in the face NAME at 20, 24 and 64 pixels.\n"
@@ -11,6 +17,10 @@ const char kUsage[] =
     "                   by the program; the copy is only read\n"
     "  --preview PNG    after the build, write a picture of redrawn glyphs at all three sizes\n"
     "  --list-faces     list the installed faces that cover Simplified Chinese, then exit\n"
+    "  --size T=PX,...  pixel height to draw table T (20, 24 or 64) at: 1 to twice the cell\n"
+    "                   (default: the cell size), e.g. --size 20=22,64=60\n"
+    "  --shift T=PX,... move table T's glyphs down (negative: up) by whole pixels, within\n"
+    "                   the cell size, e.g. --shift 20=-1,64=2\n"
     "  --quiet          print errors only\n"
     "  --help           show this text\n"
     "  --version        show the version\n"
@@ -42,6 +52,71 @@ const FlagOption kFlags[] = {
     {"--version", &CommandLine::version},
 };
 
+// ---- Per-table adjustments ----
+const ValueOption kTableOptions[] = {
+    {"--size", &CommandLine::sizeSpec},
+    {"--shift", &CommandLine::shiftSpec},
+};
+
+bool ParseInteger(const std::string& text, int* value) {
+  if (text.empty() || text.size() > 6) return false;
+  size_t at = text[0] == '-' || text[0] == '+' ? 1 : 0;
+  if (at == text.size()) return false;
+  int magnitude = 0;
+  for (; at < text.size(); ++at) {
+    if (text[at] < '0' || text[at] > '9') return false;
+    magnitude = magnitude * 10 + (text[at] - '0');
+  }
+  *value = text[0] == '-' ? -magnitude : magnitude;
+  return true;
+}
+
+// "20=22,64=60" into values by table; an error for a table that does not exist, a value the check
+// refuses, or a table named twice.
+std::string ParseTableSpec(const std::string& option, const std::string& spec, bool (*allowed)(uint32_t, int),
+                           int (&values)[3]) {
+  bool seen[3] = {false, false, false};
+  size_t start = 0;
+  while (start <= spec.size()) {
+    const size_t end = std::min(spec.find(',', start), spec.size());
+    const std::string item = spec.substr(start, end - start);
+    const size_t equals = item.find('=');
+    int cell = 0;
+    int value = 0;
+    if (equals == std::string::npos || !ParseInteger(item.substr(0, equals), &cell) ||
+        !ParseInteger(item.substr(equals + 1), &value)) {
+      return option + " takes TABLE=PIXELS items separated by commas, not '" + item + "'";
+    }
+    size_t table = 0;
+    while (table < 3 && fontfile::kGlyphTables[table].cellPixels != static_cast<uint32_t>(cell)) ++table;
+    if (cell <= 0 || table == 3) return option + ": there is no " + std::to_string(cell) + " px table (20, 24, 64)";
+    const uint32_t pixels = fontfile::kGlyphTables[table].cellPixels;
+    if (!allowed(pixels, value)) {
+      return option + " " + std::to_string(cell) + "=" + std::to_string(value) + " is outside " +
+             (allowed == TableHeightAllowed ? "1.." + std::to_string(2 * pixels)
+                                            : "-" + std::to_string(pixels) + ".." + std::to_string(pixels));
+    }
+    if (seen[table]) return option + " names the " + std::to_string(cell) + " px table twice";
+    seen[table] = true;
+    values[table] = value;
+    start = end + 1;
+  }
+  return {};
+}
+
+std::string ParseTableOptions(CommandLine& options) {
+  if (!options.sizeSpec.empty()) {
+    if (std::string error = ParseTableSpec("--size", options.sizeSpec, TableHeightAllowed, options.tableHeights);
+        !error.empty()) {
+      return error;
+    }
+  }
+  if (!options.shiftSpec.empty()) {
+    return ParseTableSpec("--shift", options.shiftSpec, TableShiftAllowed, options.tableShifts);
+  }
+  return {};
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -56,7 +131,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         known = true;
       }
     }
-    for (const ValueOption& option : kValueOptions) {
+    for (const std::span<const ValueOption> group : {std::span<const ValueOption>(kValueOptions),
+                                                     std::span<const ValueOption>(kTableOptions)})
+    for (const ValueOption& option : group) {
       const std::string name = option.name;
       if (argument == name) {
         if (i + 1 >= arguments.size()) {
@@ -76,6 +153,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
   }
   if (options.help || options.version || options.listFaces) return parsed;
+  if (parsed.error = ParseTableOptions(options); !parsed.error.empty()) return parsed;
   if (options.face.empty()) parsed.error = "--face NAME is required";
   return parsed;
 }

@@ -13,6 +13,12 @@ struct CommandLine {
   bool quiet = false;
   bool help = false;
   bool version = false;
+
+  // ---- Per-table adjustments (20, 24, 64 px), from --size and --shift ----
+  std::string sizeSpec;   // "20=22,64=60"
+  std::string shiftSpec;  // "20=-1,64=2"
+  int tableHeights[3] = {0, 0, 0};  // 0: the cell size
+  int tableShifts[3] = {0, 0, 0};
 };
 
 struct ParsedCommandLine {

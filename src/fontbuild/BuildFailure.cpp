@@ -98,6 +98,9 @@ std::string DescribeFailure(const BuildFailure& f) {
       return "not one glyph of " + TableName(f.table) + " could be drawn with " + GbkToUtf8(f.subject);
     case FailureKind::kReplaceFailed: return "could not replace " + Shown(f.subject) + reason;
     case FailureKind::kStopped: return "the build was stopped before it finished";
+    case FailureKind::kBadTableSetting:
+      return "the " + f.subject + " " + std::to_string(static_cast<int64_t>(f.number)) + " is not allowed for " +
+             TableName(f.table);
   }
   return "the build failed";
 }
@@ -131,6 +134,10 @@ std::string DescribeFailureGbk(const BuildFailure& f) {
     }
     case FailureKind::kReplaceFailed: text = "无法替换 " + Shown(f.subject) + reason; break;
     case FailureKind::kStopped: text = "制作在完成前被中止"; break;
+    case FailureKind::kBadTableSetting:
+      text = "第 " + std::to_string(f.table) + " 个字形表不能用" + (f.subject == "size" ? "字号 " : "位移 ") +
+             std::to_string(static_cast<int64_t>(f.number));
+      break;
   }
   return Utf8ToGbk(text);
 }

@@ -21,6 +21,9 @@ enum class FailureKind {
   kNothingDrawn,       // table; subject: the face
   kReplaceFailed,      // subject: F_FONTJ.vlm; systemError
   kStopped,            // the build was asked to stop
+
+  // ---- The player's own material ----
+  kBadTableSetting,    // table; subject: "size" or "shift"; number: the value (as int64_t)
 };
 
 struct BuildFailure {

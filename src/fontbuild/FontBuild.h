@@ -44,7 +44,17 @@ struct FontBuildRequest {
   std::string directory;     // where F_FONTJ.vlm goes; it must exist
   std::string baseFontFile;  // start from this game font file (only read); empty: the carried one
   BuildOutput output;
+
+  // ---- Per-table adjustments (in kGlyphTables order: 20, 24, 64 px) ----
+  // Pixel height handed to font creation; 0: the table's cell size. Allowed: 1 to twice the cell.
+  int tableHeights[3] = {0, 0, 0};
+  // Whole pixels the glyphs move down (negative: up) inside the cell. Allowed: within ± the cell.
+  int tableShifts[3] = {0, 0, 0};
 };
+
+// Whether a per-table height or shift is one a build accepts, for the table of that cell size.
+bool TableHeightAllowed(uint32_t cellPixels, int height);
+bool TableShiftAllowed(uint32_t cellPixels, int shift);
 
 // What one table's pass did. Face names are UTF-8.
 struct TableReport {
@@ -84,6 +94,9 @@ struct GlyphPassRequest {
   std::string codeMapPath;
   std::string variantMapPath;
   const BuildOutput* output = nullptr;  // null: standard output, no faults
+
+  // ---- Per-table adjustments ----
+  int shift = 0;  // whole pixels the glyphs move down (negative: up), cut at the cell's edges
 };
 bool RunGlyphTablePass(const GlyphPassRequest& request, TableReport& report);
 

@@ -57,6 +57,7 @@ class BuildJob {
     const std::string& directory = request_.directory;
     report_.fontFilePath = FontFilePathIn(directory);
     if (request_.faceName.size() < kMinFaceNameBytes) return Fail({FailureKind::kNoFace});
+    if (!CheckTableSettings()) return false;
     if (!CheckTarget()) return false;
 
     if (Injected(BuildOperation::kRemoveLeftovers) == 0) {
@@ -95,6 +96,21 @@ class BuildJob {
     const uint32_t error = request_.output.injectFailure ? request_.output.injectFailure(operation, kind) : 0;
     if (error != 0) SetLastError(error);
     return error;
+  }
+
+  bool CheckTableSettings() {
+    for (size_t i = 0; i < 3; ++i) {
+      const fontfile::GlyphTable& table = fontfile::kGlyphTables[i];
+      if (!TableHeightAllowed(table.cellPixels, request_.tableHeights[i]) && request_.tableHeights[i] != 0) {
+        return Fail({FailureKind::kBadTableSetting, "size", 0, table.kind,
+                     static_cast<uint64_t>(int64_t{request_.tableHeights[i]})});
+      }
+      if (!TableShiftAllowed(table.cellPixels, request_.tableShifts[i])) {
+        return Fail({FailureKind::kBadTableSetting, "shift", 0, table.kind,
+                     static_cast<uint64_t>(int64_t{request_.tableShifts[i]})});
+      }
+    }
+    return true;
   }
 
   // The directory must be one, and F_FONTJ.vlm in it a file or a link (which is replaced, never
@@ -157,6 +173,8 @@ class BuildJob {
       GlyphPassRequest pass;
       pass.kind = fontfile::kGlyphTables[i].kind;
       pass.height = static_cast<int>(fontfile::kGlyphTables[i].cellPixels);
+      if (request_.tableHeights[i] != 0) pass.height = request_.tableHeights[i];
+      pass.shift = request_.tableShifts[i];
       pass.faceName = request_.faceName;
       pass.fontFilePath = fontFile;
       pass.codeMapPath = report_.codeMapPath;
@@ -224,6 +242,14 @@ FontBuildReport BuildFont(const FontBuildRequest& request) {
   FontBuildReport report;
   report.succeeded = BuildJob(request, report).Run();
   return report;
+}
+
+bool TableHeightAllowed(uint32_t cellPixels, int height) {
+  return height >= 1 && static_cast<int64_t>(height) <= 2 * int64_t{cellPixels};
+}
+
+bool TableShiftAllowed(uint32_t cellPixels, int shift) {
+  return static_cast<int64_t>(shift) >= -int64_t{cellPixels} && static_cast<int64_t>(shift) <= int64_t{cellPixels};
 }
 
 std::string FontFilePathIn(const std::string& directory) { return JoinPath(directory, fontfile::kFontFileName); }

@@ -195,7 +195,9 @@ std::optional<BuildFailure> RunPass(const GlyphPassRequest& request, const PassS
   TEXTMETRICA textMetrics{};
   GetTextMetricsA(pass.dc, &textMetrics);
 
-  if (!RedrawTable(image.data(), *table, codeMap, variantMap, pass.dc, textMetrics.tmAscent, sinks, report)) {
+  // A shift moves the baseline: the placement then cuts whatever leaves the cell.
+  const int32_t baseline = textMetrics.tmAscent + request.shift;
+  if (!RedrawTable(image.data(), *table, codeMap, variantMap, pass.dc, baseline, sinks, report)) {
     return BuildFailure{FailureKind::kStopped};
   }
   TakeGlyphSources(pass.font, report);

@@ -145,6 +145,19 @@ TEST(FontBuildCli, BuildsWithReportAndPreview) {
   EXPECT_EQ(png.substr(1, 3), "PNG");
 }
 
+TEST(FontBuildCli, TableSizesAndShiftsAtTheirDefaultsChangeNoByte) {
+  TempDir dir;
+  const ToolRun run = RunTool(std::string("--face '") + kFace + "' --dir " + dir.path() +
+                              " --size 20=20,24=24,64=64 --shift 20=0,24=0,64=0");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("Table 1 (20 px, drawn at 20 px): "), std::string::npos) << run.output;
+  EXPECT_TRUE(ReadWholeFile(dir.file("F_FONTJ.vlm")) == ReferenceBuild(kFace));
+
+  const ToolRun refused = RunTool(std::string("--face '") + kFace + "' --dir " + dir.path() + " --shift 64=65");
+  EXPECT_EQ(refused.exitCode, 2) << refused.output;
+  EXPECT_NE(refused.output.find("--shift 64=65 is outside -64..64"), std::string::npos) << refused.output;
+}
+
 TEST(FontBuildCli, FailuresSayWhyOnceAndLeaveTheFontAlone) {
   TempDir dir;
   WriteWholeFile(dir.file("F_FONTJ.vlm"), "an earlier font file");

@@ -295,6 +295,35 @@ TEST(FontBuildJob, BaseFileIsCheckedFirstAndOnlyRead) {
 }
 
 // A real limit of the system rather than an injected one: files may not grow past 20 MB.
+TEST(FontBuildJob, TableSettingsOutsideTheirRangesAreRefusedBeforeAnything) {
+  BuildFixture build;
+  WriteWholeFile(build.FontPath(), "an earlier font file");
+  struct Case {
+    int table;
+    int height;
+    int shift;
+    const char* words;
+  };
+  const Case cases[] = {
+      {0, 41, 0, "the size 41 is not allowed for table 1 (20 px)"},
+      {1, -3, 0, "the size -3 is not allowed for table 2 (24 px)"},
+      {2, 0, -65, "the shift -65 is not allowed for table 3 (64 px)"},
+      {0, 0, 21, "the shift 21 is not allowed for table 1 (20 px)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    FontBuildRequest request = build.request;
+    request.tableHeights[c.table] = c.height;
+    request.tableShifts[c.table] = c.shift;
+    const FontBuildReport report = BuildFont(request);
+    EXPECT_FALSE(report.succeeded);
+    ASSERT_EQ(report.failures.size(), 1u);
+    EXPECT_EQ(DescribeFailure(report.failures[0]), c.words);
+    EXPECT_EQ(build.output, "") << "no pass ran";
+  }
+  EXPECT_EQ(ReadWholeFile(build.FontPath()), "an earlier font file");
+}
+
 TEST(FontBuildJob, AFileSizeLimitFailsTheBuildWithItsReason) {
   BuildFixture build;
   WriteWholeFile(build.FontPath(), "an earlier font file");
