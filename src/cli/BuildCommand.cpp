@@ -13,6 +13,7 @@
 #include "cli/Progress.h"
 #include "cli/StopSignals.h"
 #include "fontbuild/FontBuild.h"
+#include "fontbuild/FontFileFace.h"
 #include "fontbuild/FontFileLayout.h"
 #include "platform/GlyphSources.h"
 #include "platform/Win32.h"
@@ -78,10 +79,17 @@ std::string TableAdjustment(const CommandLine& options, int table) {
 }
 
 void PrintReport(const FontBuildReport& report, const CommandLine& options, double seconds) {
-  const std::string& face = options.face;
+  const std::string& face = report.fontFileFace.empty() ? options.face : report.fontFileFace;
   std::printf("Face: %s", face.c_str());
+  if (!options.fontFile.empty()) {
+    std::printf(", face %d of %s", options.faceIndex, PathForDisplay(options.fontFile.c_str()).c_str());
+  }
   if (!report.tables[0].matchedFace.empty()) std::printf(" (drawn with %s)", report.tables[0].matchedFace.c_str());
   std::printf("\n");
+  if (report.installedFaceWon) {
+    std::printf("Note: an installed face named %s drew instead of the file's own; uninstall it to use the file\n",
+                face.c_str());
+  }
   std::set<uint32_t> missing;
   for (int i = 0; i < 3; ++i) {
     const TableReport& table = report.tables[i];
@@ -150,7 +158,15 @@ std::string CheckFileOptions(const CommandLine& options, const std::string& font
 }
 
 int Build(const CommandLine& options, bool stdoutIsTerminal) {
-  const std::optional<std::string> face = FaceNameForBuild(options.face);
+  std::optional<std::string> face = FaceNameForBuild(options.face);
+  if (!options.fontFile.empty()) {
+    // A file that is no usable font is the caller's mistake, found before anything is built.
+    FontFileFace fileFace;
+    if (const auto failure = ReadFontFileFace(options.fontFile, options.faceIndex, &fileFace)) {
+      return UsageError(DescribeFailure(*failure));
+    }
+    face = fileFace.familyGbk;
+  }
   if (!face) return UsageError("the face name must be 2 to 255 bytes in GBK, with characters GBK can write");
 
   const std::string directory = options.directory.empty() ? CurrentDirectory() : options.directory;
@@ -161,6 +177,8 @@ int Build(const CommandLine& options, bool stdoutIsTerminal) {
   request.faceName = *face;
   request.directory = directory;
   request.baseFontFile = options.baseFontFile;
+  request.fontFile = options.fontFile;
+  request.faceIndex = options.faceIndex;
   std::copy(std::begin(options.tableHeights), std::end(options.tableHeights), request.tableHeights);
   std::copy(std::begin(options.tableShifts), std::end(options.tableShifts), request.tableShifts);
   SetOutputMode(request.output, options.quiet ? OutputMode::kQuiet

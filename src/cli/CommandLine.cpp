@@ -8,9 +8,13 @@
 
 const char kUsage[] =
     "Usage: velmora-fontbuild --face NAME [options]\n"
+    "       velmora-fontbuild --font-file FILE [--face-index N] [options]\n"
     "Redraws the game font file F_FONTJ.vlm in the face NAME at 20, 24 and 64 pixels.\n"
     "\n"
     "  --face NAME      installed font family to draw with (required; see --list-faces)\n"
+    "  --font-file FILE draw with the face in this font file (.ttf, .otf, .ttc, .otc) without\n"
+    "                   installing it; instead of --face\n"
+    "  --face-index N   which face of a collection (.ttc, .otc) to use (default: 0)\n"
     "  --dir DIR        where F_FONTJ.vlm and the working files go, made when missing\n"
     "                   (default: the current directory)\n"
     "  --base FILE      start from this copy of the game's font file instead of the one carried\n"
@@ -56,6 +60,8 @@ const FlagOption kFlags[] = {
 const ValueOption kTableOptions[] = {
     {"--size", &CommandLine::sizeSpec},
     {"--shift", &CommandLine::shiftSpec},
+    {"--font-file", &CommandLine::fontFile},
+    {"--face-index", &CommandLine::faceIndexText},
 };
 
 bool ParseInteger(const std::string& text, int* value) {
@@ -101,6 +107,20 @@ std::string ParseTableSpec(const std::string& option, const std::string& spec, b
     values[table] = value;
     start = end + 1;
   }
+  return {};
+}
+
+// Which face the build draws with: --face or --font-file, never both.
+std::string CheckFaceOptions(CommandLine& options) {
+  if (!options.fontFile.empty() && !options.face.empty()) return "--face and --font-file exclude each other";
+  if (!options.faceIndexText.empty()) {
+    if (options.fontFile.empty()) return "--face-index needs --font-file";
+    if (!ParseInteger(options.faceIndexText, &options.faceIndex) || options.faceIndex < 0 ||
+        options.faceIndexText[0] == '+') {
+      return "--face-index takes a face number from 0 on, not '" + options.faceIndexText + "'";
+    }
+  }
+  if (options.face.empty() && options.fontFile.empty()) return "--face NAME (or --font-file FILE) is required";
   return {};
 }
 
@@ -154,6 +174,6 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (options.help || options.version || options.listFaces) return parsed;
   if (parsed.error = ParseTableOptions(options); !parsed.error.empty()) return parsed;
-  if (options.face.empty()) parsed.error = "--face NAME is required";
+  parsed.error = CheckFaceOptions(options);
   return parsed;
 }

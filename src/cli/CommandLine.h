@@ -19,6 +19,11 @@ struct CommandLine {
   std::string shiftSpec;  // "20=-1,64=2"
   int tableHeights[3] = {0, 0, 0};  // 0: the cell size
   int tableShifts[3] = {0, 0, 0};
+
+  // ---- The player's own font file, from --font-file and --face-index ----
+  std::string fontFile;
+  std::string faceIndexText;
+  int faceIndex = 0;
 };
 
 struct ParsedCommandLine {

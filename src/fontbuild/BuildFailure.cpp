@@ -101,6 +101,14 @@ std::string DescribeFailure(const BuildFailure& f) {
     case FailureKind::kBadTableSetting:
       return "the " + f.subject + " " + std::to_string(static_cast<int64_t>(f.number)) + " is not allowed for " +
              TableName(f.table);
+    case FailureKind::kNotAFontFile:
+      return Shown(f.subject) + " is not a font file (TrueType or OpenType: .ttf, .otf, .ttc, .otc)";
+    case FailureKind::kNoSuchFace:
+      return Shown(f.subject) + " has no face " + std::to_string(f.table) + " (it holds " + std::to_string(f.number) +
+             (f.number == 1 ? " face, number 0)" : " faces, numbered from 0)");
+    case FailureKind::kFaceNameUnusable:
+      return "the face in " + Shown(f.subject) + " has no name a build can use (2 to 255 bytes in GBK)";
+    case FailureKind::kFontFileRefused: return "the system would not load the font file " + Shown(f.subject);
   }
   return "the build failed";
 }
@@ -138,6 +146,13 @@ std::string DescribeFailureGbk(const BuildFailure& f) {
       text = "第 " + std::to_string(f.table) + " 个字形表不能用" + (f.subject == "size" ? "字号 " : "位移 ") +
              std::to_string(static_cast<int64_t>(f.number));
       break;
+    case FailureKind::kNotAFontFile: text = Shown(f.subject) + " 不是字体文件（应为 .ttf、.otf、.ttc 或 .otc）"; break;
+    case FailureKind::kNoSuchFace:
+      text = Shown(f.subject) + " 中没有第 " + std::to_string(f.table) + " 号字体（共 " + std::to_string(f.number) +
+             " 个，从 0 起编号）";
+      break;
+    case FailureKind::kFaceNameUnusable: text = Shown(f.subject) + " 中的字体名称无法使用"; break;
+    case FailureKind::kFontFileRefused: text = "系统无法载入字体文件 " + Shown(f.subject); break;
   }
   return Utf8ToGbk(text);
 }

@@ -24,6 +24,10 @@ enum class FailureKind {
 
   // ---- The player's own material ----
   kBadTableSetting,    // table; subject: "size" or "shift"; number: the value (as int64_t)
+  kNotAFontFile,       // subject: a file that is no TrueType or OpenType font (or collection)
+  kNoSuchFace,         // subject: the font file; table: the face index asked for; number: faces it has
+  kFaceNameUnusable,   // subject: the font file, whose face has no name GBK can write
+  kFontFileRefused,    // subject: the font file, which the system would not add
 };
 
 struct BuildFailure {

@@ -50,6 +50,12 @@ struct FontBuildRequest {
   int tableHeights[3] = {0, 0, 0};
   // Whole pixels the glyphs move down (negative: up) inside the cell. Allowed: within ± the cell.
   int tableShifts[3] = {0, 0, 0};
+
+  // ---- The player's own font file ----
+  // Draw with face `faceIndex` of this font file, used without installing it; faceName is then the
+  // name the file gives its face, and the request's own is not used.
+  std::string fontFile;
+  int faceIndex = 0;
 };
 
 // Whether a per-table height or shift is one a build accepts, for the table of that cell size.
@@ -75,6 +81,10 @@ struct FontBuildReport {
   std::string fontFilePath;   // the file the build replaces, as given (platform bytes)
   std::string codeMapPath;    // the working files this build used
   std::string variantMapPath;
+
+  // ---- The player's own font file ----
+  std::string fontFileFace;        // UTF-8: the face of the request's font file, when there was one
+  bool installedFaceWon = false;   // an installed face of that name drew instead of the file's
 };
 
 // The build, all or nothing: it works in a private directory inside request.directory, and only

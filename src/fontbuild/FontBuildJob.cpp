@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fontbuild/FontBuild.h"
+#include "fontbuild/FontFileFace.h"
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/Messages.h"
 #include "platform/Win32.h"
@@ -49,15 +50,64 @@ class WorkSpace {
   std::string path_;
 };
 
+// A font file added for this process while a build draws from it.
+class AddedFontFile {
+ public:
+  explicit AddedFontFile(const std::string& path) : path_(path), faces_(AddFontResourceExA(path.c_str(), FR_PRIVATE, nullptr)) {}
+  ~AddedFontFile() {
+    if (faces_ > 0) RemoveFontResourceExA(path_.c_str(), FR_PRIVATE, nullptr);
+  }
+  AddedFontFile(const AddedFontFile&) = delete;
+  AddedFontFile& operator=(const AddedFontFile&) = delete;
+  bool added() const { return faces_ > 0; }
+
+ private:
+  std::string path_;
+  int faces_;
+};
+
+// Whether the font the face name creates is the file's face, told by its 'head' table: an installed
+// face of the same name may win over an added file.
+bool DrawsFromFileFace(const std::string& faceName, const std::vector<uint8_t>& head) {
+  HFONT font = CreateFontA(static_cast<int>(fontfile::kGlyphTables[0].cellPixels), 0, 0, 0, FW_NORMAL, 0, 0, 0,
+                           GB2312_CHARSET, OUT_CHARACTER_PRECIS, CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY,
+                           DEFAULT_PITCH | FF_DONTCARE, faceName.c_str());
+  HDC dc = font != nullptr ? CreateCompatibleDC(nullptr) : nullptr;
+  bool same = false;
+  if (dc != nullptr) {
+    SelectObject(dc, font);
+    constexpr DWORD kHead = 'h' | 'e' << 8 | 'a' << 16 | static_cast<DWORD>('d') << 24;
+    std::vector<uint8_t> served(head.size() + 1, 0);
+    const DWORD size = GetFontData(dc, kHead, 0, served.data(), static_cast<DWORD>(served.size()));
+    same = size == head.size() && std::equal(head.begin(), head.end(), served.begin());
+    DeleteDC(dc);
+  }
+  if (font != nullptr) DeleteObject(font);
+  return same;
+}
+
 class BuildJob {
  public:
-  BuildJob(const FontBuildRequest& request, FontBuildReport& report) : request_(request), report_(report) {}
+  BuildJob(const FontBuildRequest& request, FontBuildReport& report)
+      : request_(request), report_(report), faceName_(request.faceName) {}
 
   bool Run() {
     const std::string& directory = request_.directory;
     report_.fontFilePath = FontFilePathIn(directory);
-    if (request_.faceName.size() < kMinFaceNameBytes) return Fail({FailureKind::kNoFace});
     if (!CheckTableSettings()) return false;
+    std::unique_ptr<AddedFontFile> added;
+    if (!request_.fontFile.empty()) {
+      FontFileFace face;
+      if (std::optional<BuildFailure> failure = ReadFontFileFace(request_.fontFile, request_.faceIndex, &face)) {
+        return Fail(*failure);
+      }
+      added = std::make_unique<AddedFontFile>(request_.fontFile);
+      if (!added->added()) return Fail({FailureKind::kFontFileRefused, request_.fontFile});
+      faceName_ = face.familyGbk;
+      report_.fontFileFace = face.familyUtf8;
+      report_.installedFaceWon = !DrawsFromFileFace(faceName_, face.head);
+    }
+    if (faceName_.size() < kMinFaceNameBytes) return Fail({FailureKind::kNoFace});
     if (!CheckTarget()) return false;
 
     if (Injected(BuildOperation::kRemoveLeftovers) == 0) {
@@ -175,7 +225,7 @@ class BuildJob {
       pass.height = static_cast<int>(fontfile::kGlyphTables[i].cellPixels);
       if (request_.tableHeights[i] != 0) pass.height = request_.tableHeights[i];
       pass.shift = request_.tableShifts[i];
-      pass.faceName = request_.faceName;
+      pass.faceName = faceName_;
       pass.fontFilePath = fontFile;
       pass.codeMapPath = report_.codeMapPath;
       pass.variantMapPath = report_.variantMapPath;
@@ -218,6 +268,7 @@ class BuildJob {
 
   const FontBuildRequest& request_;
   FontBuildReport& report_;
+  std::string faceName_;  // the request's, or the name its font file gives the face
 };
 
 void ShowOutcome(const FontBuildReport& report) {

@@ -158,6 +158,65 @@ TEST(FontBuildCli, TableSizesAndShiftsAtTheirDefaultsChangeNoByte) {
   EXPECT_NE(refused.output.find("--shift 64=65 is outside -64..64"), std::string::npos) << refused.output;
 }
 
+constexpr char kFaceFile[] = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+// A font configuration that knows only a Latin face: no Chinese face is installed.
+std::string LatinOnlyFontConfig(const TempDir& dir) {
+  fs::create_directory(dir.file("fonts"));
+  fs::create_symlink("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dir.file("fonts/DejaVuSans.ttf"));
+  WriteWholeFile(dir.file("fonts.conf"), "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + dir.file("fonts") +
+                                             "</dir><cachedir>" + dir.file("cache") + "</cachedir></fontconfig>\n");
+  return dir.file("fonts.conf");
+}
+
+TEST(FontBuildCli, AFontFileDrawsAsItsInstalledFaceDoes) {
+  TempDir dir;
+  const ToolRun run = RunTool(std::string("--font-file ") + kFaceFile + " --dir " + dir.file("out"));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find(std::string("Face: ") + kFace + ", face 0 of " + kFaceFile), std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("Note:"), std::string::npos) << "the file's own face drew";
+  EXPECT_TRUE(ReadWholeFile(dir.file("out/F_FONTJ.vlm")) == ReferenceBuild(kFace));
+
+  // Where no Chinese face is installed, a copy of the file elsewhere still gives the very same bytes.
+  const std::string config = LatinOnlyFontConfig(dir);
+  fs::copy_file(kFaceFile, dir.file("downloaded.ttc"));
+  const std::string latinOnly = "FONTCONFIG_FILE=" + config + " ";
+  const std::string command = latinOnly + VELMORA_FONTBUILD_PATH + " --quiet --font-file " + dir.file("downloaded.ttc") +
+                              " --dir " + dir.file("alone") + " 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_TRUE(ReadWholeFile(dir.file("alone/F_FONTJ.vlm")) == ReferenceBuild(kFace));
+  const std::string byName = latinOnly + VELMORA_FONTBUILD_PATH + " --quiet --face '" + kFace + "' --dir " +
+                             dir.file("name") + " >/dev/null 2>&1";
+  std::system(byName.c_str());
+  EXPECT_FALSE(ReadWholeFile(dir.file("name/F_FONTJ.vlm")) == ReferenceBuild(kFace)) << "the name alone finds nothing";
+
+  // The other face of the collection is another face.
+  const ToolRun mono = RunTool(std::string("--font-file ") + kFaceFile + " --face-index 1 --dir " + dir.file("mono"));
+  ASSERT_EQ(mono.exitCode, 0) << mono.output;
+  EXPECT_NE(mono.output.find("Face: WenQuanYi Micro Hei Mono, face 1 of "), std::string::npos) << mono.output;
+}
+
+TEST(FontBuildCli, AFileThatIsNoUsableFontIsAUsageError) {
+  TempDir dir;
+  WriteWholeFile(dir.file("notes.ttf"), "not a font at all, only some words");
+  const std::string out = " --dir " + dir.file("out");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"--font-file " + dir.file("notes.ttf"), "is not a font file"},
+      {"--font-file " + dir.file("missing.ttf"), "no such file"},
+      {std::string("--font-file ") + kFaceFile + " --face-index 2", "has no face 2"},
+      {std::string("--font-file ") + kFaceFile + " --face-index -1", "--face-index takes a face number"},
+      {std::string("--font-file ") + kFaceFile + " --face '" + kFace + "'", "exclude each other"},
+      {"--face-index 1 --face x", "--face-index needs --font-file"},
+  };
+  for (const auto& [arguments, words] : cases) {
+    const ToolRun run = RunTool(arguments + out);
+    EXPECT_EQ(run.exitCode, 2) << arguments << "\n" << run.output;
+    EXPECT_NE(run.output.find(words), std::string::npos) << run.output;
+  }
+  EXPECT_FALSE(FileExists(dir.file("out/F_FONTJ.vlm")));
+}
+
 TEST(FontBuildCli, FailuresSayWhyOnceAndLeaveTheFontAlone) {
   TempDir dir;
   WriteWholeFile(dir.file("F_FONTJ.vlm"), "an earlier font file");

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <mutex>
+#include <map>
 #include <set>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -57,7 +58,76 @@ CharCoverage CoverageOf(FcPattern* pattern) {
   return CharCoverage(std::move(shared));
 }
 
+FaceCandidate CandidateOf(FcPattern* font, const std::string& file) {
+  FaceCandidate candidate;
+  candidate.file = file;
+  FcPatternGetInteger(font, FC_INDEX, 0, &candidate.index);
+  candidate.families = FamiliesOf(font);
+  candidate.simplifiedChinese = CoversSimplifiedChinese(font);
+  candidate.coverage = CoverageOf(font);
+  return candidate;
+}
+
+struct PrivateFile {
+  int references = 0;
+  std::vector<FaceCandidate> faces;
+};
+
+std::mutex& PrivateMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::map<std::string, PrivateFile>& PrivateFiles() {
+  static auto* files = new std::map<std::string, PrivateFile>();  // outlives the statics that use it
+  return *files;
+}
+
+// The private faces that carry the family, in the order their files were added.
+std::vector<FaceCandidate> PrivateFacesOf(const std::string& family) {
+  std::vector<FaceCandidate> found;
+  if (family.empty()) return found;
+  std::lock_guard<std::mutex> lock(PrivateMutex());
+  for (const auto& [file, entry] : PrivateFiles()) {
+    for (const FaceCandidate& face : entry.faces) {
+      if (std::any_of(face.families.begin(), face.families.end(),
+                      [&](const std::string& name) { return SameFamily(name, family); })) {
+        found.push_back(face);
+      }
+    }
+  }
+  return found;
+}
+
 }  // namespace
+
+int AddPrivateFontFile(const std::string& file) {
+  EnsureInitialised();
+  std::lock_guard<std::mutex> lock(PrivateMutex());
+  PrivateFile& entry = PrivateFiles()[file];
+  if (entry.references == 0) {
+    int count = 1;
+    for (int index = 0; index < count; ++index) {
+      FcPattern* font = FcFreeTypeQuery(Utf8(file), static_cast<unsigned>(index), nullptr, &count);
+      if (font == nullptr) continue;
+      if (IsOutline(font)) entry.faces.push_back(CandidateOf(font, file));
+      FcPatternDestroy(font);
+    }
+    if (entry.faces.empty()) {
+      PrivateFiles().erase(file);
+      return 0;
+    }
+  }
+  ++entry.references;
+  return static_cast<int>(entry.faces.size());
+}
+
+bool RemovePrivateFontFile(const std::string& file) {
+  std::lock_guard<std::mutex> lock(PrivateMutex());
+  const auto found = PrivateFiles().find(file);
+  if (found == PrivateFiles().end()) return false;
+  if (--found->second.references == 0) PrivateFiles().erase(found);
+  return true;
+}
 
 bool CharCoverage::Covers(char32_t codePoint) const {
   return charset_ != nullptr &&
@@ -105,15 +175,12 @@ std::vector<FaceCandidate> SortFaces(const FaceRequest& request) {
     FcPattern* font = sorted->fonts[i];
     FcChar8* file = nullptr;
     if (!IsOutline(font) || FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) continue;
-    FaceCandidate candidate;
-    candidate.file = reinterpret_cast<const char*>(file);
-    FcPatternGetInteger(font, FC_INDEX, 0, &candidate.index);
-    candidate.families = FamiliesOf(font);
-    candidate.simplifiedChinese = CoversSimplifiedChinese(font);
-    candidate.coverage = CoverageOf(font);
-    candidates.push_back(std::move(candidate));
+    candidates.push_back(CandidateOf(font, reinterpret_cast<const char*>(file)));
   }
   FcFontSetDestroy(sorted);
+  // Added files' faces of the asked family come first; the order of the installed ones stays.
+  std::vector<FaceCandidate> added = PrivateFacesOf(request.family);
+  candidates.insert(candidates.begin(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
   return candidates;
 }
 

@@ -50,4 +50,11 @@ bool SameFamily(std::string_view a, std::string_view b);
 // that cover Simplified Chinese.
 std::vector<std::string> SimplifiedChineseFamilies();
 
+// Font files added for this process only (the platform's private font resources). Their faces serve a
+// request that names their family before any installed face does; for every other request nothing
+// changes. Adding a file again counts; it is gone when removed as often as added.
+// The number of faces added, 0 when the file holds no usable outline face.
+int AddPrivateFontFile(const std::string& file);
+bool RemovePrivateFontFile(const std::string& file);
+
 }  // namespace fontmatch
