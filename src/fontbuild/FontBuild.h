@@ -58,6 +58,10 @@ struct FontBuildRequest {
   int faceIndex = 0;
 };
 
+// Whether path is a game font file: a regular file of exactly the size, holding the code count. Only
+// its size and first four bytes are read. The failure says why not (its subject is path).
+std::optional<BuildFailure> CheckGameFontFile(const std::string& path);
+
 // Whether a per-table height or shift is one a build accepts, for the table of that cell size.
 bool TableHeightAllowed(uint32_t cellPixels, int height);
 bool TableShiftAllowed(uint32_t cellPixels, int shift);
@@ -123,6 +127,11 @@ struct BuildSettingsData {
   int FontHeight;            // 20, 24 or 64
   char CodeMapPath[260];     // working file DATA1
   char VariantMapPath[260];  // working file DATA2
+
+  // ---- The player's own files, dropped onto the window ----
+  char FontFile[260];      // platform bytes: the font file whose face FaceName names; empty: an installed face
+  int FontFileIndex;       // the face of that file
+  char BaseFontFile[260];  // platform bytes: the game font file the saves start from; empty: none chosen
 };
 extern BuildSettingsData BuildSettings;
 

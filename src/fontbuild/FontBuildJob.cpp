@@ -191,21 +191,10 @@ class BuildJob {
   // is read, then copied into the working directory. The file itself is only read.
   bool CopyBaseFile(const std::string& workFile) {
     const std::string& base = request_.baseFontFile;
-    uint64_t size = 0;
-    switch (KindOfTarget(base.c_str(), &size)) {
-      case PathKind::kRegular: break;
-      case PathKind::kMissing: return Fail({FailureKind::kReadFailed, base, ERROR_FILE_NOT_FOUND});
-      default: return Fail({FailureKind::kNotRegularFile, base});
-    }
-    if (size != fontfile::kFileSize) return Fail({FailureKind::kWrongFontFileSize, base, 0, 0, size});
+    if (std::optional<BuildFailure> failure = CheckGameFontFile(base)) return Fail(*failure);
     std::vector<uint8_t> contents(fontfile::kFileSize + 4, 0);
-    if (Injected(BuildOperation::kReadBaseFile) != 0 || ReadFileBytes(base.c_str(), contents.data(), 0, 4) != 4) {
-      return Fail({FailureKind::kReadFailed, base, GetLastError()});
-    }
-    if (const uint32_t count = fontfile::CodeCountOf(contents.data()); count != fontfile::kCodeCount) {
-      return Fail({FailureKind::kWrongCodeCount, base, 0, 0, count});
-    }
-    if (ReadFileBytes(base.c_str(), contents.data(), 0, fontfile::kFileSize) != int32_t{fontfile::kFileSize}) {
+    if (Injected(BuildOperation::kReadBaseFile) != 0 ||
+        ReadFileBytes(base.c_str(), contents.data(), 0, fontfile::kFileSize) != int32_t{fontfile::kFileSize}) {
       return Fail({FailureKind::kReadFailed, base, GetLastError()});
     }
     if (Injected(BuildOperation::kWriteFontFile) != 0 ||
@@ -295,6 +284,22 @@ FontBuildReport BuildFont(const FontBuildRequest& request) {
   return report;
 }
 
+std::optional<BuildFailure> CheckGameFontFile(const std::string& path) {
+  uint64_t size = 0;
+  switch (KindOfTarget(path.c_str(), &size)) {
+    case PathKind::kRegular: break;
+    case PathKind::kMissing: return BuildFailure{FailureKind::kReadFailed, path, ERROR_FILE_NOT_FOUND};
+    default: return BuildFailure{FailureKind::kNotRegularFile, path};
+  }
+  if (size != fontfile::kFileSize) return BuildFailure{FailureKind::kWrongFontFileSize, path, 0, 0, size};
+  uint8_t start[4] = {};
+  if (ReadFileBytes(path.c_str(), start, 0, 4) != 4) return BuildFailure{FailureKind::kReadFailed, path, GetLastError()};
+  if (const uint32_t count = fontfile::CodeCountOf(start); count != fontfile::kCodeCount) {
+    return BuildFailure{FailureKind::kWrongCodeCount, path, 0, 0, count};
+  }
+  return std::nullopt;
+}
+
 bool TableHeightAllowed(uint32_t cellPixels, int height) {
   return height >= 1 && static_cast<int64_t>(height) <= 2 * int64_t{cellPixels};
 }
@@ -318,6 +323,9 @@ FontBuildRequest RequestFromSettings(const BuildSettingsData& settings, const st
   FontBuildRequest request;
   request.faceName.assign(settings.FaceName, strnlen(settings.FaceName, sizeof settings.FaceName));
   request.directory = directory;
+  request.fontFile.assign(settings.FontFile, strnlen(settings.FontFile, sizeof settings.FontFile));
+  request.faceIndex = settings.FontFileIndex;
+  request.baseFontFile.assign(settings.BaseFontFile, strnlen(settings.BaseFontFile, sizeof settings.BaseFontFile));
   return request;
 }
 
