@@ -15,6 +15,7 @@
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileFace.h"
 #include "fontbuild/FontFileLayout.h"
+#include "fontbuild/GameFolder.h"
 #include "platform/GlyphSources.h"
 #include "platform/Win32.h"
 #include "platform/WorkDirectory.h"
@@ -114,6 +115,11 @@ void PrintReport(const FontBuildReport& report, const CommandLine& options, doub
     std::printf("No installed face has %zu characters; their cells keep the original glyphs:%s\n", missing.size(),
                 characters.c_str());
   }
+  if (report.originalKept) {
+    std::printf("Original kept: %s (--restore puts it back)\n",
+                PathForDisplay(OriginalFilePathIn(options.installDir.empty() ? options.directory : options.installDir).c_str()).c_str());
+  }
+  if (!report.startedFrom.empty()) std::printf("Started from: %s\n", PathForDisplay(report.startedFrom.c_str()).c_str());
   std::printf("Time: %.1f s\n", seconds);
   std::printf("Font file: %s\n", PathForDisplay(report.fontFilePath.c_str()).c_str());
 }
@@ -149,6 +155,9 @@ std::string CheckFileOptions(const CommandLine& options, const std::string& font
   if (options.previewPng.empty()) return {};
   const std::string& preview = options.previewPng;
   if (SamePlace(preview, fontFilePath)) return "--preview must not name the font file the build writes";
+  if (!options.installDir.empty() && SamePlace(preview, OriginalFilePathIn(options.installDir))) {
+    return "--preview must not name the kept original";
+  }
   if (!options.baseFontFile.empty() && SamePlace(preview, options.baseFontFile)) {
     return "--preview must not name the --base file, which is only read";
   }
@@ -169,14 +178,24 @@ int Build(const CommandLine& options, bool stdoutIsTerminal) {
   }
   if (!face) return UsageError("the face name must be 2 to 255 bytes in GBK, with characters GBK can write");
 
-  const std::string directory = options.directory.empty() ? CurrentDirectory() : options.directory;
+  const std::string directory = !options.installDir.empty() ? options.installDir
+                                : options.directory.empty()  ? CurrentDirectory()
+                                                             : options.directory;
   if (directory.empty()) return UsageError("the current directory cannot be found");
-  if (!EnsureDirectory(directory)) return UsageError("'" + directory + "' is not a directory and cannot be made one");
+  if (!options.installDir.empty()) {
+    // The game's folder is never made: a folder that is not there is a mistyped one.
+    if (KindOfTarget(directory.c_str()) != PathKind::kDirectory) {
+      return UsageError("--install " + directory + " is not a folder");
+    }
+  } else if (!EnsureDirectory(directory)) {
+    return UsageError("'" + directory + "' is not a directory and cannot be made one");
+  }
 
   FontBuildRequest request;
   request.faceName = *face;
   request.directory = directory;
   request.baseFontFile = options.baseFontFile;
+  if (!options.installDir.empty()) request.original = FontBuildRequest::Original::kRequire;
   request.fontFile = options.fontFile;
   request.faceIndex = options.faceIndex;
   std::copy(std::begin(options.tableHeights), std::end(options.tableHeights), request.tableHeights);
@@ -215,6 +234,23 @@ int Build(const CommandLine& options, bool stdoutIsTerminal) {
 
 }  // namespace
 
+// Puts the game folder's original back.
+int Restore(const CommandLine& options) {
+  if (KindOfTarget(options.restoreDir.c_str()) != PathKind::kDirectory) {
+    return UsageError("--restore " + options.restoreDir + " is not a folder");
+  }
+  if (const std::optional<BuildFailure> failure = RestoreOriginal(options.restoreDir)) {
+    PrintError(DescribeFailure(*failure));
+    PrintError(PathForDisplay(FontFilePathIn(options.restoreDir).c_str()) + " was left as it was");
+    return kExitBuildFailed;
+  }
+  if (!options.quiet) {
+    std::printf("Restored: %s from %s\n", PathForDisplay(FontFilePathIn(options.restoreDir).c_str()).c_str(),
+                PathForDisplay(OriginalFilePathIn(options.restoreDir).c_str()).c_str());
+  }
+  return kExitBuilt;
+}
+
 int RunBuildCommand(const CommandLine& options, bool stdoutIsTerminal) {
   if (options.help) {
     std::fputs(kUsage, stdout);
@@ -225,5 +261,6 @@ int RunBuildCommand(const CommandLine& options, bool stdoutIsTerminal) {
     return FinishOutput(kExitBuilt);
   }
   if (options.listFaces) return FinishOutput(ListFaces());
+  if (!options.restoreDir.empty()) return FinishOutput(Restore(options));
   return FinishOutput(Build(options, stdoutIsTerminal));
 }

@@ -9,6 +9,7 @@
 const char kUsage[] =
     "Usage: velmora-fontbuild --face NAME [options]\n"
     "       velmora-fontbuild --font-file FILE [--face-index N] [options]\n"
+    "       velmora-fontbuild --restore GAMEDIR\n"
     "Redraws the game font file F_FONTJ.vlm in the face NAME at 20, 24 and 64 pixels.\n"
     "\n"
     "  --face NAME      installed font family to draw with (required; see --list-faces)\n"
@@ -19,6 +20,9 @@ const char kUsage[] =
     "                   (default: the current directory)\n"
     "  --base FILE      start from this copy of the game's font file instead of the one carried\n"
     "                   by the program; the copy is only read\n"
+    "  --install GAMEDIR  build straight into the game's folder: its F_FONTJ.vlm is kept once as\n"
+    "                   F_FONTJ.vlm.orig, and every install starts from that original (instead of --dir)\n"
+    "  --restore GAMEDIR  put F_FONTJ.vlm.orig back in place of the game's F_FONTJ.vlm, then exit\n"
     "  --preview PNG    after the build, write a picture of redrawn glyphs at all three sizes\n"
     "  --list-faces     list the installed faces that cover Simplified Chinese, then exit\n"
     "  --size T=PX,...  pixel height to draw table T (20, 24 or 64) at: 1 to twice the cell\n"
@@ -62,6 +66,8 @@ const ValueOption kTableOptions[] = {
     {"--shift", &CommandLine::shiftSpec},
     {"--font-file", &CommandLine::fontFile},
     {"--face-index", &CommandLine::faceIndexText},
+    {"--install", &CommandLine::installDir},
+    {"--restore", &CommandLine::restoreDir},
 };
 
 bool ParseInteger(const std::string& text, int* value) {
@@ -124,6 +130,18 @@ std::string CheckFaceOptions(CommandLine& options) {
   return {};
 }
 
+// --install writes only into the game's folder; --restore does nothing else.
+std::string CheckGameFolderOptions(const CommandLine& options) {
+  if (!options.installDir.empty() && !options.directory.empty()) return "--install and --dir exclude each other";
+  if (options.restoreDir.empty()) return {};
+  if (!options.installDir.empty() || !options.face.empty() || !options.fontFile.empty() ||
+      !options.baseFontFile.empty() || !options.previewPng.empty() || !options.directory.empty() ||
+      !options.sizeSpec.empty() || !options.shiftSpec.empty()) {
+    return "--restore takes no other option than --quiet";
+  }
+  return {};
+}
+
 std::string ParseTableOptions(CommandLine& options) {
   if (!options.sizeSpec.empty()) {
     if (std::string error = ParseTableSpec("--size", options.sizeSpec, TableHeightAllowed, options.tableHeights);
@@ -173,6 +191,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     }
   }
   if (options.help || options.version || options.listFaces) return parsed;
+  if (parsed.error = CheckGameFolderOptions(options); !parsed.error.empty() || !options.restoreDir.empty()) {
+    return parsed;
+  }
   if (parsed.error = ParseTableOptions(options); !parsed.error.empty()) return parsed;
   parsed.error = CheckFaceOptions(options);
   return parsed;

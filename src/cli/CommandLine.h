@@ -24,6 +24,10 @@ struct CommandLine {
   std::string fontFile;
   std::string faceIndexText;
   int faceIndex = 0;
+
+  // ---- The game's folder, from --install and --restore ----
+  std::string installDir;  // build into the game's folder, keeping its original once
+  std::string restoreDir;  // put the kept original back
 };
 
 struct ParsedCommandLine {

@@ -51,6 +51,15 @@ std::string SystemText(uint32_t code) {
 #endif
 }
 
+// A file another program may hold open: on Windows the game, while it runs, keeps its font file so,
+// and replacing it is then refused as a sharing violation or as access denied.
+bool InUse(uint32_t systemError) {
+#ifdef _WIN32
+  if (systemError == ERROR_ACCESS_DENIED) return true;
+#endif
+  return systemError == ERROR_SHARING_VIOLATION || systemError == ERROR_LOCK_VIOLATION;
+}
+
 std::string Shown(const std::string& path) { return PathForDisplay(path.c_str()); }
 
 std::string TableName(int table) {
@@ -96,7 +105,8 @@ std::string DescribeFailure(const BuildFailure& f) {
     case FailureKind::kDrawingContext: return "no drawing context could be created";
     case FailureKind::kNothingDrawn:
       return "not one glyph of " + TableName(f.table) + " could be drawn with " + GbkToUtf8(f.subject);
-    case FailureKind::kReplaceFailed: return "could not replace " + Shown(f.subject) + reason;
+    case FailureKind::kReplaceFailed:
+      return "could not replace " + Shown(f.subject) + reason + (InUse(f.systemError) ? "; if the game is running, close it and try again" : "");
     case FailureKind::kStopped: return "the build was stopped before it finished";
     case FailureKind::kBadTableSetting:
       return "the " + f.subject + " " + std::to_string(static_cast<int64_t>(f.number)) + " is not allowed for " +
@@ -109,6 +119,9 @@ std::string DescribeFailure(const BuildFailure& f) {
     case FailureKind::kFaceNameUnusable:
       return "the face in " + Shown(f.subject) + " has no name a build can use (2 to 255 bytes in GBK)";
     case FailureKind::kFontFileRefused: return "the system would not load the font file " + Shown(f.subject);
+    case FailureKind::kNoOriginal:
+      return "there is no original " + Shown(f.subject) + " to go back to (the tool keeps it at its first install)";
+    case FailureKind::kOriginalExists: return Shown(f.subject) + " appeared meanwhile; it was left as it was";
   }
   return "the build failed";
 }
@@ -140,7 +153,9 @@ std::string DescribeFailureGbk(const BuildFailure& f) {
              (glyphs != nullptr ? std::to_string(glyphs->cellPixels) : std::string("?")) + " 像素的字也画不出来";
       break;
     }
-    case FailureKind::kReplaceFailed: text = "无法替换 " + Shown(f.subject) + reason; break;
+    case FailureKind::kReplaceFailed:
+      text = "无法替换 " + Shown(f.subject) + reason + (InUse(f.systemError) ? "。如果游戏正在运行，请先关闭游戏再试" : "");
+      break;
     case FailureKind::kStopped: text = "制作在完成前被中止"; break;
     case FailureKind::kBadTableSetting:
       text = "第 " + std::to_string(f.table) + " 个字形表不能用" + (f.subject == "size" ? "字号 " : "位移 ") +
@@ -153,6 +168,8 @@ std::string DescribeFailureGbk(const BuildFailure& f) {
       break;
     case FailureKind::kFaceNameUnusable: text = Shown(f.subject) + " 中的字体名称无法使用"; break;
     case FailureKind::kFontFileRefused: text = "系统无法载入字体文件 " + Shown(f.subject); break;
+    case FailureKind::kNoOriginal: text = "没有可以恢复的原版字体 " + Shown(f.subject); break;
+    case FailureKind::kOriginalExists: text = Shown(f.subject) + " 已由另一次制作保留，没有改动"; break;
   }
   return Utf8ToGbk(text);
 }

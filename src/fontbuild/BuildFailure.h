@@ -28,6 +28,8 @@ enum class FailureKind {
   kNoSuchFace,         // subject: the font file; table: the face index asked for; number: faces it has
   kFaceNameUnusable,   // subject: the font file, whose face has no name GBK can write
   kFontFileRefused,    // subject: the font file, which the system would not add
+  kNoOriginal,         // subject: the original F_FONTJ.vlm.orig that is not there
+  kOriginalExists,     // subject: the original, which another build kept meanwhile
 };
 
 struct BuildFailure {

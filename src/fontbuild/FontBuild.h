@@ -56,6 +56,15 @@ struct FontBuildRequest {
   // name the file gives its face, and the request's own is not used.
   std::string fontFile;
   int faceIndex = 0;
+
+  // ---- Into the game's folder, with a way back ----
+  // What the build does with the game font file already in `directory` (see GameFolder.h).
+  enum class Original {
+    kIgnore,        // nothing: build from the base or the carried file
+    kKeepIfThere,   // the window's save: keep a game's F_FONTJ.vlm as the original once, start from the original
+    kRequire,       // --install: F_FONTJ.vlm (or the original) must be a game font file
+  };
+  Original original = Original::kIgnore;
 };
 
 // Whether path is a game font file: a regular file of exactly the size, holding the code count. Only
@@ -89,6 +98,10 @@ struct FontBuildReport {
   // ---- The player's own font file ----
   std::string fontFileFace;        // UTF-8: the face of the request's font file, when there was one
   bool installedFaceWon = false;   // an installed face of that name drew instead of the file's
+
+  // ---- Into the game's folder, with a way back ----
+  std::string startedFrom;         // the original the build started from, when it did
+  bool originalKept = false;       // this build kept the folder's F_FONTJ.vlm as the original
 };
 
 // The build, all or nothing: it works in a private directory inside request.directory, and only

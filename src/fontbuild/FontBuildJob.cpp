@@ -9,6 +9,7 @@
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileFace.h"
 #include "fontbuild/FontFileLayout.h"
+#include "fontbuild/GameFolder.h"
 #include "fontbuild/Messages.h"
 #include "platform/Win32.h"
 #include "platform/WorkDirectory.h"
@@ -89,7 +90,7 @@ bool DrawsFromFileFace(const std::string& faceName, const std::vector<uint8_t>& 
 class BuildJob {
  public:
   BuildJob(const FontBuildRequest& request, FontBuildReport& report)
-      : request_(request), report_(report), faceName_(request.faceName) {}
+      : request_(request), report_(report), faceName_(request.faceName), baseFile_(request.baseFontFile) {}
 
   bool Run() {
     const std::string& directory = request_.directory;
@@ -109,6 +110,7 @@ class BuildJob {
     }
     if (faceName_.size() < kMinFaceNameBytes) return Fail({FailureKind::kNoFace});
     if (!CheckTarget()) return false;
+    if (request_.original != FontBuildRequest::Original::kIgnore && !TakeOriginal()) return false;
 
     if (Injected(BuildOperation::kRemoveLeftovers) == 0) {
       RemoveDeadWorkDirectories(directory, kWorkFileNames, kWorkFileCount);
@@ -126,7 +128,7 @@ class BuildJob {
     }
 
     const bool built =
-        (request_.baseFontFile.empty() ? Extract(kFontFileResource, fontFile, BuildOperation::kWriteFontFile)
+        (baseFile_.empty() ? Extract(kFontFileResource, fontFile, BuildOperation::kWriteFontFile)
                                        : CopyBaseFile(fontFile)) &&
         Extract(kCodeMapResource, report_.codeMapPath, BuildOperation::kWriteCodeMap) &&
         Extract(kVariantMapResource, report_.variantMapPath, BuildOperation::kWriteVariantMap) &&
@@ -178,6 +180,27 @@ class BuildJob {
     return true;
   }
 
+  // The folder's original: an existing one must be a game font file; otherwise the game's F_FONTJ.vlm
+  // there becomes it, once. The build then starts from it unless the request names a base.
+  bool TakeOriginal() {
+    const std::string original = OriginalFilePathIn(request_.directory);
+    if (KindOfPath(original.c_str()) == PathKind::kMissing) {
+      const bool require = request_.original == FontBuildRequest::Original::kRequire;
+      if (std::optional<BuildFailure> failure = CheckGameFontFile(report_.fontFilePath)) {
+        return require ? Fail(*failure) : true;  // the window's folder need not be the game's
+      }
+      if (!require && MadeFromCarriedFontFile(report_.fontFilePath)) return true;
+      std::optional<BuildFailure> failure = KeepOriginal(report_.fontFilePath, original);
+      if (failure && failure->kind != FailureKind::kOriginalExists) return Fail(*failure);
+      report_.originalKept = !failure;
+    }
+    if (std::optional<BuildFailure> failure = CheckGameFontFile(original)) return Fail(*failure);
+    if (!baseFile_.empty()) return true;
+    report_.startedFrom = original;
+    baseFile_ = original;
+    return true;
+  }
+
   bool Extract(uint32_t identifier, const std::string& path, BuildOperation operation) {
     if (Injected(operation) != 0) return Fail({FailureKind::kWriteFailed, path, GetLastError()});
     switch (ExtractDataResource(identifier, path.c_str())) {
@@ -190,7 +213,7 @@ class BuildJob {
   // The player's own game font file, checked by its size and code count before anything else of it
   // is read, then copied into the working directory. The file itself is only read.
   bool CopyBaseFile(const std::string& workFile) {
-    const std::string& base = request_.baseFontFile;
+    const std::string& base = baseFile_;
     if (std::optional<BuildFailure> failure = CheckGameFontFile(base)) return Fail(*failure);
     std::vector<uint8_t> contents(fontfile::kFileSize + 4, 0);
     if (Injected(BuildOperation::kReadBaseFile) != 0 ||
@@ -258,6 +281,7 @@ class BuildJob {
   const FontBuildRequest& request_;
   FontBuildReport& report_;
   std::string faceName_;  // the request's, or the name its font file gives the face
+  std::string baseFile_;  // the request's, or the folder's original
 };
 
 void ShowOutcome(const FontBuildReport& report) {
@@ -326,6 +350,7 @@ FontBuildRequest RequestFromSettings(const BuildSettingsData& settings, const st
   request.fontFile.assign(settings.FontFile, strnlen(settings.FontFile, sizeof settings.FontFile));
   request.faceIndex = settings.FontFileIndex;
   request.baseFontFile.assign(settings.BaseFontFile, strnlen(settings.BaseFontFile, sizeof settings.BaseFontFile));
+  request.original = FontBuildRequest::Original::kKeepIfThere;
   return request;
 }
 

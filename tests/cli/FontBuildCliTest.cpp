@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <csignal>
@@ -215,6 +216,89 @@ TEST(FontBuildCli, AFileThatIsNoUsableFontIsAUsageError) {
     EXPECT_NE(run.output.find(words), std::string::npos) << run.output;
   }
   EXPECT_FALSE(FileExists(dir.file("out/F_FONTJ.vlm")));
+}
+
+// The game's own font file: the carried one with a mark in a half-width cell, which no build redraws.
+std::string GameFontFile(const TempDir& dir) {
+  const std::string carried = dir.file("carried");
+  EXPECT_EQ(Wait(Start({"--quiet", "--face", kFace, "--dir", carried})), 0);
+  std::string game = ReadWholeFile(carried + "/F_FONTJ.vlm");
+  game[15668] = 0x5A;
+  return game;
+}
+
+TEST(FontBuildCli, InstallKeepsTheOriginalOnceAndRestorePutsItBack) {
+  TempDir dir;
+  const std::string game = GameFontFile(dir);
+  const std::string gameDir = dir.file("game");
+  fs::create_directory(gameDir);
+  WriteWholeFile(gameDir + "/F_FONTJ.vlm", game);
+  WriteWholeFile(dir.file("base.vlm"), game);
+  // What a build of each face from the game's file gives.
+  for (const char* face : {kFace, kOtherFace}) {
+    ASSERT_EQ(Wait(Start({"--quiet", "--face", face, "--base", dir.file("base.vlm"), "--dir", dir.file(face)})), 0);
+  }
+
+  const ToolRun first = RunTool(std::string("--face '") + kFace + "' --install " + gameDir);
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_NE(first.output.find("Original kept: " + gameDir + "/F_FONTJ.vlm.orig"), std::string::npos) << first.output;
+  EXPECT_TRUE(ReadWholeFile(gameDir + "/F_FONTJ.vlm.orig") == game);
+  EXPECT_TRUE(ReadWholeFile(gameDir + "/F_FONTJ.vlm") == ReadWholeFile(dir.file(kFace) + "/F_FONTJ.vlm"));
+
+  // A second install with another face starts from the original again, and keeps it as it is.
+  const ToolRun second = RunTool(std::string("--face '") + kOtherFace + "' --install " + gameDir);
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_EQ(second.output.find("Original kept"), std::string::npos);
+  EXPECT_NE(second.output.find("Started from: " + gameDir + "/F_FONTJ.vlm.orig"), std::string::npos);
+  EXPECT_TRUE(ReadWholeFile(gameDir + "/F_FONTJ.vlm") == ReadWholeFile(dir.file(kOtherFace) + "/F_FONTJ.vlm"));
+  EXPECT_TRUE(ReadWholeFile(gameDir + "/F_FONTJ.vlm.orig") == game);
+
+  const ToolRun restore = RunTool("--restore " + gameDir);
+  ASSERT_EQ(restore.exitCode, 0) << restore.output;
+  EXPECT_TRUE(ReadWholeFile(gameDir + "/F_FONTJ.vlm") == game);
+  EXPECT_TRUE(ReadWholeFile(gameDir + "/F_FONTJ.vlm.orig") == game) << "the original stays";
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(gameDir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"F_FONTJ.vlm", "F_FONTJ.vlm.orig"})) << "nothing else is left";
+}
+
+TEST(FontBuildCli, InstallAndRestoreRefuseWhatIsNotTheGames) {
+  TempDir dir;
+  const std::string game = GameFontFile(dir);
+  struct Case {
+    const char* name;
+    std::string fontFile;  // the folder's F_FONTJ.vlm; empty: none
+    std::string original;  // its F_FONTJ.vlm.orig; empty: none
+    std::string arguments;
+    int exitCode;
+    std::string words;
+  };
+  const std::string face = std::string("--face '") + kFace + "' ";
+  const std::vector<Case> cases = {
+      {"not a game font", "an earlier mod's text", "", face + "--install", 1, "is not the game's font file"},
+      {"no font file", "", "", face + "--install", 1, "F_FONTJ.vlm: no such file"},
+      {"bad original", game, "half an original", face + "--install", 1, ".orig is not the game's font file"},
+      {"restore without original", game, "", "--restore", 1, "there is no original"},
+      {"restore a bad original", game, "half an original", "--restore", 1, ".orig is not the game's font file"},
+      {"with --dir", game, "", face + "--dir " + dir.path() + " --install", 2, "--install and --dir"},
+      {"restore with a face", game, "", face + "--restore", 2, "--restore takes no other option"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string folder = c.name;
+    std::replace(folder.begin(), folder.end(), ' ', '-');
+    const std::string gameDir = dir.file(folder);
+    fs::create_directory(gameDir);
+    if (!c.fontFile.empty()) WriteWholeFile(gameDir + "/F_FONTJ.vlm", c.fontFile);
+    if (!c.original.empty()) WriteWholeFile(gameDir + "/F_FONTJ.vlm.orig", c.original);
+    const ToolRun run = RunTool(c.arguments + " " + gameDir);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    EXPECT_NE(run.output.find(c.words), std::string::npos) << run.output;
+    EXPECT_EQ(FileExists(gameDir + "/F_FONTJ.vlm") ? ReadWholeFile(gameDir + "/F_FONTJ.vlm") : "", c.fontFile);
+    EXPECT_EQ(FileExists(gameDir + "/F_FONTJ.vlm.orig") ? ReadWholeFile(gameDir + "/F_FONTJ.vlm.orig") : "",
+              c.original);
+  }
 }
 
 TEST(FontBuildCli, FailuresSayWhyOnceAndLeaveTheFontAlone) {

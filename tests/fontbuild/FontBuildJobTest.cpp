@@ -324,6 +324,57 @@ TEST(FontBuildJob, TableSettingsOutsideTheirRangesAreRefusedBeforeAnything) {
   EXPECT_EQ(ReadWholeFile(build.FontPath()), "an earlier font file");
 }
 
+TEST(FontBuildJob, TheWindowsSaveInTheGamesFolderKeepsTheOriginalAndStartsFromIt) {
+  const uint32_t halfWidth = kGlyphTables[0].tableOffset;  // a cell no pass draws
+  std::string game = CarriedResource(130);
+  game[halfWidth] = 0x5A;
+  BuildFixture build;
+  BuildSettingsData settings{};
+  std::memcpy(settings.FaceName, build.request.faceName.data(), build.request.faceName.size());
+  const FontBuildRequest save = RequestFromSettings(settings, build.dir.path());
+
+  // Beside the program, outside any game folder: the carried file is the way back, nothing is kept.
+  ASSERT_TRUE(BuildFont(save).succeeded);
+  const FontBuildReport again = BuildFont(save);
+  ASSERT_TRUE(again.succeeded);
+  EXPECT_FALSE(again.originalKept);
+  EXPECT_FALSE(FileExists(build.dir.file("F_FONTJ.vlm.orig")));
+
+  // In the game's folder: the game's file is kept once, and every save starts from it.
+  WriteWholeFile(build.FontPath(), game);
+  const FontBuildReport first = BuildFont(save);
+  ASSERT_TRUE(first.succeeded);
+  EXPECT_TRUE(first.originalKept);
+  EXPECT_TRUE(ReadWholeFile(build.dir.file("F_FONTJ.vlm.orig")) == game);
+  EXPECT_EQ(ReadWholeFile(build.FontPath())[halfWidth], 0x5A);
+  std::string changed = ReadWholeFile(build.FontPath());
+  changed[halfWidth] = 0x33;
+  WriteWholeFile(build.FontPath(), changed);
+  const FontBuildReport second = BuildFont(save);
+  ASSERT_TRUE(second.succeeded);
+  EXPECT_FALSE(second.originalKept);
+  EXPECT_EQ(second.startedFrom, build.dir.file("F_FONTJ.vlm.orig"));
+  EXPECT_EQ(ReadWholeFile(build.FontPath())[halfWidth], 0x5A) << "started from the original, not the last save";
+  EXPECT_TRUE(ReadWholeFile(build.dir.file("F_FONTJ.vlm.orig")) == game);
+
+  // A dropped game file is the base instead; the original stays kept.
+  std::string dropped = game;
+  dropped[halfWidth] = 0x44;
+  WriteWholeFile(build.dir.file("dropped.vlm"), dropped);
+  std::strcpy(settings.BaseFontFile, build.dir.file("dropped.vlm").c_str());
+  ASSERT_TRUE(BuildFont(RequestFromSettings(settings, build.dir.path())).succeeded);
+  EXPECT_EQ(ReadWholeFile(build.FontPath())[halfWidth], 0x44);
+
+  // An original that is no game font file is refused, and nothing changes.
+  WriteWholeFile(build.dir.file("F_FONTJ.vlm.orig"), "not the game's");
+  const std::string before = ReadWholeFile(build.FontPath());
+  const FontBuildReport refused = BuildFont(save);
+  EXPECT_FALSE(refused.succeeded);
+  ASSERT_EQ(refused.failures.size(), 1u);
+  EXPECT_EQ(refused.failures[0].kind, FailureKind::kWrongFontFileSize);
+  EXPECT_TRUE(ReadWholeFile(build.FontPath()) == before);
+}
+
 TEST(FontBuildJob, AFileSizeLimitFailsTheBuildWithItsReason) {
   BuildFixture build;
   WriteWholeFile(build.FontPath(), "an earlier font file");
