@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/PreviewImage.h"
+#include "cli/PreviewSheet.h"
 #include "cli/Progress.h"
 #include "cli/StopSignals.h"
 #include "fontbuild/FontBuild.h"
@@ -124,23 +125,129 @@ void PrintReport(const FontBuildReport& report, const CommandLine& options, doub
   std::printf("Font file: %s\n", PathForDisplay(report.fontFilePath.c_str()).c_str());
 }
 
-// A picture of the built file's cells, written whole or not at all.
-std::string WritePreview(const FontBuildReport& report, const std::string& pngPath) {
-  const char* fontPath = report.fontFilePath.c_str();
-  const int32_t size = ReadFileBytes(fontPath, nullptr, 0, 0);
-  if (size == -1) return "cannot read the built font file: " + SystemErrorWords(GetLastError());
-  std::vector<uint8_t> file(static_cast<uint32_t>(size));
-  if (ReadFileBytes(fontPath, file.data(), 0, file.size()) != size) {
-    return "cannot read the built font file: " + SystemErrorWords(GetLastError());
+// A whole file's bytes, or why not.
+std::string ReadAll(const std::string& path, std::vector<uint8_t>* bytes) {
+  const int32_t size = ReadFileBytes(path.c_str(), nullptr, 0, 0);
+  if (size == -1) return "cannot read " + PathForDisplay(path.c_str()) + ": " + SystemErrorWords(GetLastError());
+  bytes->assign(static_cast<uint32_t>(size), 0);
+  if (ReadFileBytes(path.c_str(), bytes->data(), 0, bytes->size()) != size) {
+    return "cannot read " + PathForDisplay(path.c_str()) + ": " + SystemErrorWords(GetLastError());
   }
+  return {};
+}
+
+std::string CarriedData(uint32_t identifier) {
+  HMODULE module = GetModuleHandleA(nullptr);
+  HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(identifier), "DATA");
+  if (resource == nullptr) return {};
+  HGLOBAL loaded = LoadResource(module, resource);
+  const auto* bytes = static_cast<const char*>(LockResource(loaded));
+  std::string copy = bytes != nullptr ? std::string(bytes, SizeofResource(module, resource)) : std::string();
+  FreeResource(loaded);
+  return copy;
+}
+
+// The sample's characters located in file; the ones no cell holds are listed on standard output.
+std::vector<SampleCell> Sample(const CommandLine& options, const std::vector<uint8_t>& file) {
+  if (options.sample.empty()) return {};
+  // Character by character: one GBK cannot write stands as a byte no cell holds.
+  std::string gbk;
+  std::vector<std::string> characters;
+  for (size_t at = 0; at < options.sample.size();) {
+    size_t next = at + 1;
+    while (next < options.sample.size() && (static_cast<uint8_t>(options.sample[next]) & 0xC0) == 0x80) ++next;
+    const std::string character = options.sample.substr(at, next - at);
+    const std::string converted = Utf8ToGbk(character);
+    gbk += GbkToUtf8(converted) == character ? converted : std::string(1, '\x7F');
+    characters.push_back(character);
+    at = next;
+  }
+  std::vector<SampleCell> cells = LocateSample(file, gbk, CarriedData(131), CarriedData(133));
+  std::string missing;
+  for (size_t i = 0; i < cells.size() && i < characters.size(); ++i) {
+    if (cells[i].kind == SampleCell::Kind::kMissing) missing += " " + characters[i];
+  }
+  if (!missing.empty() && !options.quiet) std::printf("No cell holds these characters of the sample:%s\n", missing.c_str());
+  return cells;
+}
+
+// The face, the style and the sizes a table was drawn with, for its label.
+std::string TableLabel(const CommandLine& options, const std::string& face, int table) {
+  return face + ", regular, " + std::to_string(fontfile::kGlyphTables[table].cellPixels) + " px" +
+         TableAdjustment(options, table) + ": before, after";
+}
+
+std::string WriteSheet(const PreviewSheet& sheet, const std::string& pngPath) {
   std::vector<uint8_t> png;
-  const std::string error = EncodeGlyphPreview(file, PickPreviewSlots(report.tables[2].drawnSlots, kPreviewGlyphs), &png);
-  if (!error.empty()) return error;
+  if (const std::string error = EncodePreviewSheet(sheet, &png); !error.empty()) return error;
   DWORD systemError = 0;
   if (!ReplaceFileWith(pngPath, png.data(), static_cast<uint32_t>(png.size()), &systemError)) {
     return "cannot write " + PathForDisplay(pngPath.c_str()) + ": " + SystemErrorWords(systemError);
   }
   return {};
+}
+
+// A picture of the built file's cells under the base's, written whole or not at all.
+std::string WritePreview(const FontBuildReport& report, const CommandLine& options, const std::vector<uint8_t>& base) {
+  std::vector<uint8_t> file;
+  if (std::string error = ReadAll(report.fontFilePath, &file); !error.empty()) return error;
+  PreviewSheet sheet;
+  sheet.before = &base;
+  sheet.after = &file;
+  sheet.slots = PickPreviewSlots(report.tables[2].drawnSlots, kPreviewGlyphs);
+  const std::string face = report.fontFileFace.empty() ? options.face : report.fontFileFace;
+  for (int i = 0; i < 3; ++i) sheet.labels[i] = Utf8ToGbk(TableLabel(options, face, i));
+  sheet.sample = Sample(options, file);
+  sheet.labelFace = Utf8ToGbk(face);
+  // A font file's face is added again while the labels are drawn in it.
+  const bool added = !options.fontFile.empty() && AddFontResourceExA(options.fontFile.c_str(), FR_PRIVATE, nullptr) > 0;
+  std::string error = WriteSheet(sheet, options.previewPng);
+  if (added) RemoveFontResourceExA(options.fontFile.c_str(), FR_PRIVATE, nullptr);
+  return error;
+}
+
+// The base a build starts from, read before the build replaces anything: the picture's "before".
+std::string ReadBase(const CommandLine& options, const std::string& directory, std::vector<uint8_t>* base) {
+  std::string path = options.baseFontFile;
+  if (path.empty() && !options.installDir.empty()) {
+    const std::string original = OriginalFilePathIn(directory);
+    path = KindOfPath(original.c_str()) == PathKind::kMissing ? FontFilePathIn(directory) : original;
+  }
+  if (path.empty() || CheckGameFontFile(path).has_value()) {
+    const std::string carried = CarriedData(130);
+    base->assign(carried.begin(), carried.end());
+    return {};
+  }
+  return ReadAll(path, base);
+}
+
+// --inspect: the picture of any game font file; nothing is built.
+int Inspect(const CommandLine& options) {
+  if (SamePlace(options.previewPng, options.inspectFile)) {
+    return UsageError("--preview must not name the --inspect file, which is only read");
+  }
+  if (const std::optional<BuildFailure> failure = CheckGameFontFile(options.inspectFile)) {
+    return UsageError(DescribeFailure(*failure));
+  }
+  std::vector<uint8_t> file;
+  if (const std::string error = ReadAll(options.inspectFile, &file); !error.empty()) {
+    PrintError(error);
+    return kExitBuildFailed;
+  }
+  PreviewSheet sheet;
+  sheet.after = &file;
+  sheet.slots = PickPreviewSlots(MappedSlots(file, CarriedData(131)), kPreviewGlyphs);
+  const std::string name = std::filesystem::path(options.inspectFile).filename().string();
+  for (int i = 0; i < 3; ++i) {
+    sheet.labels[i] = Utf8ToGbk(name + ", " + std::to_string(fontfile::kGlyphTables[i].cellPixels) + " px");
+  }
+  sheet.sample = Sample(options, file);
+  if (const std::string error = WriteSheet(sheet, options.previewPng); !error.empty()) {
+    PrintError(error);
+    return kExitBuildFailed;
+  }
+  if (!options.quiet) std::printf("Preview: %s\n", options.previewPng.c_str());
+  return kExitBuilt;
 }
 
 int ListFaces() {
@@ -208,6 +315,11 @@ int Build(const CommandLine& options, bool stdoutIsTerminal) {
     return UsageError(error);
   }
 
+  std::vector<uint8_t> base;
+  if (!options.previewPng.empty()) {
+    if (const std::string error = ReadBase(options, directory, &base); !error.empty()) return UsageError(error);
+  }
+
   CatchStopSignals();
   const auto start = std::chrono::steady_clock::now();
   const FontBuildReport report = BuildFont(request);
@@ -222,7 +334,7 @@ int Build(const CommandLine& options, bool stdoutIsTerminal) {
   }
   if (!options.quiet) PrintReport(report, options, seconds);
   if (!options.previewPng.empty()) {
-    const std::string error = WritePreview(report, options.previewPng);
+    const std::string error = WritePreview(report, options, base);
     if (!error.empty()) {
       PrintError("the font was built, but the preview failed: " + error);
       return kExitBuildFailed;
@@ -262,5 +374,6 @@ int RunBuildCommand(const CommandLine& options, bool stdoutIsTerminal) {
   }
   if (options.listFaces) return FinishOutput(ListFaces());
   if (!options.restoreDir.empty()) return FinishOutput(Restore(options));
+  if (!options.inspectFile.empty()) return FinishOutput(Inspect(options));
   return FinishOutput(Build(options, stdoutIsTerminal));
 }

@@ -10,6 +10,7 @@ const char kUsage[] =
     "Usage: velmora-fontbuild --face NAME [options]\n"
     "       velmora-fontbuild --font-file FILE [--face-index N] [options]\n"
     "       velmora-fontbuild --restore GAMEDIR\n"
+    "       velmora-fontbuild --inspect FILE --preview PNG [--sample TEXT]\n"
     "Redraws the game font file F_FONTJ.vlm in the face NAME at 20, 24 and 64 pixels.\n"
     "\n"
     "  --face NAME      installed font family to draw with (required; see --list-faces)\n"
@@ -23,7 +24,10 @@ const char kUsage[] =
     "  --install GAMEDIR  build straight into the game's folder: its F_FONTJ.vlm is kept once as\n"
     "                   F_FONTJ.vlm.orig, and every install starts from that original (instead of --dir)\n"
     "  --restore GAMEDIR  put F_FONTJ.vlm.orig back in place of the game's F_FONTJ.vlm, then exit\n"
-    "  --preview PNG    after the build, write a picture of redrawn glyphs at all three sizes\n"
+    "  --preview PNG    after the build, write a picture of redrawn glyphs at all three sizes, the\n"
+    "                   base's above the built ones\n"
+    "  --sample TEXT    add to the preview a line of TEXT set in the built 20, 24 and 64 px cells\n"
+    "  --inspect FILE   with --preview: draw the picture of this game font file; nothing is built\n"
     "  --list-faces     list the installed faces that cover Simplified Chinese, then exit\n"
     "  --size T=PX,...  pixel height to draw table T (20, 24 or 64) at: 1 to twice the cell\n"
     "                   (default: the cell size), e.g. --size 20=22,64=60\n"
@@ -68,6 +72,8 @@ const ValueOption kTableOptions[] = {
     {"--face-index", &CommandLine::faceIndexText},
     {"--install", &CommandLine::installDir},
     {"--restore", &CommandLine::restoreDir},
+    {"--sample", &CommandLine::sample},
+    {"--inspect", &CommandLine::inspectFile},
 };
 
 bool ParseInteger(const std::string& text, int* value) {
@@ -136,8 +142,21 @@ std::string CheckGameFolderOptions(const CommandLine& options) {
   if (options.restoreDir.empty()) return {};
   if (!options.installDir.empty() || !options.face.empty() || !options.fontFile.empty() ||
       !options.baseFontFile.empty() || !options.previewPng.empty() || !options.directory.empty() ||
-      !options.sizeSpec.empty() || !options.shiftSpec.empty()) {
+      !options.sizeSpec.empty() || !options.shiftSpec.empty() || !options.inspectFile.empty() ||
+      !options.sample.empty()) {
     return "--restore takes no other option than --quiet";
+  }
+  return {};
+}
+
+// --inspect only draws: it needs --preview and takes nothing that builds.
+std::string CheckInspectOptions(const CommandLine& options) {
+  if (options.inspectFile.empty()) return {};
+  if (options.previewPng.empty()) return "--inspect needs --preview PNG";
+  if (!options.face.empty() || !options.fontFile.empty() || !options.installDir.empty() ||
+      !options.directory.empty() || !options.baseFontFile.empty() || !options.sizeSpec.empty() ||
+      !options.shiftSpec.empty()) {
+    return "--inspect builds nothing: it takes only --preview, --sample and --quiet";
   }
   return {};
 }
@@ -192,6 +211,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   }
   if (options.help || options.version || options.listFaces) return parsed;
   if (parsed.error = CheckGameFolderOptions(options); !parsed.error.empty() || !options.restoreDir.empty()) {
+    return parsed;
+  }
+  if (!options.inspectFile.empty()) {
+    parsed.error = CheckInspectOptions(options);
     return parsed;
   }
   if (parsed.error = ParseTableOptions(options); !parsed.error.empty()) return parsed;

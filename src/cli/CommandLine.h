@@ -28,6 +28,10 @@ struct CommandLine {
   // ---- The game's folder, from --install and --restore ----
   std::string installDir;  // build into the game's folder, keeping its original once
   std::string restoreDir;  // put the kept original back
+
+  // ---- The preview, from --sample and --inspect ----
+  std::string sample;       // UTF-8: a line of the player's own text in the built cells
+  std::string inspectFile;  // draw the preview of this game font file, without building
 };
 
 struct ParsedCommandLine {

@@ -301,6 +301,34 @@ TEST(FontBuildCli, InstallAndRestoreRefuseWhatIsNotTheGames) {
   }
 }
 
+TEST(FontBuildCli, InspectDrawsAnyGameFontFileWithoutBuilding) {
+  TempDir dir;
+  const std::string& built = ReferenceBuild(kFace);
+  WriteWholeFile(dir.file("F_FONTJ.vlm"), built);
+  const ToolRun run = RunTool("--inspect " + dir.file("F_FONTJ.vlm") + " --preview " + dir.file("look.png") +
+                              " --sample '古今 abc ☃'");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("No cell holds these characters of the sample: ☃\n"), std::string::npos) << run.output;
+  EXPECT_EQ(ReadWholeFile(dir.file("look.png")).substr(1, 3), "PNG");
+  EXPECT_TRUE(ReadWholeFile(dir.file("F_FONTJ.vlm")) == built);
+  EXPECT_TRUE(WorkingDirectories(dir.path()).empty());
+
+  WriteWholeFile(dir.file("notes.vlm"), "not the game's");
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"--inspect " + dir.file("F_FONTJ.vlm"), "--inspect needs --preview"},
+      {"--inspect " + dir.file("F_FONTJ.vlm") + " --preview " + dir.file("F_FONTJ.vlm"), "must not name the --inspect file"},
+      {"--inspect " + dir.file("notes.vlm") + " --preview " + dir.file("n.png"), "is not the game's font file"},
+      {"--inspect " + dir.file("F_FONTJ.vlm") + " --preview " + dir.file("n.png") + " --face x", "builds nothing"},
+  };
+  for (const auto& [arguments, words] : refused) {
+    const ToolRun refusal = RunTool(arguments);
+    EXPECT_EQ(refusal.exitCode, 2) << arguments << "\n" << refusal.output;
+    EXPECT_NE(refusal.output.find(words), std::string::npos) << refusal.output;
+  }
+  EXPECT_FALSE(FileExists(dir.file("n.png")));
+  EXPECT_TRUE(ReadWholeFile(dir.file("F_FONTJ.vlm")) == built);
+}
+
 TEST(FontBuildCli, FailuresSayWhyOnceAndLeaveTheFontAlone) {
   TempDir dir;
   WriteWholeFile(dir.file("F_FONTJ.vlm"), "an earlier font file");
