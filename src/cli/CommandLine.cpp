@@ -66,8 +66,8 @@ const FlagOption kFlags[] = {
 
 // ---- Per-table adjustments ----
 const ValueOption kTableOptions[] = {
-    {"--size", &CommandLine::sizeSpec},
-    {"--shift", &CommandLine::shiftSpec},
+    {"--size", &CommandLine::sizeText},
+    {"--shift", &CommandLine::shiftText},
     {"--font-file", &CommandLine::fontFile},
     {"--face-index", &CommandLine::faceIndexText},
     {"--install", &CommandLine::installDir},
@@ -91,13 +91,13 @@ bool ParseInteger(const std::string& text, int* value) {
 
 // "20=22,64=60" into values by table; an error for a table that does not exist, a value the check
 // refuses, or a table named twice.
-std::string ParseTableSpec(const std::string& option, const std::string& spec, bool (*allowed)(uint32_t, int),
+std::string ParseTableList(const std::string& option, const std::string& list, bool (*allowed)(uint32_t, int),
                            int (&values)[3]) {
   bool seen[3] = {false, false, false};
   size_t start = 0;
-  while (start <= spec.size()) {
-    const size_t end = std::min(spec.find(',', start), spec.size());
-    const std::string item = spec.substr(start, end - start);
+  while (start <= list.size()) {
+    const size_t end = std::min(list.find(',', start), list.size());
+    const std::string item = list.substr(start, end - start);
     const size_t equals = item.find('=');
     int cell = 0;
     int value = 0;
@@ -142,7 +142,7 @@ std::string CheckGameFolderOptions(const CommandLine& options) {
   if (options.restoreDir.empty()) return {};
   if (!options.installDir.empty() || !options.face.empty() || !options.fontFile.empty() ||
       !options.baseFontFile.empty() || !options.previewPng.empty() || !options.directory.empty() ||
-      !options.sizeSpec.empty() || !options.shiftSpec.empty() || !options.inspectFile.empty() ||
+      !options.sizeText.empty() || !options.shiftText.empty() || !options.inspectFile.empty() ||
       !options.sample.empty()) {
     return "--restore takes no other option than --quiet";
   }
@@ -154,22 +154,22 @@ std::string CheckInspectOptions(const CommandLine& options) {
   if (options.inspectFile.empty()) return {};
   if (options.previewPng.empty()) return "--inspect needs --preview PNG";
   if (!options.face.empty() || !options.fontFile.empty() || !options.installDir.empty() ||
-      !options.directory.empty() || !options.baseFontFile.empty() || !options.sizeSpec.empty() ||
-      !options.shiftSpec.empty()) {
+      !options.directory.empty() || !options.baseFontFile.empty() || !options.sizeText.empty() ||
+      !options.shiftText.empty()) {
     return "--inspect builds nothing: it takes only --preview, --sample and --quiet";
   }
   return {};
 }
 
 std::string ParseTableOptions(CommandLine& options) {
-  if (!options.sizeSpec.empty()) {
-    if (std::string error = ParseTableSpec("--size", options.sizeSpec, TableHeightAllowed, options.tableHeights);
+  if (!options.sizeText.empty()) {
+    if (std::string error = ParseTableList("--size", options.sizeText, TableHeightAllowed, options.tableHeights);
         !error.empty()) {
       return error;
     }
   }
-  if (!options.shiftSpec.empty()) {
-    return ParseTableSpec("--shift", options.shiftSpec, TableShiftAllowed, options.tableShifts);
+  if (!options.shiftText.empty()) {
+    return ParseTableList("--shift", options.shiftText, TableShiftAllowed, options.tableShifts);
   }
   return {};
 }

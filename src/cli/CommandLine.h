@@ -15,8 +15,8 @@ struct CommandLine {
   bool version = false;
 
   // ---- Per-table adjustments (20, 24, 64 px), from --size and --shift ----
-  std::string sizeSpec;   // "20=22,64=60"
-  std::string shiftSpec;  // "20=-1,64=2"
+  std::string sizeText;   // "20=22,64=60"
+  std::string shiftText;  // "20=-1,64=2"
   int tableHeights[3] = {0, 0, 0};  // 0: the cell size
   int tableShifts[3] = {0, 0, 0};
 
