@@ -1,11 +1,16 @@
 #include "app/MainDialogRouting.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <utility>
 
 #include "app/MainDialogTemplate.h"
 #include "fontbuild/FontBuild.h"
+#include "fontbuild/FontFileFace.h"
+#include "fontbuild/FontFileLayout.h"
 #include "platform/Win32.h"
+#include "platform/WorkDirectory.h"
 #include "util/Gbk.h"
 
 namespace {
@@ -42,6 +47,33 @@ void StartDialog(MainDialogActions& actions) {
   actions.UpdateNow();
 }
 
+void CopyInto(char* out, size_t capacity, const std::string& text) {
+  std::memset(out, 0, capacity);
+  std::memcpy(out, text.data(), std::min(text.size(), capacity - 1));
+}
+
+// The file of an earlier drop, no longer needed by the build or the preview.
+void ForgetFontFile(BuildSettingsData& settings) {
+  if (settings.FontFile[0] != '\0') RemoveFontResourceExA(settings.FontFile, FR_PRIVATE, nullptr);
+  std::memset(settings.FontFile, 0, sizeof settings.FontFile);
+  settings.FontFileIndex = 0;
+}
+
+void ShowNotice(const std::string& textUtf8) {
+  MessageBoxA(nullptr, Utf8ToGbk(textUtf8).c_str(), kNoticeCaption, MB_OK | MB_ICONINFORMATION);
+}
+
+// A file that looks like the game's (its name or its size) is judged as one; anything else as a font.
+bool LooksLikeGameFontFile(const std::string& path) {
+  const std::string name = path.substr(path.find_last_of("/\\") == std::string::npos ? 0 : path.find_last_of("/\\") + 1);
+  const size_t dot = name.rfind('.');
+  std::string extension = dot == std::string::npos ? "" : name.substr(dot);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == ".vlm" || extension == ".orig") return true;
+  uint64_t size = 0;
+  return KindOfTarget(path.c_str(), &size) == PathKind::kRegular && size == fontfile::kFileSize;
+}
+
 void ChooseFace(BuildSettingsData& settings, MainDialogActions& actions) {
   const std::optional<FontChoice> choice = actions.ChooseFont();
   if (!choice) return;
@@ -61,6 +93,7 @@ void ChooseFace(BuildSettingsData& settings, MainDialogActions& actions) {
   std::memcpy(settings.FaceName, check.face.data(), check.face.size());
   settings.Weight = choice->weight;
   settings.Italic = choice->italic ? 1 : 0;
+  ForgetFontFile(settings);  // an installed face now, not a dropped file's
   GivePreviewFont(PreviewFontFor(*choice, check.face), actions);
   actions.InvalidateAll();
   actions.UpdateNow();
@@ -84,6 +117,44 @@ intptr_t RunCommand(uint16_t command, BuildSettingsData& settings, MainDialogAct
 }
 
 }  // namespace
+
+DroppedFile RouteDroppedFile(const std::string& path, BuildSettingsData& settings, MainDialogActions& actions) {
+  const std::string shown = PathForDisplay(path.c_str());
+  if (path.size() >= sizeof settings.FontFile) {
+    ShowNotice("无法使用 " + shown + "：路径太长。");
+    return DroppedFile::kRefused;
+  }
+  if (LooksLikeGameFontFile(path)) {
+    if (const std::optional<BuildFailure> failure = CheckGameFontFile(path)) {
+      ShowNotice("无法以 " + shown + " 为底：" + GbkToUtf8(DescribeFailureGbk(*failure)) + "。\r\n" +
+                 "游戏的字体文件 F_FONTJ.vlm 正好是 20113468 字节。");
+      return DroppedFile::kRefused;
+    }
+    CopyInto(settings.BaseFontFile, sizeof settings.BaseFontFile, path);
+    ShowNotice("以后保存时，以游戏字体文件 " + shown + " 为底：本工具不重画的字保持它原来的样子。\r\n" +
+               "这个文件只会被读取，不会被改动。");
+    return DroppedFile::kGameFontFile;
+  }
+  FontFileFace face;
+  if (const std::optional<BuildFailure> failure = ReadFontFileFace(path, 0, &face)) {
+    ShowNotice("无法使用 " + shown + "：" + GbkToUtf8(DescribeFailureGbk(*failure)) + "。");
+    return DroppedFile::kRefused;
+  }
+  // Added for this process, so that the preview and the build find the face by its name.
+  if (AddFontResourceExA(path.c_str(), FR_PRIVATE, nullptr) == 0) {
+    ShowNotice("无法使用 " + shown + "：" + GbkToUtf8(DescribeFailureGbk({FailureKind::kFontFileRefused, path})) + "。");
+    return DroppedFile::kRefused;
+  }
+  ForgetFontFile(settings);
+  CopyInto(settings.FaceName, sizeof settings.FaceName, face.familyGbk);
+  CopyInto(settings.FontFile, sizeof settings.FontFile, path);
+  settings.FontFileIndex = 0;
+  actions.AddPreviewFontFile(path);
+  GivePreviewFont(PreviewFontFor(FontChoice{}, face.familyGbk), actions);
+  actions.InvalidateAll();
+  actions.UpdateNow();
+  return DroppedFile::kFontFile;
+}
 
 intptr_t RouteDialogMessage(DialogMessage message, uintptr_t wParam, intptr_t lParam,
                             BuildSettingsData& settings, MainDialogActions& actions) {

@@ -64,6 +64,10 @@ class MainDialogActions {
   virtual void Quit(int exitCode) = 0;                 // end the message loop
   // Whether a chosen face (GBK) can serve the build; by default the build's own check.
   virtual FaceCheck CheckChosenFace(const std::string& faceNameGbk) { return CheckFace(faceNameGbk); }
+
+  // ---- The player's own files ----
+  // Make a font file's faces usable by the preview's toolkit (the build adds the file itself).
+  virtual void AddPreviewFontFile(const std::string& /*path*/) {}
 };
 
 // Answers one message; a confirmed font choice of a face with Chinese characters stores the face in
@@ -74,6 +78,16 @@ class MainDialogActions {
 // static is drawn without a background of its own).
 intptr_t RouteDialogMessage(DialogMessage message, uintptr_t wParam, intptr_t lParam,
                             BuildSettingsData& settings, MainDialogActions& actions);
+
+// ---- The player's own files ----
+// What a file dropped onto the window became.
+enum class DroppedFile { kFontFile, kGameFontFile, kRefused };
+
+// A file dropped onto the window (platform bytes), the first when there are several: a font file becomes
+// the choice, exactly as if chosen in the chooser (settings.FaceName and FontFile; the preview redraws);
+// a game font file becomes the base of the next saves, confirmed in a box; any other file gets a box
+// saying why it cannot be used, and the settings stay as they were.
+DroppedFile RouteDroppedFile(const std::string& path, BuildSettingsData& settings, MainDialogActions& actions);
 
 // The font of the preview before any choice, and after a confirmed choice: the chosen face in its
 // style (italic, underline, strike-out), but always 24 pixels, thin and antialiased.

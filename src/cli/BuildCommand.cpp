@@ -1,5 +1,6 @@
 #include "cli/BuildCommand.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -9,11 +10,14 @@
 #include <vector>
 
 #include "cli/PreviewImage.h"
+#include "cli/PreviewSheet.h"
 #include "cli/Progress.h"
 #include "cli/StopSignals.h"
 #include "fontbuild/FaceCheck.h"
 #include "fontbuild/FontBuild.h"
+#include "fontbuild/FontFileFace.h"
 #include "fontbuild/FontFileLayout.h"
+#include "fontbuild/GameFolder.h"
 #include "platform/GlyphSources.h"
 #include "platform/Win32.h"
 #include "platform/WorkDirectory.h"
@@ -97,10 +101,28 @@ void PrintFaceLines(const FontBuildReport& report, const CommandLine& options) {
   if (options.verbose) std::printf("%s\n", CharacterList(check.lacking).c_str() + 1);
 }
 
+// How a table was drawn, when the player changed it: " drawn at 22 px, 1 px down".
+std::string TableAdjustment(const CommandLine& options, int table) {
+  std::string words;
+  if (options.tableHeights[table] != 0) words += ", drawn at " + std::to_string(options.tableHeights[table]) + " px";
+  if (const int shift = options.tableShifts[table]; shift != 0) {
+    words += ", " + std::to_string(shift < 0 ? -shift : shift) + " px " + (shift > 0 ? "down" : "up");
+  }
+  return words;
+}
+
 void PrintReport(const FontBuildReport& report, const CommandLine& options, double seconds) {
-  std::printf("Face: %s", options.face.c_str());
+  const std::string& face = report.fontFileFace.empty() ? options.face : report.fontFileFace;
+  std::printf("Face: %s", face.c_str());
+  if (!options.fontFile.empty()) {
+    std::printf(", face %d of %s", options.faceIndex, PathForDisplay(options.fontFile.c_str()).c_str());
+  }
   if (!report.tables[0].matchedFace.empty()) std::printf(" (drawn with %s)", report.tables[0].matchedFace.c_str());
   std::printf("\n");
+  if (report.installedFaceWon) {
+    std::printf("Note: an installed face named %s drew instead of the file's own; uninstall it to use the file\n",
+                face.c_str());
+  }
   PrintFaceLines(report, options);
   std::set<uint32_t> missing;
   for (int i = 0; i < 3; ++i) {
@@ -111,8 +133,8 @@ void PrintReport(const FontBuildReport& report, const CommandLine& options, doub
       fromFallback += count;
       faces += (faces.empty() ? "" : ", ") + name + " " + std::to_string(count);
     }
-    std::printf("Table %d (%u px): %u glyphs drawn", table.kind, fontfile::kGlyphTables[i].cellPixels,
-                table.glyphsDrawn);
+    std::printf("Table %d (%u px%s): %u glyphs drawn", table.kind, fontfile::kGlyphTables[i].cellPixels,
+                TableAdjustment(options, i).c_str(), table.glyphsDrawn);
     if (fromFallback != 0) std::printf(", %u from fallback faces (%s)", fromFallback, faces.c_str());
     std::printf("\n");
     missing.insert(table.missingCodes.begin(), table.missingCodes.end());
@@ -121,27 +143,138 @@ void PrintReport(const FontBuildReport& report, const CommandLine& options, doub
     std::printf("No installed face has %zu characters; their cells keep the original glyphs:%s\n", missing.size(),
                 CharacterList({missing.begin(), missing.end()}).c_str());
   }
+  if (report.originalKept) {
+    std::printf("Original kept: %s (--restore puts it back)\n",
+                PathForDisplay(OriginalFilePathIn(options.installDir.empty() ? options.directory : options.installDir).c_str()).c_str());
+  }
+  if (!report.startedFrom.empty()) std::printf("Started from: %s\n", PathForDisplay(report.startedFrom.c_str()).c_str());
   std::printf("Time: %.1f s\n", seconds);
   std::printf("Font file: %s\n", PathForDisplay(report.fontFilePath.c_str()).c_str());
 }
 
-// A picture of the built file's cells, written whole or not at all.
-std::string WritePreview(const FontBuildReport& report, const std::string& pngPath) {
-  const char* fontPath = report.fontFilePath.c_str();
-  const int32_t size = ReadFileBytes(fontPath, nullptr, 0, 0);
-  if (size == -1) return "cannot read the built font file: " + SystemErrorWords(GetLastError());
-  std::vector<uint8_t> file(static_cast<uint32_t>(size));
-  if (ReadFileBytes(fontPath, file.data(), 0, file.size()) != size) {
-    return "cannot read the built font file: " + SystemErrorWords(GetLastError());
+// A whole file's bytes, or why not.
+std::string ReadAll(const std::string& path, std::vector<uint8_t>* bytes) {
+  const int32_t size = ReadFileBytes(path.c_str(), nullptr, 0, 0);
+  if (size == -1) return "cannot read " + PathForDisplay(path.c_str()) + ": " + SystemErrorWords(GetLastError());
+  bytes->assign(static_cast<uint32_t>(size), 0);
+  if (ReadFileBytes(path.c_str(), bytes->data(), 0, bytes->size()) != size) {
+    return "cannot read " + PathForDisplay(path.c_str()) + ": " + SystemErrorWords(GetLastError());
   }
+  return {};
+}
+
+std::string CarriedData(uint32_t identifier) {
+  HMODULE module = GetModuleHandleA(nullptr);
+  HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(identifier), "DATA");
+  if (resource == nullptr) return {};
+  HGLOBAL loaded = LoadResource(module, resource);
+  const auto* bytes = static_cast<const char*>(LockResource(loaded));
+  std::string copy = bytes != nullptr ? std::string(bytes, SizeofResource(module, resource)) : std::string();
+  FreeResource(loaded);
+  return copy;
+}
+
+// The sample's characters located in file; the ones no cell holds are listed on standard output.
+std::vector<SampleCell> Sample(const CommandLine& options, const std::vector<uint8_t>& file) {
+  if (options.sample.empty()) return {};
+  // Character by character: one GBK cannot write stands as a byte no cell holds.
+  std::string gbk;
+  std::vector<std::string> characters;
+  for (size_t at = 0; at < options.sample.size();) {
+    size_t next = at + 1;
+    while (next < options.sample.size() && (static_cast<uint8_t>(options.sample[next]) & 0xC0) == 0x80) ++next;
+    const std::string character = options.sample.substr(at, next - at);
+    const std::string converted = Utf8ToGbk(character);
+    gbk += GbkToUtf8(converted) == character ? converted : std::string(1, '\x7F');
+    characters.push_back(character);
+    at = next;
+  }
+  std::vector<SampleCell> cells = LocateSample(file, gbk, CarriedData(131), CarriedData(133));
+  std::string missing;
+  for (size_t i = 0; i < cells.size() && i < characters.size(); ++i) {
+    if (cells[i].kind == SampleCell::Kind::kMissing) missing += " " + characters[i];
+  }
+  if (!missing.empty() && !options.quiet) std::printf("No cell holds these characters of the sample:%s\n", missing.c_str());
+  return cells;
+}
+
+// The face, the style and the sizes a table was drawn with, for its label.
+std::string TableLabel(const CommandLine& options, const std::string& face, int table) {
+  return face + ", regular, " + std::to_string(fontfile::kGlyphTables[table].cellPixels) + " px" +
+         TableAdjustment(options, table) + ": before, after";
+}
+
+std::string WriteSheet(const PreviewSheet& sheet, const std::string& pngPath) {
   std::vector<uint8_t> png;
-  const std::string error = EncodeGlyphPreview(file, PickPreviewSlots(report.tables[2].drawnSlots, kPreviewGlyphs), &png);
-  if (!error.empty()) return error;
+  if (const std::string error = EncodePreviewSheet(sheet, &png); !error.empty()) return error;
   DWORD systemError = 0;
   if (!ReplaceFileWith(pngPath, png.data(), static_cast<uint32_t>(png.size()), &systemError)) {
     return "cannot write " + PathForDisplay(pngPath.c_str()) + ": " + SystemErrorWords(systemError);
   }
   return {};
+}
+
+// A picture of the built file's cells under the base's, written whole or not at all.
+std::string WritePreview(const FontBuildReport& report, const CommandLine& options, const std::vector<uint8_t>& base) {
+  std::vector<uint8_t> file;
+  if (std::string error = ReadAll(report.fontFilePath, &file); !error.empty()) return error;
+  PreviewSheet sheet;
+  sheet.before = &base;
+  sheet.after = &file;
+  sheet.slots = PickPreviewSlots(report.tables[2].drawnSlots, kPreviewGlyphs);
+  const std::string face = report.fontFileFace.empty() ? options.face : report.fontFileFace;
+  for (int i = 0; i < 3; ++i) sheet.labels[i] = Utf8ToGbk(TableLabel(options, face, i));
+  sheet.sample = Sample(options, file);
+  sheet.labelFace = Utf8ToGbk(face);
+  // A font file's face is added again while the labels are drawn in it.
+  const bool added = !options.fontFile.empty() && AddFontResourceExA(options.fontFile.c_str(), FR_PRIVATE, nullptr) > 0;
+  std::string error = WriteSheet(sheet, options.previewPng);
+  if (added) RemoveFontResourceExA(options.fontFile.c_str(), FR_PRIVATE, nullptr);
+  return error;
+}
+
+// The base a build starts from, read before the build replaces anything: the picture's "before".
+std::string ReadBase(const CommandLine& options, const std::string& directory, std::vector<uint8_t>* base) {
+  std::string path = options.baseFontFile;
+  if (path.empty() && !options.installDir.empty()) {
+    const std::string original = OriginalFilePathIn(directory);
+    path = KindOfPath(original.c_str()) == PathKind::kMissing ? FontFilePathIn(directory) : original;
+  }
+  if (path.empty() || CheckGameFontFile(path).has_value()) {
+    const std::string carried = CarriedData(130);
+    base->assign(carried.begin(), carried.end());
+    return {};
+  }
+  return ReadAll(path, base);
+}
+
+// --inspect: the picture of any game font file; nothing is built.
+int Inspect(const CommandLine& options) {
+  if (SamePlace(options.previewPng, options.inspectFile)) {
+    return UsageError("--preview must not name the --inspect file, which is only read");
+  }
+  if (const std::optional<BuildFailure> failure = CheckGameFontFile(options.inspectFile)) {
+    return UsageError(DescribeFailure(*failure));
+  }
+  std::vector<uint8_t> file;
+  if (const std::string error = ReadAll(options.inspectFile, &file); !error.empty()) {
+    PrintError(error);
+    return kExitBuildFailed;
+  }
+  PreviewSheet sheet;
+  sheet.after = &file;
+  sheet.slots = PickPreviewSlots(MappedSlots(file, CarriedData(131)), kPreviewGlyphs);
+  const std::string name = std::filesystem::path(options.inspectFile).filename().string();
+  for (int i = 0; i < 3; ++i) {
+    sheet.labels[i] = Utf8ToGbk(name + ", " + std::to_string(fontfile::kGlyphTables[i].cellPixels) + " px");
+  }
+  sheet.sample = Sample(options, file);
+  if (const std::string error = WriteSheet(sheet, options.previewPng); !error.empty()) {
+    PrintError(error);
+    return kExitBuildFailed;
+  }
+  if (!options.quiet) std::printf("Preview: %s\n", options.previewPng.c_str());
+  return kExitBuilt;
 }
 
 int ListFaces() {
@@ -156,6 +289,9 @@ std::string CheckFileOptions(const CommandLine& options, const std::string& font
   if (options.previewPng.empty()) return {};
   const std::string& preview = options.previewPng;
   if (SamePlace(preview, fontFilePath)) return "--preview must not name the font file the build writes";
+  if (!options.installDir.empty() && SamePlace(preview, OriginalFilePathIn(options.installDir))) {
+    return "--preview must not name the kept original";
+  }
   if (!options.baseFontFile.empty() && SamePlace(preview, options.baseFontFile)) {
     return "--preview must not name the --base file, which is only read";
   }
@@ -185,12 +321,29 @@ int RefuseFace(const FontBuildReport& report) {
 }
 
 int Build(const CommandLine& options, bool stdoutIsTerminal) {
-  const std::optional<std::string> face = FaceNameForBuild(options.face);
+  std::optional<std::string> face = FaceNameForBuild(options.face);
+  if (!options.fontFile.empty()) {
+    // A file that is no usable font is the caller's mistake, found before anything is built.
+    FontFileFace fileFace;
+    if (const auto failure = ReadFontFileFace(options.fontFile, options.faceIndex, &fileFace)) {
+      return UsageError(DescribeFailure(*failure));
+    }
+    face = fileFace.familyGbk;
+  }
   if (!face) return UsageError("the face name must be 2 to 255 bytes in GBK, with characters GBK can write");
 
-  const std::string directory = options.directory.empty() ? CurrentDirectory() : options.directory;
+  const std::string directory = !options.installDir.empty() ? options.installDir
+                                : options.directory.empty()  ? CurrentDirectory()
+                                                             : options.directory;
   if (directory.empty()) return UsageError("the current directory cannot be found");
-  if (!EnsureDirectory(directory)) return UsageError("'" + directory + "' is not a directory and cannot be made one");
+  if (!options.installDir.empty()) {
+    // The game's folder is never made: a folder that is not there is a mistyped one.
+    if (KindOfTarget(directory.c_str()) != PathKind::kDirectory) {
+      return UsageError("--install " + directory + " is not a folder");
+    }
+  } else if (!EnsureDirectory(directory)) {
+    return UsageError("'" + directory + "' is not a directory and cannot be made one");
+  }
 
   std::optional<std::string> fallback;
   if (!options.fallbackFace.empty() && !(fallback = FaceNameForBuild(options.fallbackFace))) {
@@ -204,12 +357,22 @@ int Build(const CommandLine& options, bool stdoutIsTerminal) {
   request.fallbackFace = fallback.value_or(std::string());
   request.directory = directory;
   request.baseFontFile = options.baseFontFile;
+  if (!options.installDir.empty()) request.original = FontBuildRequest::Original::kRequire;
+  request.fontFile = options.fontFile;
+  request.faceIndex = options.faceIndex;
+  std::copy(std::begin(options.tableHeights), std::end(options.tableHeights), request.tableHeights);
+  std::copy(std::begin(options.tableShifts), std::end(options.tableShifts), request.tableShifts);
   SetOutputMode(request.output, options.quiet ? OutputMode::kQuiet
                                 : stdoutIsTerminal ? OutputMode::kProgressBar
                                                    : OutputMode::kPassThrough);
   request.output.stopRequested = [] { return StopSignal() != 0; };
   if (const std::string error = CheckFileOptions(options, FontFilePathIn(directory)); !error.empty()) {
     return UsageError(error);
+  }
+
+  std::vector<uint8_t> base;
+  if (!options.previewPng.empty()) {
+    if (const std::string error = ReadBase(options, directory, &base); !error.empty()) return UsageError(error);
   }
 
   CatchStopSignals();
@@ -227,7 +390,7 @@ int Build(const CommandLine& options, bool stdoutIsTerminal) {
   }
   if (!options.quiet) PrintReport(report, options, seconds);
   if (!options.previewPng.empty()) {
-    const std::string error = WritePreview(report, options.previewPng);
+    const std::string error = WritePreview(report, options, base);
     if (!error.empty()) {
       PrintError("the font was built, but the preview failed: " + error);
       return kExitBuildFailed;
@@ -239,6 +402,23 @@ int Build(const CommandLine& options, bool stdoutIsTerminal) {
 
 }  // namespace
 
+// Puts the game folder's original back.
+int Restore(const CommandLine& options) {
+  if (KindOfTarget(options.restoreDir.c_str()) != PathKind::kDirectory) {
+    return UsageError("--restore " + options.restoreDir + " is not a folder");
+  }
+  if (const std::optional<BuildFailure> failure = RestoreOriginal(options.restoreDir)) {
+    PrintError(DescribeFailure(*failure));
+    PrintError(PathForDisplay(FontFilePathIn(options.restoreDir).c_str()) + " was left as it was");
+    return kExitBuildFailed;
+  }
+  if (!options.quiet) {
+    std::printf("Restored: %s from %s\n", PathForDisplay(FontFilePathIn(options.restoreDir).c_str()).c_str(),
+                PathForDisplay(OriginalFilePathIn(options.restoreDir).c_str()).c_str());
+  }
+  return kExitBuilt;
+}
+
 int RunBuildCommand(const CommandLine& options, bool stdoutIsTerminal) {
   if (options.help) {
     std::fputs(kUsage, stdout);
@@ -249,5 +429,7 @@ int RunBuildCommand(const CommandLine& options, bool stdoutIsTerminal) {
     return FinishOutput(kExitBuilt);
   }
   if (options.listFaces) return FinishOutput(ListFaces());
+  if (!options.restoreDir.empty()) return FinishOutput(Restore(options));
+  if (!options.inspectFile.empty()) return FinishOutput(Inspect(options));
   return FinishOutput(Build(options, stdoutIsTerminal));
 }

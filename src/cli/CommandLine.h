@@ -19,6 +19,24 @@ struct CommandLine {
   bool bold = false;
   bool italic = false;
   bool verbose = false;
+  // ---- Per-table adjustments (20, 24, 64 px), from --size and --shift ----
+  std::string sizeText;   // "20=22,64=60"
+  std::string shiftText;  // "20=-1,64=2"
+  int tableHeights[3] = {0, 0, 0};  // 0: the cell size
+  int tableShifts[3] = {0, 0, 0};
+
+  // ---- The player's own font file, from --font-file and --face-index ----
+  std::string fontFile;
+  std::string faceIndexText;
+  int faceIndex = 0;
+
+  // ---- The game's folder, from --install and --restore ----
+  std::string installDir;  // build into the game's folder, keeping its original once
+  std::string restoreDir;  // put the kept original back
+
+  // ---- The preview, from --sample and --inspect ----
+  std::string sample;       // UTF-8: a line of the player's own text in the built cells
+  std::string inspectFile;  // draw the preview of this game font file, without building
 };
 
 struct ParsedCommandLine {

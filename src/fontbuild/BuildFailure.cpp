@@ -51,6 +51,15 @@ std::string SystemText(uint32_t code) {
 #endif
 }
 
+// A file another program may hold open: on Windows the game, while it runs, keeps its font file so,
+// and replacing it is then refused as a sharing violation or as access denied.
+bool InUse(uint32_t systemError) {
+#ifdef _WIN32
+  if (systemError == ERROR_ACCESS_DENIED) return true;
+#endif
+  return systemError == ERROR_SHARING_VIOLATION || systemError == ERROR_LOCK_VIOLATION;
+}
+
 std::string Shown(const std::string& path) { return PathForDisplay(path.c_str()); }
 
 std::string TableName(int table) {
@@ -96,13 +105,28 @@ std::string DescribeFailure(const BuildFailure& f) {
     case FailureKind::kDrawingContext: return "no drawing context could be created";
     case FailureKind::kNothingDrawn:
       return "not one glyph of " + TableName(f.table) + " could be drawn with " + GbkToUtf8(f.subject);
-    case FailureKind::kReplaceFailed: return "could not replace " + Shown(f.subject) + reason;
+    case FailureKind::kReplaceFailed:
+      return "could not replace " + Shown(f.subject) + reason + (InUse(f.systemError) ? "; if the game is running, close it and try again" : "");
     case FailureKind::kStopped: return "the build was stopped before it finished";
     case FailureKind::kFaceNotInstalled:
       return std::string(f.number == 1 ? "the fallback face " : "the face ") + GbkToUtf8(f.subject) +
              " is not installed";
     case FailureKind::kFaceWithoutChinese:
       return "the face " + GbkToUtf8(f.subject) + " has none of the Chinese characters the game uses";
+    case FailureKind::kBadTableSetting:
+      return "the " + f.subject + " " + std::to_string(static_cast<int64_t>(f.number)) + " is not allowed for " +
+             TableName(f.table);
+    case FailureKind::kNotAFontFile:
+      return Shown(f.subject) + " is not a font file (TrueType or OpenType: .ttf, .otf, .ttc, .otc)";
+    case FailureKind::kNoSuchFace:
+      return Shown(f.subject) + " has no face " + std::to_string(f.table) + " (it holds " + std::to_string(f.number) +
+             (f.number == 1 ? " face, number 0)" : " faces, numbered from 0)");
+    case FailureKind::kFaceNameUnusable:
+      return "the face in " + Shown(f.subject) + " has no name a build can use (2 to 255 bytes in GBK)";
+    case FailureKind::kFontFileRefused: return "the system would not load the font file " + Shown(f.subject);
+    case FailureKind::kNoOriginal:
+      return "there is no original " + Shown(f.subject) + " to go back to (the tool keeps it at its first install)";
+    case FailureKind::kOriginalExists: return Shown(f.subject) + " appeared meanwhile; it was left as it was";
   }
   return "the build failed";
 }
@@ -134,12 +158,27 @@ std::string DescribeFailureGbk(const BuildFailure& f) {
              (glyphs != nullptr ? std::to_string(glyphs->cellPixels) : std::string("?")) + " 像素的字也画不出来";
       break;
     }
-    case FailureKind::kReplaceFailed: text = "无法替换 " + Shown(f.subject) + reason; break;
+    case FailureKind::kReplaceFailed:
+      text = "无法替换 " + Shown(f.subject) + reason + (InUse(f.systemError) ? "。如果游戏正在运行，请先关闭游戏再试" : "");
+      break;
     case FailureKind::kStopped: text = "制作在完成前被中止"; break;
     case FailureKind::kFaceNotInstalled:
       text = std::string(f.number == 1 ? "补字字体 " : "字体 ") + GbkToUtf8(f.subject) + " 没有安装";
       break;
     case FailureKind::kFaceWithoutChinese: text = "字体 " + GbkToUtf8(f.subject) + " 没有游戏所用的汉字"; break;
+    case FailureKind::kBadTableSetting:
+      text = "第 " + std::to_string(f.table) + " 个字形表不能用" + (f.subject == "size" ? "字号 " : "位移 ") +
+             std::to_string(static_cast<int64_t>(f.number));
+      break;
+    case FailureKind::kNotAFontFile: text = Shown(f.subject) + " 不是字体文件（应为 .ttf、.otf、.ttc 或 .otc）"; break;
+    case FailureKind::kNoSuchFace:
+      text = Shown(f.subject) + " 中没有第 " + std::to_string(f.table) + " 号字体（共 " + std::to_string(f.number) +
+             " 个，从 0 起编号）";
+      break;
+    case FailureKind::kFaceNameUnusable: text = Shown(f.subject) + " 中的字体名称无法使用"; break;
+    case FailureKind::kFontFileRefused: text = "系统无法载入字体文件 " + Shown(f.subject); break;
+    case FailureKind::kNoOriginal: text = "没有可以恢复的原版字体 " + Shown(f.subject); break;
+    case FailureKind::kOriginalExists: text = Shown(f.subject) + " 已由另一次制作保留，没有改动"; break;
   }
   return Utf8ToGbk(text);
 }

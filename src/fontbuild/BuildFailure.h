@@ -24,6 +24,15 @@ enum class FailureKind {
   // ---- Refused faces (issue 11) ----
   kFaceNotInstalled,    // subject: the face (GBK); number 1: it was the fallback face
   kFaceWithoutChinese,  // subject: the face (GBK): none of the Chinese characters the build draws
+
+  // ---- The player's own material ----
+  kBadTableSetting,    // table; subject: "size" or "shift"; number: the value (as int64_t)
+  kNotAFontFile,       // subject: a file that is no TrueType or OpenType font (or collection)
+  kNoSuchFace,         // subject: the font file; table: the face index asked for; number: faces it has
+  kFaceNameUnusable,   // subject: the font file, whose face has no name GBK can write
+  kFontFileRefused,    // subject: the font file, which the system would not add
+  kNoOriginal,         // subject: the original F_FONTJ.vlm.orig that is not there
+  kOriginalExists,     // subject: the original, which another build kept meanwhile
 };
 
 struct BuildFailure {

@@ -53,7 +53,35 @@ struct FontBuildRequest {
   bool bold = false;         // the family's own bold face when installed, else emboldened glyphs
   bool italic = false;       // the family's own italic face when installed, else slanted glyphs
   std::string fallbackFace;  // GBK: supplies what faceName lacks; empty: the platform's default order
+  // ---- Per-table adjustments (in kGlyphTables order: 20, 24, 64 px) ----
+  // Pixel height handed to font creation; 0: the table's cell size. Allowed: 1 to twice the cell.
+  int tableHeights[3] = {0, 0, 0};
+  // Whole pixels the glyphs move down (negative: up) inside the cell. Allowed: within ± the cell.
+  int tableShifts[3] = {0, 0, 0};
+
+  // ---- The player's own font file ----
+  // Draw with face `faceIndex` of this font file, used without installing it; faceName is then the
+  // name the file gives its face, and the request's own is not used.
+  std::string fontFile;
+  int faceIndex = 0;
+
+  // ---- Into the game's folder, with a way back ----
+  // What the build does with the game font file already in `directory` (see GameFolder.h).
+  enum class Original {
+    kIgnore,        // nothing: build from the base or the carried file
+    kKeepIfThere,   // the window's save: keep a game's F_FONTJ.vlm as the original once, start from the original
+    kRequire,       // --install: F_FONTJ.vlm (or the original) must be a game font file
+  };
+  Original original = Original::kIgnore;
 };
+
+// Whether path is a game font file: a regular file of exactly the size, holding the code count. Only
+// its size and first four bytes are read. The failure says why not (its subject is path).
+std::optional<BuildFailure> CheckGameFontFile(const std::string& path);
+
+// Whether a per-table height or shift is one a build accepts, for the table of that cell size.
+bool TableHeightAllowed(uint32_t cellPixels, int height);
+bool TableShiftAllowed(uint32_t cellPixels, int shift);
 
 // What one table's pass did. Face names are UTF-8.
 struct TableReport {
@@ -77,6 +105,13 @@ struct FontBuildReport {
 
   // ---- The face as the build checked it (issue 11) ----
   std::optional<FaceCheck> faceCheck;  // set once the face was checked: the face built, what it lacks
+  // ---- The player's own font file ----
+  std::string fontFileFace;        // UTF-8: the face of the request's font file, when there was one
+  bool installedFaceWon = false;   // an installed face of that name drew instead of the file's
+
+  // ---- Into the game's folder, with a way back ----
+  std::string startedFrom;         // the original the build started from, when it did
+  bool originalKept = false;       // this build kept the folder's F_FONTJ.vlm as the original
 };
 
 // The build, all or nothing: it works in a private directory inside request.directory, and only
@@ -101,6 +136,8 @@ struct GlyphPassRequest {
   bool bold = false;
   bool italic = false;
   std::string fallbackFace;  // GBK; empty: the platform's default order
+  // ---- Per-table adjustments ----
+  int shift = 0;  // whole pixels the glyphs move down (negative: up), cut at the cell's edges
 };
 bool RunGlyphTablePass(const GlyphPassRequest& request, TableReport& report);
 
@@ -122,6 +159,11 @@ struct BuildSettingsData {
   int FontHeight;            // 20, 24 or 64
   char CodeMapPath[260];     // working file DATA1
   char VariantMapPath[260];  // working file DATA2
+
+  // ---- The player's own files, dropped onto the window ----
+  char FontFile[260];      // platform bytes: the font file whose face FaceName names; empty: an installed face
+  int FontFileIndex;       // the face of that file
+  char BaseFontFile[260];  // platform bytes: the game font file the saves start from; empty: none chosen
 };
 extern BuildSettingsData BuildSettings;
 

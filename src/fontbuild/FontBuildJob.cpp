@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "fontbuild/FontBuild.h"
+#include "fontbuild/FontFileFace.h"
 #include "fontbuild/FontFileLayout.h"
+#include "fontbuild/GameFolder.h"
 #include "fontbuild/Messages.h"
 #include "platform/GlyphSources.h"
 #include "platform/Win32.h"
@@ -50,16 +52,67 @@ class WorkSpace {
   std::string path_;
 };
 
+// A font file added for this process while a build draws from it.
+class AddedFontFile {
+ public:
+  explicit AddedFontFile(const std::string& path) : path_(path), faces_(AddFontResourceExA(path.c_str(), FR_PRIVATE, nullptr)) {}
+  ~AddedFontFile() {
+    if (faces_ > 0) RemoveFontResourceExA(path_.c_str(), FR_PRIVATE, nullptr);
+  }
+  AddedFontFile(const AddedFontFile&) = delete;
+  AddedFontFile& operator=(const AddedFontFile&) = delete;
+  bool added() const { return faces_ > 0; }
+
+ private:
+  std::string path_;
+  int faces_;
+};
+
+// Whether the font the face name creates is the file's face, told by its 'head' table: an installed
+// face of the same name may win over an added file.
+bool DrawsFromFileFace(const std::string& faceName, const std::vector<uint8_t>& head) {
+  HFONT font = CreateFontA(static_cast<int>(fontfile::kGlyphTables[0].cellPixels), 0, 0, 0, FW_NORMAL, 0, 0, 0,
+                           GB2312_CHARSET, OUT_CHARACTER_PRECIS, CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY,
+                           DEFAULT_PITCH | FF_DONTCARE, faceName.c_str());
+  HDC dc = font != nullptr ? CreateCompatibleDC(nullptr) : nullptr;
+  bool same = false;
+  if (dc != nullptr) {
+    SelectObject(dc, font);
+    constexpr DWORD kHead = 'h' | 'e' << 8 | 'a' << 16 | static_cast<DWORD>('d') << 24;
+    std::vector<uint8_t> served(head.size() + 1, 0);
+    const DWORD size = GetFontData(dc, kHead, 0, served.data(), static_cast<DWORD>(served.size()));
+    same = size == head.size() && std::equal(head.begin(), head.end(), served.begin());
+    DeleteDC(dc);
+  }
+  if (font != nullptr) DeleteObject(font);
+  return same;
+}
+
 class BuildJob {
  public:
-  BuildJob(const FontBuildRequest& request, FontBuildReport& report) : request_(request), report_(report) {}
+  BuildJob(const FontBuildRequest& request, FontBuildReport& report)
+      : request_(request), report_(report), faceName_(request.faceName), baseFile_(request.baseFontFile) {}
 
   bool Run() {
     const std::string& directory = request_.directory;
     report_.fontFilePath = FontFilePathIn(directory);
-    if (request_.faceName.size() < kMinFaceNameBytes) return Fail({FailureKind::kNoFace});
+    if (!CheckTableSettings()) return false;
+    std::unique_ptr<AddedFontFile> added;
+    if (!request_.fontFile.empty()) {
+      FontFileFace face;
+      if (std::optional<BuildFailure> failure = ReadFontFileFace(request_.fontFile, request_.faceIndex, &face)) {
+        return Fail(*failure);
+      }
+      added = std::make_unique<AddedFontFile>(request_.fontFile);
+      if (!added->added()) return Fail({FailureKind::kFontFileRefused, request_.fontFile});
+      faceName_ = face.familyGbk;
+      report_.fontFileFace = face.familyUtf8;
+      report_.installedFaceWon = !DrawsFromFileFace(faceName_, face.head);
+    }
+    if (faceName_.size() < kMinFaceNameBytes) return Fail({FailureKind::kNoFace});
     if (!CheckFaces()) return false;
     if (!CheckTarget()) return false;
+    if (request_.original != FontBuildRequest::Original::kIgnore && !TakeOriginal()) return false;
 
     if (Injected(BuildOperation::kRemoveLeftovers) == 0) {
       RemoveDeadWorkDirectories(directory, kWorkFileNames, kWorkFileCount);
@@ -77,7 +130,7 @@ class BuildJob {
     }
 
     const bool built =
-        (request_.baseFontFile.empty() ? Extract(kFontFileResource, fontFile, BuildOperation::kWriteFontFile)
+        (baseFile_.empty() ? Extract(kFontFileResource, fontFile, BuildOperation::kWriteFontFile)
                                        : CopyBaseFile(fontFile)) &&
         Extract(kCodeMapResource, report_.codeMapPath, BuildOperation::kWriteCodeMap) &&
         Extract(kVariantMapResource, report_.variantMapPath, BuildOperation::kWriteVariantMap) &&
@@ -96,7 +149,7 @@ class BuildJob {
   // The face must be installed under its name and have Chinese characters; so must a named fallback
   // face. A vertical face is built as its horizontal one.
   bool CheckFaces() {
-    report_.faceCheck = CheckFace(request_.faceName, request_.fallbackFace);
+    report_.faceCheck = CheckFace(faceName_, request_.fallbackFace);
     const FaceCheck& face = *report_.faceCheck;
     if (face.verdict == FaceVerdict::kNotInstalled) return Fail({FailureKind::kFaceNotInstalled, face.face});
     if (face.verdict == FaceVerdict::kNoChinese) return Fail({FailureKind::kFaceWithoutChinese, face.face});
@@ -108,6 +161,20 @@ class BuildJob {
   }
 
   uint32_t Injected(BuildOperation operation) const { return InjectedFailure(request_.output, operation); }
+  bool CheckTableSettings() {
+    for (size_t i = 0; i < 3; ++i) {
+      const fontfile::GlyphTable& table = fontfile::kGlyphTables[i];
+      if (!TableHeightAllowed(table.cellPixels, request_.tableHeights[i]) && request_.tableHeights[i] != 0) {
+        return Fail({FailureKind::kBadTableSetting, "size", 0, table.kind,
+                     static_cast<uint64_t>(int64_t{request_.tableHeights[i]})});
+      }
+      if (!TableShiftAllowed(table.cellPixels, request_.tableShifts[i])) {
+        return Fail({FailureKind::kBadTableSetting, "shift", 0, table.kind,
+                     static_cast<uint64_t>(int64_t{request_.tableShifts[i]})});
+      }
+    }
+    return true;
+  }
 
   // The directory must be one, and F_FONTJ.vlm in it a file or a link (which is replaced, never
   // followed), or absent.
@@ -124,6 +191,27 @@ class BuildJob {
     return true;
   }
 
+  // The folder's original: an existing one must be a game font file; otherwise the game's F_FONTJ.vlm
+  // there becomes it, once. The build then starts from it unless the request names a base.
+  bool TakeOriginal() {
+    const std::string original = OriginalFilePathIn(request_.directory);
+    if (KindOfPath(original.c_str()) == PathKind::kMissing) {
+      const bool require = request_.original == FontBuildRequest::Original::kRequire;
+      if (std::optional<BuildFailure> failure = CheckGameFontFile(report_.fontFilePath)) {
+        return require ? Fail(*failure) : true;  // the window's folder need not be the game's
+      }
+      if (!require && MadeFromCarriedFontFile(report_.fontFilePath)) return true;
+      std::optional<BuildFailure> failure = KeepOriginal(report_.fontFilePath, original);
+      if (failure && failure->kind != FailureKind::kOriginalExists) return Fail(*failure);
+      report_.originalKept = !failure;
+    }
+    if (std::optional<BuildFailure> failure = CheckGameFontFile(original)) return Fail(*failure);
+    if (!baseFile_.empty()) return true;
+    report_.startedFrom = original;
+    baseFile_ = original;
+    return true;
+  }
+
   bool Extract(uint32_t identifier, const std::string& path, BuildOperation operation) {
     if (Injected(operation) != 0) return Fail({FailureKind::kWriteFailed, path, GetLastError()});
     switch (ExtractDataResource(identifier, path.c_str())) {
@@ -136,22 +224,11 @@ class BuildJob {
   // The player's own game font file, checked by its size and code count before anything else of it
   // is read, then copied into the working directory. The file itself is only read.
   bool CopyBaseFile(const std::string& workFile) {
-    const std::string& base = request_.baseFontFile;
-    uint64_t size = 0;
-    switch (KindOfTarget(base.c_str(), &size)) {
-      case PathKind::kRegular: break;
-      case PathKind::kMissing: return Fail({FailureKind::kReadFailed, base, ERROR_FILE_NOT_FOUND});
-      default: return Fail({FailureKind::kNotRegularFile, base});
-    }
-    if (size != fontfile::kFileSize) return Fail({FailureKind::kWrongFontFileSize, base, 0, 0, size});
+    const std::string& base = baseFile_;
+    if (std::optional<BuildFailure> failure = CheckGameFontFile(base)) return Fail(*failure);
     std::vector<uint8_t> contents(fontfile::kFileSize + 4, 0);
-    if (Injected(BuildOperation::kReadBaseFile) != 0 || ReadFileBytes(base.c_str(), contents.data(), 0, 4) != 4) {
-      return Fail({FailureKind::kReadFailed, base, GetLastError()});
-    }
-    if (const uint32_t count = fontfile::CodeCountOf(contents.data()); count != fontfile::kCodeCount) {
-      return Fail({FailureKind::kWrongCodeCount, base, 0, 0, count});
-    }
-    if (ReadFileBytes(base.c_str(), contents.data(), 0, fontfile::kFileSize) != int32_t{fontfile::kFileSize}) {
+    if (Injected(BuildOperation::kReadBaseFile) != 0 ||
+        ReadFileBytes(base.c_str(), contents.data(), 0, fontfile::kFileSize) != int32_t{fontfile::kFileSize}) {
       return Fail({FailureKind::kReadFailed, base, GetLastError()});
     }
     if (Injected(BuildOperation::kWriteFontFile) != 0 ||
@@ -169,6 +246,8 @@ class BuildJob {
       GlyphPassRequest pass;
       pass.kind = fontfile::kGlyphTables[i].kind;
       pass.height = static_cast<int>(fontfile::kGlyphTables[i].cellPixels);
+      if (request_.tableHeights[i] != 0) pass.height = request_.tableHeights[i];
+      pass.shift = request_.tableShifts[i];
       pass.faceName = report_.faceCheck->face;
       pass.bold = request_.bold;
       pass.italic = request_.italic;
@@ -216,6 +295,8 @@ class BuildJob {
   const FontBuildRequest& request_;
   FontBuildReport& report_;
   std::string fallbackFace_;  // GBK, without a vertical face's "@"
+  std::string faceName_;  // the request's, or the name its font file gives the face
+  std::string baseFile_;  // the request's, or the folder's original
 };
 
 void ShowOutcome(const FontBuildReport& report) {
@@ -248,6 +329,30 @@ FontBuildReport BuildFont(const FontBuildRequest& request) {
   return report;
 }
 
+std::optional<BuildFailure> CheckGameFontFile(const std::string& path) {
+  uint64_t size = 0;
+  switch (KindOfTarget(path.c_str(), &size)) {
+    case PathKind::kRegular: break;
+    case PathKind::kMissing: return BuildFailure{FailureKind::kReadFailed, path, ERROR_FILE_NOT_FOUND};
+    default: return BuildFailure{FailureKind::kNotRegularFile, path};
+  }
+  if (size != fontfile::kFileSize) return BuildFailure{FailureKind::kWrongFontFileSize, path, 0, 0, size};
+  uint8_t start[4] = {};
+  if (ReadFileBytes(path.c_str(), start, 0, 4) != 4) return BuildFailure{FailureKind::kReadFailed, path, GetLastError()};
+  if (const uint32_t count = fontfile::CodeCountOf(start); count != fontfile::kCodeCount) {
+    return BuildFailure{FailureKind::kWrongCodeCount, path, 0, 0, count};
+  }
+  return std::nullopt;
+}
+
+bool TableHeightAllowed(uint32_t cellPixels, int height) {
+  return height >= 1 && static_cast<int64_t>(height) <= 2 * int64_t{cellPixels};
+}
+
+bool TableShiftAllowed(uint32_t cellPixels, int shift) {
+  return static_cast<int64_t>(shift) >= -int64_t{cellPixels} && static_cast<int64_t>(shift) <= int64_t{cellPixels};
+}
+
 std::string FontFilePathIn(const std::string& directory) { return JoinPath(directory, fontfile::kFontFileName); }
 
 std::optional<std::string> FaceNameForBuild(std::string_view faceNameUtf8) {
@@ -265,6 +370,10 @@ FontBuildRequest RequestFromSettings(const BuildSettingsData& settings, const st
   request.directory = directory;
   request.bold = IsBoldWeight(settings.Weight);
   request.italic = settings.Italic != 0;
+  request.fontFile.assign(settings.FontFile, strnlen(settings.FontFile, sizeof settings.FontFile));
+  request.faceIndex = settings.FontFileIndex;
+  request.baseFontFile.assign(settings.BaseFontFile, strnlen(settings.BaseFontFile, sizeof settings.BaseFontFile));
+  request.original = FontBuildRequest::Original::kKeepIfThere;
   return request;
 }
 

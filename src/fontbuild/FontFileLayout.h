@@ -50,4 +50,13 @@ inline uint32_t CodeCellOffset(const GlyphTable& table, uint32_t slot) {
   return table.firstCodeCell + slot * table.cellBytes;
 }
 
+// The half-width cells hold the single-byte characters 0x20–0x7E, then 0xA1–0xDF, two a cell: the
+// first of a pair in the upper half, the second in the lower, each drawn into two quarter cells side by
+// side. The position of a byte in that order, or -1 for a byte no cell holds.
+inline int HalfWidthIndex(uint8_t byte) {
+  if (byte >= 0x20 && byte <= 0x7E) return byte - 0x20;
+  if (byte >= 0xA1 && byte <= 0xDF) return 0x7F - 0x20 + (byte - 0xA1);
+  return -1;
+}
+
 }  // namespace fontfile

@@ -35,7 +35,8 @@ std::unique_ptr<PassFace> CreatePassFace(const std::string& faceGbk, int height,
 }
 
 
-bool DrawCharacter(const PassFace& face, uint32_t code, const fontfile::GlyphTable& table, uint8_t* cell) {
+bool DrawCharacter(const PassFace& face, uint32_t code, const fontfile::GlyphTable& table, uint8_t* cell,
+                   int32_t shift) {
   const int32_t ascent = face.ascent;
   static const MAT2 kIdentity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
   GLYPHMETRICS metrics{};
@@ -49,7 +50,7 @@ bool DrawCharacter(const PassFace& face, uint32_t code, const fontfile::GlyphTab
   if (!face.embolden && !face.slant) {
     const GlyphBitmap glyph{metrics.gmBlackBoxX, metrics.gmBlackBoxY, metrics.gmptGlyphOrigin.x,
                             metrics.gmptGlyphOrigin.y, bitmap.data(), size};
-    DrawGlyphIntoCell(cell, table, ascent, glyph);
+    DrawGlyphIntoCell(cell, table, ascent + shift, glyph);
     return true;
   }
   OwnedGlyph styled{metrics.gmBlackBoxX, metrics.gmBlackBoxY, metrics.gmptGlyphOrigin.x, metrics.gmptGlyphOrigin.y,
@@ -59,7 +60,7 @@ bool DrawCharacter(const PassFace& face, uint32_t code, const fontfile::GlyphTab
   if (face.slant) SlantGlyph(styled, ascent - static_cast<int32_t>(table.cellPixels / 2));
   const GlyphBitmap glyph{styled.blackBoxX, styled.blackBoxY, styled.originX, styled.originY, styled.bits.data(),
                           static_cast<uint32_t>(styled.bits.size())};
-  DrawGlyphIntoCell(cell, table, ascent, glyph);
+  DrawGlyphIntoCell(cell, table, ascent + shift, glyph);
   return true;
 }
 

@@ -91,7 +91,8 @@ class FallbackFaces {
   std::vector<bool> failed_;
 };
 
-
 // Draws one character into its cell from a face that has it, in the face's style, on the face's own
-// baseline. False when the face cannot draw it; the cell is then left as it was.
-bool DrawCharacter(const PassFace& face, uint32_t code, const fontfile::GlyphTable& table, uint8_t* cell);
+// baseline moved down by `shift` rows (cut at the cell's edges). False when the face cannot draw it;
+// the cell is then left as it was.
+bool DrawCharacter(const PassFace& face, uint32_t code, const fontfile::GlyphTable& table, uint8_t* cell,
+                   int32_t shift = 0);

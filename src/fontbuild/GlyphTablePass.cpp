@@ -76,9 +76,10 @@ std::optional<BuildFailure> ReadFontImage(const GlyphPassRequest& request, const
 }
 
 // Redraws every mapped code cell of one table in the image: each character from the pass's face when it
-// has it, else from the first fallback face that has it. False when the pass was asked to stop.
+// has it, else from the first fallback face that has it, moved down by `shift` rows. False when the pass
+// was asked to stop.
 bool RedrawTable(uint8_t* image, const fontfile::GlyphTable& table, HMCStringDict& codeMap, HMCStringDict& variantMap,
-                 const PassFace& primary, FallbackFaces& fallbacks, const PassSinks& sinks,
+                 const PassFace& primary, FallbackFaces& fallbacks, int32_t shift, const PassSinks& sinks,
                  TableReport& report) {
   const uint32_t slotCount = fontfile::CodeCountOf(image);
   for (uint32_t slot = 0; slot < slotCount; ++slot) {
@@ -87,7 +88,7 @@ bool RedrawTable(uint8_t* image, const fontfile::GlyphTable& table, HMCStringDic
     const uint32_t code = CharacterForSlot(image + fontfile::kCodeTableOffset, slot, codeMap, variantMap);
     if (code == 0) continue;
     const PassFace* face = FaceHasCharacter(primary.dc, code) ? &primary : fallbacks.For(code);
-    if (face == nullptr || !DrawCharacter(*face, code, table, image + fontfile::CodeCellOffset(table, slot))) {
+    if (face == nullptr || !DrawCharacter(*face, code, table, image + fontfile::CodeCellOffset(table, slot), shift)) {
       std::vector<uint32_t>& missing = report.missingCodes;
       if (std::find(missing.begin(), missing.end(), code) == missing.end()) missing.push_back(code);
       continue;
@@ -145,7 +146,7 @@ std::optional<BuildFailure> RunPass(const GlyphPassRequest& request, const PassS
 
   FallbackFaces fallbacks(FaceStyle{request.height, request.bold, request.italic, request.fallbackFace},
                           primary->family);
-  if (!RedrawTable(image.data(), *table, codeMap, variantMap, *primary, fallbacks, sinks, report)) {
+  if (!RedrawTable(image.data(), *table, codeMap, variantMap, *primary, fallbacks, request.shift, sinks, report)) {
     return BuildFailure{FailureKind::kStopped};
   }
   if (report.glyphsDrawn == 0) return BuildFailure{FailureKind::kNothingDrawn, request.faceName, 0, request.kind};

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "app/MainDialogRouting.h"
 #include "app/MainDialogTemplate.h"
 #include "fontbuild/FontBuild.h"
@@ -58,6 +60,7 @@ class RecordingActions : public MainDialogActions {
     return check;
   }
   std::optional<FaceCheck> checkAnswer;
+  void AddPreviewFontFile(const std::string& path) override { Record("add font file " + path); }
 
  private:
   void Record(std::string call) { calls.push_back(std::move(call)); }
@@ -301,6 +304,74 @@ TEST(MainDialogTemplate, PixelLayoutOfTheWindowAndItsControls) {
   EXPECT_EQ(BlueOf(kPreviewTextColour), 206);
   EXPECT_TRUE(IsPreviewLine(-1));
   EXPECT_FALSE(IsPreviewLine(1002));
+}
+
+// ---- Files dropped onto the window ----
+
+constexpr char kDroppedFont[] = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+// A file the game-font check accepts: the exact size, the code count first; the rest is never read.
+void WriteGameFontFile(const std::string& path) {
+  WriteWholeFile(path, std::string("\x98\x1E\0\0", 4));
+  std::filesystem::resize_file(path, 20113468);
+}
+
+TEST_F(MainDialogRoutingTest, ADroppedFontFileIsAChoiceAsIfChosen) {
+  ASSERT_EQ(RouteDroppedFile(kDroppedFont, settings, actions), DroppedFile::kFontFile);
+  const std::string font = "WenQuanYi Micro Hei/24/100/antialiased";
+  EXPECT_EQ(actions.calls, (std::vector<std::string>{std::string("add font file ") + kDroppedFont, "font -1 " + font,
+                                                     "font 1003 " + font, "font 1004 " + font, "invalidate",
+                                                     "update"}));
+  EXPECT_TRUE(g_boxes.empty());
+  EXPECT_EQ(FaceName(), "WenQuanYi Micro Hei");
+  const FontBuildRequest request = RequestFromSettings(settings, "/out");
+  EXPECT_EQ(request.fontFile, kDroppedFont);
+  EXPECT_EQ(request.faceIndex, 0);
+  EXPECT_EQ(request.faceName, "WenQuanYi Micro Hei");
+
+  // Choosing an installed face afterwards replaces the file.
+  actions.chooserAnswer = FontChoice{"AR PL KaitiM GB", 20};
+  Command(kChooseFontButton);
+  EXPECT_EQ(FaceName(), "AR PL KaitiM GB");
+  EXPECT_EQ(RequestFromSettings(settings, "/out").fontFile, "");
+}
+
+TEST_F(MainDialogRoutingTest, ADroppedGameFontFileBecomesTheBaseOfTheNextSaves) {
+  TempDir dir;
+  const std::string game = dir.file("F_FONTJ.vlm");
+  WriteGameFontFile(game);
+  ASSERT_EQ(RouteDroppedFile(game, settings, actions), DroppedFile::kGameFontFile);
+  EXPECT_TRUE(actions.calls.empty()) << "the preview stays";
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_NE(g_boxes[0].find("提示: 以后保存时，以游戏字体文件 " + game + " 为底"), std::string::npos) << g_boxes[0];
+  EXPECT_EQ(RequestFromSettings(settings, "/out").baseFontFile, game);
+  EXPECT_EQ(FaceName(), "") << "the face is still to be chosen";
+}
+
+TEST_F(MainDialogRoutingTest, ADroppedFileOfTheWrongKindSaysWhatIsWrongAndChangesNothing) {
+  TempDir dir;
+  WriteWholeFile(dir.file("short.vlm"), "far too short");
+  WriteGameFontFile(dir.file("count.vlm"));
+  WriteWholeFile(dir.file("count.vlm"), std::string("\x99\x1E\0\0", 4) + std::string(20113464, '\0'));
+  WriteWholeFile(dir.file("notes.ttf"), "some words, no font");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {dir.file("short.vlm"), "不是游戏的字体文件"},
+      {dir.file("count.vlm"), "不是游戏的字体文件"},
+      {dir.file("notes.ttf"), "不是字体文件"},
+      {dir.file("missing.ttf"), "找不到该文件"},
+  };
+  std::memcpy(settings.FaceName, "SimSun", 7);
+  const BuildSettingsData before = settings;
+  for (const auto& [path, words] : cases) {
+    SCOPED_TRACE(path);
+    g_boxes.clear();
+    EXPECT_EQ(RouteDroppedFile(path, settings, actions), DroppedFile::kRefused);
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0].rfind("提示: 无法", 0), 0u) << g_boxes[0];
+    EXPECT_NE(g_boxes[0].find(words), std::string::npos) << g_boxes[0];
+  }
+  EXPECT_TRUE(actions.calls.empty());
+  EXPECT_EQ(std::memcmp(&before, &settings, sizeof settings), 0);
 }
 
 }  // namespace

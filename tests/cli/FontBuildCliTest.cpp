@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <csignal>
@@ -143,6 +144,189 @@ TEST(FontBuildCli, BuildsWithReportAndPreview) {
   const std::string png = ReadWholeFile(dir.file("p.png"));
   ASSERT_GT(png.size(), 100u);
   EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
+TEST(FontBuildCli, TableSizesAndShiftsAtTheirDefaultsChangeNoByte) {
+  TempDir dir;
+  const ToolRun run = RunTool(std::string("--face '") + kFace + "' --dir " + dir.path() +
+                              " --size 20=20,24=24,64=64 --shift 20=0,24=0,64=0");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("Table 1 (20 px, drawn at 20 px): "), std::string::npos) << run.output;
+  EXPECT_TRUE(ReadWholeFile(dir.file("F_FONTJ.vlm")) == ReferenceBuild(kFace));
+
+  const ToolRun refused = RunTool(std::string("--face '") + kFace + "' --dir " + dir.path() + " --shift 64=65");
+  EXPECT_EQ(refused.exitCode, 2) << refused.output;
+  EXPECT_NE(refused.output.find("--shift 64=65 is outside -64..64"), std::string::npos) << refused.output;
+}
+
+constexpr char kFaceFile[] = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+// A font configuration that knows only a Latin face: no Chinese face is installed.
+std::string LatinOnlyFontConfig(const TempDir& dir) {
+  fs::create_directory(dir.file("fonts"));
+  fs::create_symlink("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dir.file("fonts/DejaVuSans.ttf"));
+  WriteWholeFile(dir.file("fonts.conf"), "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + dir.file("fonts") +
+                                             "</dir><cachedir>" + dir.file("cache") + "</cachedir></fontconfig>\n");
+  return dir.file("fonts.conf");
+}
+
+TEST(FontBuildCli, AFontFileDrawsAsItsInstalledFaceDoes) {
+  TempDir dir;
+  const ToolRun run = RunTool(std::string("--font-file ") + kFaceFile + " --dir " + dir.file("out"));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find(std::string("Face: ") + kFace + ", face 0 of " + kFaceFile), std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("Note:"), std::string::npos) << "the file's own face drew";
+  EXPECT_TRUE(ReadWholeFile(dir.file("out/F_FONTJ.vlm")) == ReferenceBuild(kFace));
+
+  // Where no Chinese face is installed, a copy of the file elsewhere still gives the very same bytes.
+  const std::string config = LatinOnlyFontConfig(dir);
+  fs::copy_file(kFaceFile, dir.file("downloaded.ttc"));
+  const std::string latinOnly = "FONTCONFIG_FILE=" + config + " ";
+  const std::string command = latinOnly + VELMORA_FONTBUILD_PATH + " --quiet --font-file " + dir.file("downloaded.ttc") +
+                              " --dir " + dir.file("alone") + " 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_TRUE(ReadWholeFile(dir.file("alone/F_FONTJ.vlm")) == ReferenceBuild(kFace));
+  const std::string byName = latinOnly + VELMORA_FONTBUILD_PATH + " --quiet --face '" + kFace + "' --dir " +
+                             dir.file("name") + " >/dev/null 2>&1";
+  std::system(byName.c_str());
+  EXPECT_FALSE(ReadWholeFile(dir.file("name/F_FONTJ.vlm")) == ReferenceBuild(kFace)) << "the name alone finds nothing";
+
+  // The other face of the collection is another face.
+  const ToolRun mono = RunTool(std::string("--font-file ") + kFaceFile + " --face-index 1 --dir " + dir.file("mono"));
+  ASSERT_EQ(mono.exitCode, 0) << mono.output;
+  EXPECT_NE(mono.output.find("Face: WenQuanYi Micro Hei Mono, face 1 of "), std::string::npos) << mono.output;
+}
+
+TEST(FontBuildCli, AFileThatIsNoUsableFontIsAUsageError) {
+  TempDir dir;
+  WriteWholeFile(dir.file("notes.ttf"), "not a font at all, only some words");
+  const std::string out = " --dir " + dir.file("out");
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"--font-file " + dir.file("notes.ttf"), "is not a font file"},
+      {"--font-file " + dir.file("missing.ttf"), "no such file"},
+      {std::string("--font-file ") + kFaceFile + " --face-index 2", "has no face 2"},
+      {std::string("--font-file ") + kFaceFile + " --face-index -1", "--face-index takes a face number"},
+      {std::string("--font-file ") + kFaceFile + " --face '" + kFace + "'", "exclude each other"},
+      {"--face-index 1 --face x", "--face-index needs --font-file"},
+  };
+  for (const auto& [arguments, words] : cases) {
+    const ToolRun run = RunTool(arguments + out);
+    EXPECT_EQ(run.exitCode, 2) << arguments << "\n" << run.output;
+    EXPECT_NE(run.output.find(words), std::string::npos) << run.output;
+  }
+  EXPECT_FALSE(FileExists(dir.file("out/F_FONTJ.vlm")));
+}
+
+// The game's own font file: the carried one with a mark in a half-width cell, which no build redraws.
+std::string GameFontFile(const TempDir& dir) {
+  const std::string carried = dir.file("carried");
+  EXPECT_EQ(Wait(Start({"--quiet", "--face", kFace, "--dir", carried})), 0);
+  std::string game = ReadWholeFile(carried + "/F_FONTJ.vlm");
+  game[15668] = 0x5A;
+  return game;
+}
+
+TEST(FontBuildCli, InstallKeepsTheOriginalOnceAndRestorePutsItBack) {
+  TempDir dir;
+  const std::string game = GameFontFile(dir);
+  const std::string gameDir = dir.file("game");
+  fs::create_directory(gameDir);
+  WriteWholeFile(gameDir + "/F_FONTJ.vlm", game);
+  WriteWholeFile(dir.file("base.vlm"), game);
+  // What a build of each face from the game's file gives.
+  for (const char* face : {kFace, kOtherFace}) {
+    ASSERT_EQ(Wait(Start({"--quiet", "--face", face, "--base", dir.file("base.vlm"), "--dir", dir.file(face)})), 0);
+  }
+
+  const ToolRun first = RunTool(std::string("--face '") + kFace + "' --install " + gameDir);
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_NE(first.output.find("Original kept: " + gameDir + "/F_FONTJ.vlm.orig"), std::string::npos) << first.output;
+  EXPECT_TRUE(ReadWholeFile(gameDir + "/F_FONTJ.vlm.orig") == game);
+  EXPECT_TRUE(ReadWholeFile(gameDir + "/F_FONTJ.vlm") == ReadWholeFile(dir.file(kFace) + "/F_FONTJ.vlm"));
+
+  // A second install with another face starts from the original again, and keeps it as it is.
+  const ToolRun second = RunTool(std::string("--face '") + kOtherFace + "' --install " + gameDir);
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_EQ(second.output.find("Original kept"), std::string::npos);
+  EXPECT_NE(second.output.find("Started from: " + gameDir + "/F_FONTJ.vlm.orig"), std::string::npos);
+  EXPECT_TRUE(ReadWholeFile(gameDir + "/F_FONTJ.vlm") == ReadWholeFile(dir.file(kOtherFace) + "/F_FONTJ.vlm"));
+  EXPECT_TRUE(ReadWholeFile(gameDir + "/F_FONTJ.vlm.orig") == game);
+
+  const ToolRun restore = RunTool("--restore " + gameDir);
+  ASSERT_EQ(restore.exitCode, 0) << restore.output;
+  EXPECT_TRUE(ReadWholeFile(gameDir + "/F_FONTJ.vlm") == game);
+  EXPECT_TRUE(ReadWholeFile(gameDir + "/F_FONTJ.vlm.orig") == game) << "the original stays";
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(gameDir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"F_FONTJ.vlm", "F_FONTJ.vlm.orig"})) << "nothing else is left";
+}
+
+TEST(FontBuildCli, InstallAndRestoreRefuseWhatIsNotTheGames) {
+  TempDir dir;
+  const std::string game = GameFontFile(dir);
+  struct Case {
+    const char* name;
+    std::string fontFile;  // the folder's F_FONTJ.vlm; empty: none
+    std::string original;  // its F_FONTJ.vlm.orig; empty: none
+    std::string arguments;
+    int exitCode;
+    std::string words;
+  };
+  const std::string face = std::string("--face '") + kFace + "' ";
+  const std::vector<Case> cases = {
+      {"not a game font", "an earlier mod's text", "", face + "--install", 1, "is not the game's font file"},
+      {"no font file", "", "", face + "--install", 1, "F_FONTJ.vlm: no such file"},
+      {"bad original", game, "half an original", face + "--install", 1, ".orig is not the game's font file"},
+      {"restore without original", game, "", "--restore", 1, "there is no original"},
+      {"restore a bad original", game, "half an original", "--restore", 1, ".orig is not the game's font file"},
+      {"with --dir", game, "", face + "--dir " + dir.path() + " --install", 2, "--install and --dir"},
+      {"restore with a face", game, "", face + "--restore", 2, "--restore takes no other option"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string folder = c.name;
+    std::replace(folder.begin(), folder.end(), ' ', '-');
+    const std::string gameDir = dir.file(folder);
+    fs::create_directory(gameDir);
+    if (!c.fontFile.empty()) WriteWholeFile(gameDir + "/F_FONTJ.vlm", c.fontFile);
+    if (!c.original.empty()) WriteWholeFile(gameDir + "/F_FONTJ.vlm.orig", c.original);
+    const ToolRun run = RunTool(c.arguments + " " + gameDir);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+    EXPECT_NE(run.output.find(c.words), std::string::npos) << run.output;
+    EXPECT_EQ(FileExists(gameDir + "/F_FONTJ.vlm") ? ReadWholeFile(gameDir + "/F_FONTJ.vlm") : "", c.fontFile);
+    EXPECT_EQ(FileExists(gameDir + "/F_FONTJ.vlm.orig") ? ReadWholeFile(gameDir + "/F_FONTJ.vlm.orig") : "",
+              c.original);
+  }
+}
+
+TEST(FontBuildCli, InspectDrawsAnyGameFontFileWithoutBuilding) {
+  TempDir dir;
+  const std::string& built = ReferenceBuild(kFace);
+  WriteWholeFile(dir.file("F_FONTJ.vlm"), built);
+  const ToolRun run = RunTool("--inspect " + dir.file("F_FONTJ.vlm") + " --preview " + dir.file("look.png") +
+                              " --sample '古今 abc ☃'");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("No cell holds these characters of the sample: ☃\n"), std::string::npos) << run.output;
+  EXPECT_EQ(ReadWholeFile(dir.file("look.png")).substr(1, 3), "PNG");
+  EXPECT_TRUE(ReadWholeFile(dir.file("F_FONTJ.vlm")) == built);
+  EXPECT_TRUE(WorkingDirectories(dir.path()).empty());
+
+  WriteWholeFile(dir.file("notes.vlm"), "not the game's");
+  const std::vector<std::pair<std::string, std::string>> refused = {
+      {"--inspect " + dir.file("F_FONTJ.vlm"), "--inspect needs --preview"},
+      {"--inspect " + dir.file("F_FONTJ.vlm") + " --preview " + dir.file("F_FONTJ.vlm"), "must not name the --inspect file"},
+      {"--inspect " + dir.file("notes.vlm") + " --preview " + dir.file("n.png"), "is not the game's font file"},
+      {"--inspect " + dir.file("F_FONTJ.vlm") + " --preview " + dir.file("n.png") + " --face x", "builds nothing"},
+  };
+  for (const auto& [arguments, words] : refused) {
+    const ToolRun refusal = RunTool(arguments);
+    EXPECT_EQ(refusal.exitCode, 2) << arguments << "\n" << refusal.output;
+    EXPECT_NE(refusal.output.find(words), std::string::npos) << refusal.output;
+  }
+  EXPECT_FALSE(FileExists(dir.file("n.png")));
+  EXPECT_TRUE(ReadWholeFile(dir.file("F_FONTJ.vlm")) == built);
 }
 
 TEST(FontBuildCli, FailuresSayWhyOnceAndLeaveTheFontAlone) {

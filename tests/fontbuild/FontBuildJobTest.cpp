@@ -168,6 +168,86 @@ TEST(FontBuildJob, LeftoversOfADeadBuildAreRemovedAndTheUsersFilesKept) {
   EXPECT_TRUE(after == expected);
 }
 
+TEST(FontBuildJob, TableSettingsOutsideTheirRangesAreRefusedBeforeAnything) {
+  BuildFixture build;
+  WriteWholeFile(build.FontPath(), "an earlier font file");
+  struct Case {
+    int table;
+    int height;
+    int shift;
+    const char* words;
+  };
+  const Case cases[] = {
+      {0, 41, 0, "the size 41 is not allowed for table 1 (20 px)"},
+      {1, -3, 0, "the size -3 is not allowed for table 2 (24 px)"},
+      {2, 0, -65, "the shift -65 is not allowed for table 3 (64 px)"},
+      {0, 0, 21, "the shift 21 is not allowed for table 1 (20 px)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    FontBuildRequest request = build.request;
+    request.tableHeights[c.table] = c.height;
+    request.tableShifts[c.table] = c.shift;
+    const FontBuildReport report = BuildFont(request);
+    EXPECT_FALSE(report.succeeded);
+    ASSERT_EQ(report.failures.size(), 1u);
+    EXPECT_EQ(DescribeFailure(report.failures[0]), c.words);
+    EXPECT_EQ(build.output, "") << "no pass ran";
+  }
+  EXPECT_EQ(ReadWholeFile(build.FontPath()), "an earlier font file");
+}
+
+TEST(FontBuildJob, TheWindowsSaveInTheGamesFolderKeepsTheOriginalAndStartsFromIt) {
+  const uint32_t halfWidth = kGlyphTables[0].tableOffset;  // a cell no pass draws
+  std::string game = CarriedResource(130);
+  game[halfWidth] = 0x5A;
+  BuildFixture build;
+  BuildSettingsData settings{};
+  std::memcpy(settings.FaceName, build.request.faceName.data(), build.request.faceName.size());
+  const FontBuildRequest save = RequestFromSettings(settings, build.dir.path());
+
+  // Beside the program, outside any game folder: the carried file is the way back, nothing is kept.
+  ASSERT_TRUE(BuildFont(save).succeeded);
+  const FontBuildReport again = BuildFont(save);
+  ASSERT_TRUE(again.succeeded);
+  EXPECT_FALSE(again.originalKept);
+  EXPECT_FALSE(FileExists(build.dir.file("F_FONTJ.vlm.orig")));
+
+  // In the game's folder: the game's file is kept once, and every save starts from it.
+  WriteWholeFile(build.FontPath(), game);
+  const FontBuildReport first = BuildFont(save);
+  ASSERT_TRUE(first.succeeded);
+  EXPECT_TRUE(first.originalKept);
+  EXPECT_TRUE(ReadWholeFile(build.dir.file("F_FONTJ.vlm.orig")) == game);
+  EXPECT_EQ(ReadWholeFile(build.FontPath())[halfWidth], 0x5A);
+  std::string changed = ReadWholeFile(build.FontPath());
+  changed[halfWidth] = 0x33;
+  WriteWholeFile(build.FontPath(), changed);
+  const FontBuildReport second = BuildFont(save);
+  ASSERT_TRUE(second.succeeded);
+  EXPECT_FALSE(second.originalKept);
+  EXPECT_EQ(second.startedFrom, build.dir.file("F_FONTJ.vlm.orig"));
+  EXPECT_EQ(ReadWholeFile(build.FontPath())[halfWidth], 0x5A) << "started from the original, not the last save";
+  EXPECT_TRUE(ReadWholeFile(build.dir.file("F_FONTJ.vlm.orig")) == game);
+
+  // A dropped game file is the base instead; the original stays kept.
+  std::string dropped = game;
+  dropped[halfWidth] = 0x44;
+  WriteWholeFile(build.dir.file("dropped.vlm"), dropped);
+  std::strcpy(settings.BaseFontFile, build.dir.file("dropped.vlm").c_str());
+  ASSERT_TRUE(BuildFont(RequestFromSettings(settings, build.dir.path())).succeeded);
+  EXPECT_EQ(ReadWholeFile(build.FontPath())[halfWidth], 0x44);
+
+  // An original that is no game font file is refused, and nothing changes.
+  WriteWholeFile(build.dir.file("F_FONTJ.vlm.orig"), "not the game's");
+  const std::string before = ReadWholeFile(build.FontPath());
+  const FontBuildReport refused = BuildFont(save);
+  EXPECT_FALSE(refused.succeeded);
+  ASSERT_EQ(refused.failures.size(), 1u);
+  EXPECT_EQ(refused.failures[0].kind, FailureKind::kWrongFontFileSize);
+  EXPECT_TRUE(ReadWholeFile(build.FontPath()) == before);
+}
+
 TEST(FontBuildJob, StoppingEndsTheBuildWithNothingChanged) {
   BuildFixture build;
   WriteWholeFile(build.FontPath(), "an earlier font file");

@@ -189,4 +189,75 @@ TEST(GlyphTablePass, AFaceThatDrawsNothingFailsWithoutWriting) {
   EXPECT_TRUE(ReadWholeFile(build.FontPath()) == shipped);
 }
 
+// The pixel rows of a cell, one string a row of levels.
+std::vector<std::string> CellRows(const std::string& file, const fontfile::GlyphTable& table, uint32_t slot,
+                                  uint32_t width) {
+  const auto cell = CellOf(file, table, slot);
+  std::vector<std::string> rows;
+  for (uint32_t y = 0; y < table.cellPixels; ++y) {
+    std::string row;
+    for (uint32_t x = 0; x < width; ++x) row += static_cast<char>(ReadCellPixel(cell.data(), table, x, y));
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(GlyphTablePass, AShiftMovesEveryGlyphByWholeRowsCutAtTheEdges) {
+  BuildFixture plain;
+  plain.PlaceAssets();
+  ASSERT_TRUE(plain.RunPass(1, 20));
+  const std::string unshifted = ReadWholeFile(plain.FontPath());
+  const auto& table = kGlyphTables[0];
+  const int cell = static_cast<int>(table.cellPixels);
+  const std::string blank(table.cellPixels, '\0');
+  for (const int shift : {1, -1, 20, -20}) {
+    SCOPED_TRACE(shift);
+    BuildFixture shifted;
+    shifted.PlaceAssets();
+    GlyphPassRequest pass = shifted.Pass(1, 20);
+    pass.shift = shift;
+    ASSERT_TRUE(RunGlyphTablePass(pass, shifted.lastPass));
+    EXPECT_EQ(shifted.lastPass.drawnSlots, plain.lastPass.drawnSlots);
+    const std::string file = ReadWholeFile(shifted.FontPath());
+    uint32_t inkedRows = 0;
+    for (uint32_t slot : plain.lastPass.drawnSlots) {
+      const auto before = CellRows(unshifted, table, slot, table.cellPixels);
+      const auto after = CellRows(file, table, slot, table.cellPixels);
+      for (int y = 0; y < cell; ++y) {
+        const int from = y - shift;
+        // A row the unshifted cell had is moved; the one row just past its edge may bring in ink the
+        // unshifted placement cut; beyond that there is none.
+        if (from >= 0 && from < cell) {
+          ASSERT_EQ(after[y], before[from]) << "slot " << slot << " row " << y;
+        } else if (from < -1 || from > cell) {
+          ASSERT_EQ(after[y], blank) << "slot " << slot << " row " << y;
+        }
+        if (after[y] != blank) ++inkedRows;
+      }
+    }
+    EXPECT_EQ(inkedRows == 0, shift == cell || shift == -cell) << "a whole cell's shift leaves nothing inside";
+  }
+}
+
+TEST(GlyphTablePass, AHeightDrawsTheGlyphsOfThatSizeAtTheSamePlaces) {
+  // The 24 px table drawn at 20 px holds, in its top-left 20 × 20 pixels, exactly the 20 px table's cells.
+  BuildFixture build;
+  build.PlaceAssets();
+  ASSERT_TRUE(build.RunPass(1, 20));
+  ASSERT_TRUE(build.RunPass(2, 20));
+  const std::string file = ReadWholeFile(build.FontPath());
+  BuildFixture normal;
+  normal.PlaceAssets();
+  ASSERT_TRUE(normal.RunPass(2, 24));
+  const std::string normalFile = ReadWholeFile(normal.FontPath());
+  uint32_t differsFromNormal = 0;
+  for (uint32_t slot : build.lastPass.drawnSlots) {
+    auto small = CellRows(file, kGlyphTables[1], slot, 20);
+    small.resize(20);
+    ASSERT_EQ(small, CellRows(file, kGlyphTables[0], slot, 20)) << "slot " << slot;
+    if (CellOf(file, kGlyphTables[1], slot) != CellOf(normalFile, kGlyphTables[1], slot)) ++differsFromNormal;
+  }
+  EXPECT_GT(differsFromNormal, 4000u);
+}
+
 }  // namespace

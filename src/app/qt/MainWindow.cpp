@@ -1,6 +1,11 @@
 #include "app/qt/MainWindow.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFontDatabase>
+#include <QMimeData>
 #include <QFontDialog>
 #include <QLabel>
 #include <QPainter>
@@ -108,6 +113,7 @@ MainWindow::MainWindow(BuildSettingsData& settings, MainWindowServices services)
   const QRect client = ToQRect(kDialogRect);
   setFixedSize(client.size());
   setAttribute(Qt::WA_OpaquePaintEvent);  // the paint covers the client area; nothing to erase first
+  setAcceptDrops(true);
   CreateControls();
   Route(DialogMessage::InitDialog);
   Button(kChooseFontButton)->setFocus();  // the first tab stop
@@ -174,6 +180,34 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 bool MainWindow::focusNextPrevChild(bool /*next*/) {
   return false;
+}
+
+namespace {
+
+// The first local file a drag carries, in the platform's bytes; empty when it carries none.
+std::string DraggedFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) return QFile::encodeName(url.toLocalFile()).toStdString();
+  }
+  return {};
+}
+
+}  // namespace
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DraggedFile(event->mimeData()).empty()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const std::string path = DraggedFile(event->mimeData());
+  if (path.empty()) return;
+  event->acceptProposedAction();
+  RouteDroppedFile(path, settings_, *this);
+}
+
+void MainWindow::AddPreviewFontFile(const std::string& path) {
+  QFontDatabase::addApplicationFont(QFile::decodeName(QByteArray::fromStdString(path)));
 }
 
 void MainWindow::MoveWindowTo(int x, int y) {

@@ -48,6 +48,9 @@ class MainWindow : public QWidget, private MainDialogActions {
   void closeEvent(QCloseEvent* event) override;
   // Tab moves no focus: the window has no dialog keyboard handling.
   bool focusNextPrevChild(bool next) override;
+  // A font file or game font file dropped from the file manager.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   intptr_t Route(DialogMessage message, uintptr_t wParam = 0, intptr_t lParam = 0);
@@ -63,6 +66,7 @@ class MainWindow : public QWidget, private MainDialogActions {
   std::optional<FontChoice> ChooseFont() override;
   void SaveFont() override;
   void Quit(int exitCode) override;
+  void AddPreviewFontFile(const std::string& path) override;
 
   BuildSettingsData& settings_;
   MainWindowServices services_;

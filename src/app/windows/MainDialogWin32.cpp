@@ -1,6 +1,7 @@
 #include "app/windows/MainDialogWin32.h"
 
 #include <commdlg.h>
+#include <shellapi.h>
 // The routing's own ChooseFont, not the common dialog's name for ChooseFontA/W.
 #undef ChooseFont
 
@@ -155,7 +156,16 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
   switch (message) {
     case WM_INITDIALOG:
       LayOutAtTemplatePixels(dialog);
+      DragAcceptFiles(dialog, TRUE);  // the player's font file or game font file, dropped from Explorer
       return RouteDialogMessage(DialogMessage::InitDialog, wParam, lParam, BuildSettings, g_actions);
+    case WM_DROPFILES: {
+      HDROP drop = reinterpret_cast<HDROP>(wParam);
+      char path[MAX_PATH] = {};
+      const UINT length = DragQueryFileA(drop, 0, path, MAX_PATH);
+      DragFinish(drop);
+      if (length > 0 && length < MAX_PATH) RouteDroppedFile(std::string(path, length), BuildSettings, g_actions);
+      return 0;
+    }
     case WM_PAINT:
       return RouteDialogMessage(DialogMessage::Paint, wParam, lParam, BuildSettings, g_actions);
     case WM_ERASEBKGND:

@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <map>
 #include <mutex>
@@ -59,7 +60,90 @@ CharCoverage CoverageOf(FcPattern* pattern) {
   return CharCoverage(std::move(shared));
 }
 
+FaceCandidate CandidateOf(FcPattern* font, const std::string& file) {
+  FaceCandidate candidate;
+  candidate.file = file;
+  FcPatternGetInteger(font, FC_INDEX, 0, &candidate.index);
+  candidate.families = FamiliesOf(font);
+  candidate.simplifiedChinese = CoversSimplifiedChinese(font);
+  candidate.coverage = CoverageOf(font);
+  int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+  FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
+  FcPatternGetInteger(font, FC_SLANT, 0, &slant);
+  candidate.weight = static_cast<int>(FcWeightToOpenType(weight));
+  candidate.italic = slant != FC_SLANT_ROMAN;
+  return candidate;
+}
+
+struct PrivateFile {
+  int references = 0;
+  std::vector<FaceCandidate> faces;
+};
+
+std::mutex& PrivateMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+std::map<std::string, PrivateFile>& PrivateFiles() {
+  static auto* files = new std::map<std::string, PrivateFile>();  // outlives the statics that use it
+  return *files;
+}
+
+// Counts the changes to the private files, so that answers given before a change are not used after it.
+std::atomic<uint64_t>& PrivateGeneration() {
+  static std::atomic<uint64_t> generation{0};
+  return generation;
+}
+
+// The private faces that carry the family, in the order their files were added.
+std::vector<FaceCandidate> PrivateFacesOf(const std::string& family) {
+  std::vector<FaceCandidate> found;
+  if (family.empty()) return found;
+  std::lock_guard<std::mutex> lock(PrivateMutex());
+  for (const auto& [file, entry] : PrivateFiles()) {
+    for (const FaceCandidate& face : entry.faces) {
+      if (std::any_of(face.families.begin(), face.families.end(),
+                      [&](const std::string& name) { return SameFamily(name, family); })) {
+        found.push_back(face);
+      }
+    }
+  }
+  return found;
+}
+
 }  // namespace
+
+int AddPrivateFontFile(const std::string& file) {
+  EnsureInitialised();
+  std::lock_guard<std::mutex> lock(PrivateMutex());
+  PrivateFile& entry = PrivateFiles()[file];
+  if (entry.references == 0) {
+    int count = 1;
+    for (int index = 0; index < count; ++index) {
+      FcPattern* font = FcFreeTypeQuery(Utf8(file), static_cast<unsigned>(index), nullptr, &count);
+      if (font == nullptr) continue;
+      if (IsOutline(font)) entry.faces.push_back(CandidateOf(font, file));
+      FcPatternDestroy(font);
+    }
+    if (entry.faces.empty()) {
+      PrivateFiles().erase(file);
+      return 0;
+    }
+  }
+  if (++entry.references == 1) ++PrivateGeneration();
+  return static_cast<int>(entry.faces.size());
+}
+
+bool RemovePrivateFontFile(const std::string& file) {
+  std::lock_guard<std::mutex> lock(PrivateMutex());
+  const auto found = PrivateFiles().find(file);
+  if (found == PrivateFiles().end()) return false;
+  if (--found->second.references == 0) {
+    PrivateFiles().erase(found);
+    ++PrivateGeneration();
+  }
+  return true;
+}
 
 bool CharCoverage::Covers(char32_t codePoint) const {
   return charset_ != nullptr &&
@@ -87,6 +171,7 @@ namespace {
 // several times (the face check, then each table): answers are kept until the installed fonts change.
 struct SortCache {
   std::mutex mutex;
+  uint64_t privateGeneration = 0;  // of the answers held
   std::map<std::tuple<std::string, bool, int, bool>, std::vector<FaceCandidate>> answers;
 };
 
@@ -106,6 +191,10 @@ std::vector<FaceCandidate> SortFaces(const FaceRequest& request) {
   if (!FcConfigUptoDate(nullptr)) {
     FcInitBringUptoDate();
     cache.answers.clear();
+  }
+  if (const uint64_t generation = PrivateGeneration(); generation != cache.privateGeneration) {
+    cache.answers.clear();
+    cache.privateGeneration = generation;
   }
   const auto key = std::make_tuple(request.family, request.simplifiedChinese, request.weight, request.italic);
   if (const auto found = cache.answers.find(key); found != cache.answers.end()) return found->second;
@@ -141,20 +230,12 @@ std::vector<FaceCandidate> SortFacesUncached(const FaceRequest& request) {
     FcPattern* font = sorted->fonts[i];
     FcChar8* file = nullptr;
     if (!IsOutline(font) || FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) continue;
-    FaceCandidate candidate;
-    candidate.file = reinterpret_cast<const char*>(file);
-    FcPatternGetInteger(font, FC_INDEX, 0, &candidate.index);
-    candidate.families = FamiliesOf(font);
-    candidate.simplifiedChinese = CoversSimplifiedChinese(font);
-    candidate.coverage = CoverageOf(font);
-    int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-    FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
-    FcPatternGetInteger(font, FC_SLANT, 0, &slant);
-    candidate.weight = static_cast<int>(FcWeightToOpenType(weight));
-    candidate.italic = slant != FC_SLANT_ROMAN;
-    candidates.push_back(std::move(candidate));
+    candidates.push_back(CandidateOf(font, reinterpret_cast<const char*>(file)));
   }
   FcFontSetDestroy(sorted);
+  // Added files' faces of the asked family come first; the order of the installed ones stays.
+  std::vector<FaceCandidate> added = PrivateFacesOf(request.family);
+  candidates.insert(candidates.begin(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
   return candidates;
 }
 

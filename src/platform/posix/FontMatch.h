@@ -66,5 +66,11 @@ bool FamilyHasStyle(const std::string& family, bool bold, bool italic);
 // Families (each face's preferred name, UTF-8, once each) covering Simplified Chinese, in fontconfig's
 // order of preference for that language.
 std::vector<std::string> SimplifiedChineseFamiliesByPreference();
+// Font files added for this process only (the platform's private font resources). Their faces serve a
+// request that names their family before any installed face does; for every other request nothing
+// changes. Adding a file again counts; it is gone when removed as often as added.
+// The number of faces added, 0 when the file holds no usable outline face.
+int AddPrivateFontFile(const std::string& file);
+bool RemovePrivateFontFile(const std::string& file);
 
 }  // namespace fontmatch

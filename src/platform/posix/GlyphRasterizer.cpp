@@ -194,6 +194,13 @@ bool SizedFace::HasGlyph(char32_t codePoint) const {
   return FT_Get_Char_Index(face_->face, codePoint) != 0;
 }
 
+bool SizedFace::LoadTable(uint32_t tag, std::vector<uint8_t>* out) const {
+  FT_ULong length = 0;
+  if (FT_Load_Sfnt_Table(face_->face, tag, 0, nullptr, &length) != 0) return false;
+  out->assign(length, 0);
+  return length == 0 || FT_Load_Sfnt_Table(face_->face, tag, 0, out->data(), &length) == 0;
+}
+
 bool SizedFace::Render(char32_t codePoint, RasterGlyph* out) {
   FT_Face ft = face_->face;
   const FT_UInt index = FT_Get_Char_Index(ft, codePoint);

@@ -75,6 +75,8 @@ class SizedFace {
   bool Render(char32_t codePoint, RasterGlyph* out);
   // Whether the face's own character map has the code point.
   bool HasGlyph(char32_t codePoint) const;
+  // The bytes of one of the face's tables (tag as four characters, first in the high byte).
+  bool LoadTable(uint32_t tag, std::vector<uint8_t>* out) const;
 
  private:
   struct Face;
@@ -92,6 +94,7 @@ class LinkedFont {
 
   const LineMetrics& metrics() const { return primary_->metrics(); }
   const std::string& primaryFamily() const { return primaryFamily_; }
+  const SizedFace& primary() const { return *primary_; }
 
   // Renders a code point from the primary face or, when it lacks it, from the first fallback face that
   // has it. Returns the family (UTF-8) of the face that drew it — &primaryFamily() for the primary face —

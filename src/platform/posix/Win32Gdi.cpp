@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/GlyphSources.h"
+#include "platform/posix/FontMatch.h"
 #include "platform/posix/GlyphRasterizer.h"
 #include "util/Gbk.h"
 
@@ -233,6 +234,31 @@ BOOL WINAPI DeleteDC(HDC dc) {
   GdiObjects& objects = Objects();
   std::lock_guard<std::mutex> lock(objects.mutex);
   return objects.RemoveDc(IdOf(dc)) ? TRUE : FALSE;
+}
+
+int WINAPI AddFontResourceExA(LPCSTR fileName, DWORD /*flags*/, void* /*reserved*/) {
+  return fileName != nullptr ? fontmatch::AddPrivateFontFile(fileName) : 0;
+}
+
+BOOL WINAPI RemoveFontResourceExA(LPCSTR fileName, DWORD /*flags*/, void* /*reserved*/) {
+  return fileName != nullptr && fontmatch::RemovePrivateFontFile(fileName) ? TRUE : FALSE;
+}
+
+DWORD WINAPI GetFontData(HDC dc, DWORD table, DWORD offset, void* buffer, DWORD size) {
+  GdiObjects& objects = Objects();
+  std::lock_guard<std::mutex> lock(objects.mutex);
+  const DcObject* context = objects.Dc(IdOf(dc));
+  const FontObject* font = context != nullptr ? objects.Font(context->font) : nullptr;
+  std::vector<uint8_t> bytes;
+  const uint32_t tag = (table & 0xFF) << 24 | (table >> 8 & 0xFF) << 16 | (table >> 16 & 0xFF) << 8 | table >> 24;
+  if (font == nullptr || table == 0 || !font->font->primary().LoadTable(tag, &bytes) || offset > bytes.size()) {
+    return GDI_ERROR;
+  }
+  const DWORD available = static_cast<DWORD>(bytes.size() - offset);
+  if (buffer == nullptr) return available;
+  const DWORD copied = std::min(available, size);
+  std::memcpy(buffer, bytes.data() + offset, copied);
+  return copied;
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ object) {

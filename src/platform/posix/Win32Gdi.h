@@ -137,4 +137,13 @@ BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics);
 DWORD WINAPI GetGlyphOutlineA(HDC dc, UINT character, UINT format, LPGLYPHMETRICS metrics, DWORD bufferSize,
                               LPVOID buffer, const MAT2* matrix);
 BOOL WINAPI DeleteDC(HDC dc);
+// A font file's faces for this process only (FR_PRIVATE; other flags are treated alike): CreateFontA then
+// finds them by family name before any installed face. The number of faces added, 0 when the file
+// holds none. Removing takes back one adding.
+constexpr DWORD FR_PRIVATE = 0x10;
+int WINAPI AddFontResourceExA(LPCSTR fileName, DWORD flags, void* reserved);
+BOOL WINAPI RemoveFontResourceExA(LPCSTR fileName, DWORD flags, void* reserved);
+// Bytes of a table of the face that serves the selected font (table: the tag's four characters, first in
+// the low byte; 0 is not served). With no buffer, the bytes from offset on; GDI_ERROR without such a table.
+DWORD WINAPI GetFontData(HDC dc, DWORD table, DWORD offset, void* buffer, DWORD size);
 BOOL WINAPI DeleteObject(HGDIOBJ object);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -215,14 +216,16 @@ BOOL WINAPI FlushFileBuffers(HANDLE file) {
 BOOL WINAPI MoveFileExA(LPCSTR existingFileName, LPCSTR newFileName, DWORD flags) {
   if (existingFileName == nullptr || newFileName == nullptr) return FALSE;
   if ((flags & MOVEFILE_REPLACE_EXISTING) == 0) {
-    // rename() always replaces; without the flag an existing target is an error, as on Windows.
-    struct stat info;
-    if (lstat(newFileName, &info) == 0) {
-      SetLastError(ERROR_ALREADY_EXISTS);
-      return FALSE;
+    // Without the flag an existing target is an error, as on Windows, decided in one step: two
+    // processes never both succeed. File systems without that kind of rename get a link and an unlink.
+    if (renameat2(AT_FDCWD, existingFileName, AT_FDCWD, newFileName, RENAME_NOREPLACE) != 0) {
+      if (errno != EINVAL && errno != ENOSYS) return Fail();
+      if (link(existingFileName, newFileName) != 0) return Fail();
+      unlink(existingFileName);
     }
+  } else if (rename(existingFileName, newFileName) != 0) {
+    return Fail();
   }
-  if (rename(existingFileName, newFileName) != 0) return Fail();
   if (flags & MOVEFILE_WRITE_THROUGH) {
     // The new directory entry reaches the disk before we report success.
     std::string directory(newFileName);

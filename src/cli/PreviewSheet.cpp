@@ -1,0 +1,238 @@
+#include "cli/PreviewSheet.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "dict/HMCStringDict.h"
+#include "fontbuild/FontFileLayout.h"
+#include "fontbuild/GlyphCell.h"
+#include "fontbuild/Messages.h"
+#include "platform/Win32.h"
+#include "util/GreyPng.h"
+
+namespace {
+
+constexpr uint32_t kGap = 6;
+constexpr uint8_t kGround = 0x1C;
+constexpr uint8_t kLabelInk = 0xB0;
+constexpr uint8_t kOutline = 0x70;
+constexpr int kLabelPixels = 14;
+
+uint8_t Grey(uint8_t level) { return static_cast<uint8_t>(kGround + level * (255 - kGround) / 15); }
+
+class Canvas {
+ public:
+  Canvas(uint32_t width, uint32_t height) : width_(width), height_(height), pixels_(size_t{width} * height, kGround) {}
+  void Set(int64_t x, int64_t y, uint8_t value) {
+    if (x >= 0 && y >= 0 && x < width_ && y < height_) pixels_[size_t(y) * width_ + size_t(x)] = value;
+  }
+  // A part of a cell: w × h pixels from (fromX, fromY) of the cell, to (x, y).
+  void Cell(const uint8_t* cell, const fontfile::GlyphTable& table, uint32_t fromX, uint32_t fromY, uint32_t w,
+            uint32_t h, uint32_t x, uint32_t y) {
+    for (uint32_t dy = 0; dy < h; ++dy)
+      for (uint32_t dx = 0; dx < w; ++dx) Set(x + dx, y + dy, Grey(ReadCellPixel(cell, table, fromX + dx, fromY + dy)));
+  }
+  void Outline(uint32_t x, uint32_t y, uint32_t size) {
+    for (uint32_t i = 0; i < size; ++i) {
+      Set(x + i, y, kOutline);
+      Set(x + i, y + size - 1, kOutline);
+      Set(x, y + i, kOutline);
+      Set(x + size - 1, y + i, kOutline);
+    }
+  }
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
+
+ private:
+  int64_t width_;
+  int64_t height_;
+  std::vector<uint8_t> pixels_;
+};
+
+// Labels drawn with the platform's glyph path, the build's own.
+class LabelFont {
+ public:
+  explicit LabelFont(const std::string& face) {
+    font_ = CreateFontA(kLabelPixels, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, OUT_CHARACTER_PRECIS,
+                        CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+    dc_ = font_ != nullptr ? CreateCompatibleDC(nullptr) : nullptr;
+    if (dc_ != nullptr) {
+      SelectObject(dc_, font_);
+      TEXTMETRICA metrics{};
+      GetTextMetricsA(dc_, &metrics);
+      ascent_ = metrics.tmAscent;
+    }
+  }
+  ~LabelFont() {
+    if (dc_ != nullptr) DeleteDC(dc_);
+    if (font_ != nullptr) DeleteObject(font_);
+  }
+  LabelFont(const LabelFont&) = delete;
+  LabelFont& operator=(const LabelFont&) = delete;
+
+  void Draw(Canvas& canvas, uint32_t x, uint32_t y, const std::string& gbk) const {
+    if (dc_ == nullptr) return;
+    static const MAT2 kIdentity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
+    int64_t pen = x;
+    for (size_t i = 0; i < gbk.size(); ++i) {
+      UINT code = static_cast<uint8_t>(gbk[i]);
+      if (code >= 0x81 && i + 1 < gbk.size()) code = code << 8 | static_cast<uint8_t>(gbk[++i]);
+      GLYPHMETRICS metrics{};
+      const DWORD size = GetGlyphOutlineA(dc_, code, GGO_GRAY4_BITMAP, &metrics, 0, nullptr, &kIdentity);
+      if (size == GDI_ERROR) continue;
+      std::vector<uint8_t> bits(size_t{size} + 4, 0);
+      if (size != 0) GetGlyphOutlineA(dc_, code, GGO_GRAY4_BITMAP, &metrics, size, bits.data(), &kIdentity);
+      const uint32_t pitch = GlyphPitch(metrics.gmBlackBoxX);
+      for (uint32_t row = 0; row < metrics.gmBlackBoxY && size != 0; ++row)
+        for (uint32_t column = 0; column < metrics.gmBlackBoxX; ++column) {
+          const uint8_t level = bits[size_t{row} * pitch + column];
+          if (level != 0) {
+            canvas.Set(pen + metrics.gmptGlyphOrigin.x + column, int64_t{y} + ascent_ - metrics.gmptGlyphOrigin.y + row,
+                       static_cast<uint8_t>(kGround + std::min<int>(level, 16) * (kLabelInk - kGround) / 16));
+          }
+        }
+      pen += metrics.gmCellIncX;
+    }
+  }
+
+ private:
+  HFONT font_ = nullptr;
+  HDC dc_ = nullptr;
+  int32_t ascent_ = 0;
+};
+
+// The width a sample line takes in a table: a cell a character, half a cell a half-width one.
+uint32_t SampleWidth(const std::vector<SampleCell>& sample, const fontfile::GlyphTable& table) {
+  uint32_t width = 0;
+  for (const SampleCell& cell : sample) width += cell.kind == SampleCell::Kind::kHalfWidth ? table.cellPixels / 2 : table.cellPixels;
+  return width;
+}
+
+void DrawSample(Canvas& canvas, const std::vector<uint8_t>& file, const fontfile::GlyphTable& table,
+                const std::vector<SampleCell>& sample, uint32_t x, uint32_t y) {
+  const uint32_t half = table.cellPixels / 2;
+  for (const SampleCell& cell : sample) {
+    switch (cell.kind) {
+      case SampleCell::Kind::kCodeSlot:
+        canvas.Cell(file.data() + fontfile::CodeCellOffset(table, cell.index), table, 0, 0, table.cellPixels,
+                    table.cellPixels, x, y);
+        x += table.cellPixels;
+        break;
+      case SampleCell::Kind::kHalfWidth: {
+        // The left quarter of its half, standing on the line's foot.
+        const uint8_t* start = file.data() + table.tableOffset + (cell.index / 2) * table.cellBytes;
+        canvas.Cell(start, table, 0, (cell.index % 2) * half, half, half, x, y + half);
+        x += half;
+        break;
+      }
+      case SampleCell::Kind::kMissing:
+        canvas.Outline(x + 1, y + 1, table.cellPixels - 2);
+        x += table.cellPixels;
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<uint32_t> MappedSlots(const std::vector<uint8_t>& fontFile, const std::string& codeMapText) {
+  HMCStringDict codeMap;
+  codeMap.LoadFromTXTBufferA(codeMapText.c_str());
+  std::vector<uint32_t> slots;
+  const uint32_t count = fontFile.size() >= fontfile::kFileSize ? fontfile::kCodeCount : 0;
+  for (uint32_t slot = 0; slot < count; ++slot) {
+    const uint8_t* code = fontFile.data() + fontfile::kCodeTableOffset + 2 * slot;
+    const char key[3] = {static_cast<char>(code[1]), static_cast<char>(code[0]), '\0'};
+    const HMCStringDictEntry* mapped = codeMap.FindA(key);
+    if (mapped != nullptr && mapped->CHILen >= 1 && std::strcmp(mapped->CHI, messages::kNoChange) != 0) slots.push_back(slot);
+  }
+  return slots;
+}
+
+std::vector<SampleCell> LocateSample(const std::vector<uint8_t>& fontFile, const std::string& textGbk,
+                                     const std::string& codeMapText, const std::string& variantMapText) {
+  HMCStringDict codeMap;
+  HMCStringDict variantMap;
+  codeMap.LoadFromTXTBufferA(codeMapText.c_str());
+  variantMap.LoadFromTXTBufferA(variantMapText.c_str());
+  // The character each slot is drawn with, as the pass chooses it: the mapped one, or its variant.
+  std::map<std::string, uint32_t> slotOf;
+  const uint32_t slots = fontFile.size() >= 4 ? std::min(fontfile::CodeCountOf(fontFile.data()), fontfile::kCodeCount) : 0;
+  for (uint32_t slot = 0; slot < slots; ++slot) {
+    const uint8_t* code = fontFile.data() + fontfile::kCodeTableOffset + 2 * slot;
+    const char key[3] = {static_cast<char>(code[1]), static_cast<char>(code[0]), '\0'};
+    const HMCStringDictEntry* mapped = codeMap.FindA(key);
+    if (mapped == nullptr || mapped->CHILen < 2 || std::strcmp(mapped->CHI, messages::kNoChange) == 0) continue;
+    std::string character(mapped->CHI, 2);
+    if (const HMCStringDictEntry* variant = variantMap.FindA(character.c_str()); variant != nullptr && variant->CHILen >= 2) {
+      character.assign(variant->CHI, 2);
+    }
+    slotOf.emplace(character, slot);
+  }
+  std::vector<SampleCell> cells;
+  for (size_t i = 0; i < textGbk.size(); ++i) {
+    SampleCell cell;
+    const auto byte = static_cast<uint8_t>(textGbk[i]);
+    if (byte >= 0x81 && i + 1 < textGbk.size()) {
+      cell.character = textGbk.substr(i++, 2);
+      auto found = slotOf.find(cell.character);
+      // A traditional or Japanese form is shown by the cell of its simplified one.
+      if (const HMCStringDictEntry* variant = variantMap.FindA(cell.character.c_str());
+          found == slotOf.end() && variant != nullptr && variant->CHILen >= 2) {
+        found = slotOf.find(std::string(variant->CHI, 2));
+      }
+      if (found != slotOf.end()) cell = SampleCell{SampleCell::Kind::kCodeSlot, found->second, cell.character};
+    } else {
+      cell.character = std::string(1, static_cast<char>(byte));
+      // Only printable ASCII: the upper single bytes of the half-width cells are the game's kana, not GBK's.
+      if (byte >= 0x20 && byte <= 0x7E) {
+        cell = SampleCell{SampleCell::Kind::kHalfWidth, static_cast<uint32_t>(fontfile::HalfWidthIndex(byte)), cell.character};
+      }
+    }
+    cells.push_back(cell);
+  }
+  return cells;
+}
+
+std::string EncodePreviewSheet(const PreviewSheet& sheet, std::vector<uint8_t>* png) {
+  const std::vector<uint8_t>& after = *sheet.after;
+  if (after.size() < fontfile::kFileSize || (sheet.before != nullptr && sheet.before->size() < fontfile::kFileSize)) {
+    return "the font file is too short for a preview";
+  }
+  if (sheet.slots.empty() && sheet.sample.empty()) return "there is nothing to show";
+  for (uint32_t slot : sheet.slots) {
+    if (slot >= fontfile::kCodeCount) return "slot " + std::to_string(slot) + " is outside the code table";
+  }
+  const uint32_t labelHeight = kLabelPixels + 4;
+  const uint32_t rowsPerTable = sheet.before != nullptr ? 2 : 1;
+  uint32_t width = 0;
+  uint32_t height = kGap;
+  for (const auto& table : fontfile::kGlyphTables) {
+    width = std::max(width, static_cast<uint32_t>(sheet.slots.size()) * (table.cellPixels + kGap) + kGap);
+    width = std::max(width, SampleWidth(sheet.sample, table) + 2 * kGap);
+    width = std::max<uint32_t>(width, static_cast<uint32_t>(sheet.labels[table.kind - 1].size()) * 8 + 2 * kGap);
+    height += labelHeight + (sheet.slots.empty() ? 0 : rowsPerTable * (table.cellPixels + kGap));
+    if (!sheet.sample.empty()) height += table.cellPixels + kGap;
+  }
+  Canvas canvas(width, height);
+  const LabelFont labels(sheet.labelFace);
+  uint32_t top = kGap;
+  for (const auto& table : fontfile::kGlyphTables) {
+    labels.Draw(canvas, kGap, top, sheet.labels[table.kind - 1]);
+    top += labelHeight;
+    for (const std::vector<uint8_t>* file : {sheet.before, sheet.after}) {
+      if (file == nullptr || sheet.slots.empty()) continue;
+      for (size_t i = 0; i < sheet.slots.size(); ++i) {
+        canvas.Cell(file->data() + fontfile::CodeCellOffset(table, sheet.slots[i]), table, 0, 0, table.cellPixels,
+                    table.cellPixels, static_cast<uint32_t>(kGap + i * (table.cellPixels + kGap)), top);
+      }
+      top += table.cellPixels + kGap;
+    }
+    if (!sheet.sample.empty()) {
+      DrawSample(canvas, after, table, sheet.sample, kGap, top);
+      top += table.cellPixels + kGap;
+    }
+  }
+  *png = EncodeGreyPng(width, height, canvas.pixels());
+  return {};
+}

@@ -1,0 +1,34 @@
+// The preview picture: for each glyph table the base's cells above the built ones (before/after), with
+// a label, and a line of the player's own text set in the built cells as the game lays them side by side.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Where each character of a text lives in a font file: the code slot whose mapped character it is (as the
+// build maps codes, variants included), a half of a half-width cell, or nowhere.
+struct SampleCell {
+  enum class Kind { kCodeSlot, kHalfWidth, kMissing } kind = Kind::kMissing;
+  uint32_t index = 0;     // the slot, or the half-width position (two a cell)
+  std::string character;  // GBK, as given
+};
+
+// The characters of a GBK text; the maps are the carried code map and variant map (text format, GBK).
+std::vector<SampleCell> LocateSample(const std::vector<uint8_t>& fontFile, const std::string& textGbk,
+                                     const std::string& codeMapText, const std::string& variantMapText);
+
+// The code slots a build redraws: those whose code the code map gives a character, in slot order.
+std::vector<uint32_t> MappedSlots(const std::vector<uint8_t>& fontFile, const std::string& codeMapText);
+
+struct PreviewSheet {
+  const std::vector<uint8_t>* before = nullptr;  // the base's bytes; null: one row a table (an inspection)
+  const std::vector<uint8_t>* after = nullptr;   // the file shown
+  std::vector<uint32_t> slots;                   // code slots shown per table
+  std::string labels[3];                         // per table, GBK, drawn above its rows
+  std::vector<SampleCell> sample;                // empty: no sample lines
+  std::string labelFace;                         // GBK face the labels are drawn in; empty: the system's choice
+};
+
+// The PNG file's bytes, or what went wrong (empty on success).
+std::string EncodePreviewSheet(const PreviewSheet& sheet, std::vector<uint8_t>* png);

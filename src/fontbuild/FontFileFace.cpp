@@ -1,0 +1,170 @@
+#include "fontbuild/FontFileFace.h"
+
+#include "fontbuild/FontBuild.h"
+#include "platform/WorkDirectory.h"
+#include "util/FileAccess.h"
+
+namespace {
+
+// Files larger than this are no font a player downloads; the limit keeps a mistaken drop cheap.
+constexpr uint64_t kLargestFontFile = 256u << 20;
+
+constexpr uint32_t Tag(const char (&text)[5]) {
+  return uint32_t{static_cast<uint8_t>(text[0])} << 24 | uint32_t{static_cast<uint8_t>(text[1])} << 16 |
+         uint32_t{static_cast<uint8_t>(text[2])} << 8 | static_cast<uint8_t>(text[3]);
+}
+
+// Big-endian reads that answer nothing past the end of the bytes.
+class Reader {
+ public:
+  explicit Reader(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
+  bool Has(uint64_t offset, uint64_t length) const { return offset <= bytes_.size() && length <= bytes_.size() - offset; }
+  std::optional<uint32_t> U16(uint64_t at) const {
+    if (!Has(at, 2)) return std::nullopt;
+    return uint32_t{bytes_[at]} << 8 | bytes_[at + 1];
+  }
+  std::optional<uint32_t> U32(uint64_t at) const {
+    if (!Has(at, 4)) return std::nullopt;
+    return uint32_t{bytes_[at]} << 24 | uint32_t{bytes_[at + 1]} << 16 | uint32_t{bytes_[at + 2]} << 8 | bytes_[at + 3];
+  }
+  const uint8_t* At(uint64_t at) const { return bytes_.data() + at; }
+
+ private:
+  const std::vector<uint8_t>& bytes_;
+};
+
+struct TableSpan {
+  uint64_t offset = 0;
+  uint64_t length = 0;
+};
+
+std::optional<TableSpan> FindTable(const Reader& file, uint64_t fontOffset, uint32_t tag) {
+  const auto count = file.U16(fontOffset + 4);
+  if (!count) return std::nullopt;
+  for (uint32_t i = 0; i < *count; ++i) {
+    const uint64_t record = fontOffset + 12 + 16 * uint64_t{i};
+    const auto recordTag = file.U32(record);
+    const auto offset = file.U32(record + 8);
+    const auto length = file.U32(record + 12);
+    if (!recordTag || !offset || !length) return std::nullopt;
+    if (*recordTag == tag && file.Has(*offset, *length)) return TableSpan{*offset, *length};
+  }
+  return std::nullopt;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | c >> 6);
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | c >> 18);
+    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// UTF-16BE to UTF-8; nothing for broken surrogates.
+std::optional<std::string> FromUtf16(const uint8_t* bytes, uint32_t length) {
+  std::string out;
+  for (uint32_t i = 0; i + 1 < length; i += 2) {
+    char32_t unit = char32_t{bytes[i]} << 8 | bytes[i + 1];
+    if (unit >= 0xD800 && unit < 0xDC00) {
+      if (i + 3 >= length) return std::nullopt;
+      const char32_t low = char32_t{bytes[i + 2]} << 8 | bytes[i + 3];
+      if (low < 0xDC00 || low >= 0xE000) return std::nullopt;
+      unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+      i += 2;
+    } else if (unit >= 0xDC00 && unit < 0xE000) {
+      return std::nullopt;
+    }
+    AppendUtf8(out, unit);
+  }
+  return out;
+}
+
+// The family name (name 1) in Windows' Unicode records: US English first, then any language whose name GBK
+// can write, then the first.
+std::string FamilyName(const Reader& file, const TableSpan& name) {
+  const auto count = file.U16(name.offset + 2);
+  const auto strings = file.U16(name.offset + 4);
+  if (!count || !strings) return {};
+  std::string english, writable, first;
+  for (uint32_t i = 0; i < *count; ++i) {
+    const uint64_t record = name.offset + 6 + 12 * uint64_t{i};
+    const auto platform = file.U16(record);
+    const auto encoding = file.U16(record + 2);
+    const auto language = file.U16(record + 4);
+    const auto nameId = file.U16(record + 6);
+    const auto length = file.U16(record + 8);
+    const auto offset = file.U16(record + 10);
+    if (!offset) break;
+    if (*platform != 3 || (*encoding != 1 && *encoding != 10) || *nameId != 1) continue;
+    const uint64_t at = name.offset + *strings + *offset;
+    if (at + *length > name.offset + name.length || !file.Has(at, *length)) continue;
+    const std::optional<std::string> text = FromUtf16(file.At(at), *length);
+    if (!text || text->empty()) continue;
+    if (*language == 0x0409 && english.empty()) english = *text;
+    if (writable.empty() && FaceNameForBuild(*text)) writable = *text;
+    if (first.empty()) first = *text;
+  }
+  if (!english.empty()) return english;
+  return !writable.empty() ? writable : first;
+}
+
+}  // namespace
+
+std::optional<BuildFailure> ParseFontFileFace(const std::vector<uint8_t>& bytes, int index, FontFileFace* face) {
+  const Reader file(bytes);
+  const auto tag = file.U32(0);
+  if (!tag) return BuildFailure{FailureKind::kNotAFontFile};
+  uint64_t fontOffset = 0;
+  if (*tag == Tag("ttcf")) {
+    const auto count = file.U32(8);
+    if (!count || *count == 0 || !file.Has(12, 4 * uint64_t{*count})) return BuildFailure{FailureKind::kNotAFontFile};
+    face->faceCount = *count;
+    if (index < 0 || static_cast<uint32_t>(index) >= *count) {
+      return BuildFailure{FailureKind::kNoSuchFace, {}, 0, index, *count};
+    }
+    fontOffset = *file.U32(12 + 4 * uint64_t(index));
+  } else {
+    face->faceCount = 1;
+    if (index != 0) return BuildFailure{FailureKind::kNoSuchFace, {}, 0, index, 1};
+  }
+  const auto version = file.U32(fontOffset);
+  if (!version || (*version != 0x00010000 && *version != Tag("OTTO") && *version != Tag("true"))) {
+    return BuildFailure{FailureKind::kNotAFontFile};
+  }
+  const std::optional<TableSpan> name = FindTable(file, fontOffset, Tag("name"));
+  const std::optional<TableSpan> head = FindTable(file, fontOffset, Tag("head"));
+  if (!name || !head || !FindTable(file, fontOffset, Tag("cmap"))) return BuildFailure{FailureKind::kNotAFontFile};
+  face->head.assign(file.At(head->offset), file.At(head->offset) + head->length);
+  face->familyUtf8 = FamilyName(file, *name);
+  const std::optional<std::string> gbk = FaceNameForBuild(face->familyUtf8);
+  if (!gbk) return BuildFailure{FailureKind::kFaceNameUnusable};
+  face->familyGbk = *gbk;
+  return std::nullopt;
+}
+
+std::optional<BuildFailure> ReadFontFileFace(const std::string& path, int index, FontFileFace* face) {
+  uint64_t size = 0;
+  switch (KindOfTarget(path.c_str(), &size)) {
+    case PathKind::kRegular: break;
+    case PathKind::kMissing: return BuildFailure{FailureKind::kReadFailed, path, ERROR_FILE_NOT_FOUND};
+    default: return BuildFailure{FailureKind::kNotRegularFile, path};
+  }
+  if (size > kLargestFontFile) return BuildFailure{FailureKind::kNotAFontFile, path};
+  std::vector<uint8_t> bytes(size);
+  if (size != 0 && ReadFileBytes(path.c_str(), bytes.data(), 0, size) != static_cast<int32_t>(size)) {
+    return BuildFailure{FailureKind::kReadFailed, path, GetLastError()};
+  }
+  std::optional<BuildFailure> failure = ParseFontFileFace(bytes, index, face);
+  if (failure) failure->subject = path;
+  return failure;
+}

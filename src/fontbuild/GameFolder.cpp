@@ -1,0 +1,99 @@
+#include "fontbuild/GameFolder.h"
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "fontbuild/FontBuild.h"
+#include "fontbuild/FontFileLayout.h"
+#include "platform/Win32.h"
+#include "platform/WorkDirectory.h"
+#include "util/FileAccess.h"
+#include "util/FileReplace.h"
+
+namespace {
+
+constexpr char kOriginalSuffix[] = ".orig";
+constexpr uint32_t kFontFileResource = 130;
+
+// The whole game font file at path, checked first; nothing and a failure when it cannot be had.
+std::optional<BuildFailure> ReadGameFontFile(const std::string& path, std::vector<uint8_t>* bytes) {
+  if (std::optional<BuildFailure> failure = CheckGameFontFile(path)) return failure;
+  bytes->assign(fontfile::kFileSize, 0);
+  if (ReadFileBytes(path.c_str(), bytes->data(), 0, fontfile::kFileSize) != int32_t{fontfile::kFileSize} ||
+      fontfile::CodeCountOf(bytes->data()) != fontfile::kCodeCount) {
+    return BuildFailure{FailureKind::kReadFailed, path, GetLastError()};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string OriginalFilePathIn(const std::string& directory) { return FontFilePathIn(directory) + kOriginalSuffix; }
+
+std::optional<BuildFailure> KeepOriginal(const std::string& fontFile, const std::string& original) {
+  std::vector<uint8_t> bytes;
+  if (std::optional<BuildFailure> failure = ReadGameFontFile(fontFile, &bytes)) return failure;
+  std::random_device seed;
+  std::mt19937 random(seed());
+  std::string temporary;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  for (int attempt = 0; attempt < 16 && file == INVALID_HANDLE_VALUE; ++attempt) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".new-%08x", static_cast<unsigned>(random()));
+    temporary = original + suffix;
+    file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS) {
+      break;
+    }
+  }
+  if (file == INVALID_HANDLE_VALUE) return BuildFailure{FailureKind::kWriteFailed, original, GetLastError()};
+  DWORD written = 0;
+  bool done = WriteFile(file, bytes.data(), fontfile::kFileSize, &written, nullptr) &&
+              written == fontfile::kFileSize && FlushFileBuffers(file);
+  DWORD error = done ? 0 : GetLastError();
+  if (!CloseHandle(file) && done) {
+    error = GetLastError();
+    done = false;
+  }
+  // Without MOVEFILE_REPLACE_EXISTING: an original that appeared meanwhile is never overwritten.
+  if (done && !MoveFileExA(temporary.c_str(), original.c_str(), MOVEFILE_WRITE_THROUGH)) {
+    error = GetLastError();
+    done = false;
+  }
+  if (done) return std::nullopt;
+  DeleteFileA(temporary.c_str());
+  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return BuildFailure{FailureKind::kOriginalExists, original};
+  return BuildFailure{FailureKind::kWriteFailed, original, error};
+}
+
+bool MadeFromCarriedFontFile(const std::string& fontFile) {
+  HMODULE module = GetModuleHandleA(nullptr);
+  HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(kFontFileResource), "DATA");
+  if (resource == nullptr) return false;
+  HGLOBAL loaded = LoadResource(module, resource);
+  const auto* carried = static_cast<const uint8_t*>(LockResource(loaded));
+  const fontfile::GlyphTable& table = fontfile::kGlyphTables[0];
+  const uint32_t length = table.firstCodeCell - table.tableOffset;  // the half-width cells, which no pass draws
+  std::vector<uint8_t> cells(length, 0);
+  const bool same = carried != nullptr && SizeofResource(module, resource) >= fontfile::kFileSize &&
+                    ReadFileBytes(fontFile.c_str(), cells.data(), table.tableOffset, length) == int32_t(length) &&
+                    std::memcmp(cells.data(), carried + table.tableOffset, length) == 0;
+  FreeResource(loaded);
+  return same;
+}
+
+std::optional<BuildFailure> RestoreOriginal(const std::string& directory) {
+  const std::string original = OriginalFilePathIn(directory);
+  if (KindOfPath(original.c_str()) == PathKind::kMissing) return BuildFailure{FailureKind::kNoOriginal, original};
+  std::vector<uint8_t> bytes;
+  if (std::optional<BuildFailure> failure = ReadGameFontFile(original, &bytes)) return failure;
+  const std::string fontFile = FontFilePathIn(directory);
+  const PathKind target = KindOfPath(fontFile.c_str());
+  if (target == PathKind::kDirectory || target == PathKind::kOther) return BuildFailure{FailureKind::kNotRegularFile, fontFile};
+  DWORD error = 0;
+  if (!ReplaceFileWith(fontFile, bytes.data(), fontfile::kFileSize, &error)) {
+    return BuildFailure{FailureKind::kReplaceFailed, fontFile, error};
+  }
+  return std::nullopt;
+}

@@ -1,0 +1,64 @@
+#include "cli/PreviewSheet.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fontbuild/BuildFixture.h"
+
+namespace {
+
+TEST(PreviewSheet, SampleCharactersAreShownByTheCellsTheBuildDrawsThemInto) {
+  const std::string carried = CarriedResource(130);
+  const std::vector<uint8_t> file(carried.begin(), carried.end());
+  // Slot 607 holds code 0x889F, which the code map gives 0x8184 (亞) and the variant map turns into 亚.
+  struct Case {
+    std::string textUtf8;
+    SampleCell::Kind kind;
+    uint32_t index;
+  };
+  const std::vector<Case> cases = {
+      {"亚", SampleCell::Kind::kCodeSlot, 607},
+      {"亞", SampleCell::Kind::kCodeSlot, 607},  // the traditional form, by its simplified one's cell
+      {"　", SampleCell::Kind::kCodeSlot, 0},    // 0xA1A1, mapped from slot 0's 0x8140
+      {" ", SampleCell::Kind::kHalfWidth, 0},
+      {"A", SampleCell::Kind::kHalfWidth, 0x21},
+      {"~", SampleCell::Kind::kHalfWidth, 0x5E},
+      {"\x7F", SampleCell::Kind::kMissing, 0},
+      {"\t", SampleCell::Kind::kMissing, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.textUtf8);
+    const auto cells = LocateSample(file, Utf8ToGbk(c.textUtf8), CarriedResource(131), CarriedResource(133));
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_EQ(cells[0].kind, c.kind);
+    if (c.kind != SampleCell::Kind::kMissing) {
+      EXPECT_EQ(cells[0].index, c.index);
+    }
+  }
+  EXPECT_EQ(MappedSlots(file, CarriedResource(131)).size(), 4893u) << "the slots a build redraws";
+}
+
+TEST(PreviewSheet, ThePictureHasARowPerTableAndFileAndALineForTheSample) {
+  const std::string carried = CarriedResource(130);
+  const std::vector<uint8_t> file(carried.begin(), carried.end());
+  PreviewSheet sheet;
+  sheet.after = &file;
+  sheet.slots = {607, 700};
+  std::vector<uint8_t> single;
+  ASSERT_EQ(EncodePreviewSheet(sheet, &single), "");
+  sheet.before = &file;
+  sheet.sample = LocateSample(file, Utf8ToGbk("亚A"), CarriedResource(131), CarriedResource(133));
+  std::vector<uint8_t> both;
+  ASSERT_EQ(EncodePreviewSheet(sheet, &both), "");
+  auto height = [](const std::vector<uint8_t>& png) {
+    return uint32_t{png[20]} << 24 | uint32_t{png[21]} << 16 | uint32_t{png[22]} << 8 | png[23];
+  };
+  // A before row and a sample line in each table: one more row of each table's cells.
+  EXPECT_EQ(height(both) - height(single), 20u + 24 + 64 + 3 * 6 + 20 + 24 + 64 + 3 * 6);
+  sheet.slots = {7832};
+  EXPECT_NE(EncodePreviewSheet(sheet, &both), "");
+}
+
+}  // namespace
