@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "app/MainDialogTemplate.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/QtMessageBox.h"
+#include "app/qt/QtTranslations.h"
 #include "TempDir.h"
 #include "dict/HMCStringDict.h"
 #include "fontbuild/FaceCheck.h"
@@ -365,6 +367,27 @@ TEST_F(MainWindowTest, MessageBoxesHaveNoOwnerAndLeaveTheWindowEnabled) {
     EXPECT_EQ(ShowQtMessageBox(c.text, c.caption, c.type), IDOK);
     EXPECT_TRUE(inspected) << c.title.toStdString();
   }
+}
+
+// Qt's standard texts in Chinese whatever the locale (the tests run in C): the program's own boxes and
+// any standard buttons read 确定 and 取消.
+TEST_F(MainWindowTest, QtsOwnTextsAreChinese) {
+  QTranslator* translator = InstallQtChineseTranslations(*QCoreApplication::instance());
+  ASSERT_NE(translator, nullptr) << "qtbase_zh_CN not found: qt6-translations-l10n installed?";
+  QMessageBox standard(QMessageBox::NoIcon, QStringLiteral("t"), QStringLiteral("b"),
+                       QMessageBox::Ok | QMessageBox::Cancel);
+  EXPECT_EQ(standard.button(QMessageBox::Ok)->text(), QString::fromUtf8("确定"));
+  EXPECT_EQ(standard.button(QMessageBox::Cancel)->text(), QString::fromUtf8("取消"));
+
+  QString shownOk;
+  WhenShown<QMessageBox>([&](QMessageBox* box) {
+    shownOk = box->button(QMessageBox::Ok)->text();
+    box->button(QMessageBox::Ok)->click();
+  });
+  ShowQtMessageBox("\xCC\xE1\xCA\xBE", "\xC7\xEB\xCF\xC8\xD1\xA1\xD4\xF1\xD7\xD6\xCC\xE5\xA3\xA1", MB_OK);
+  EXPECT_EQ(shownOk, QString::fromUtf8("确定"));
+  QCoreApplication::removeTranslator(translator);
+  delete translator;
 }
 
 }  // namespace
