@@ -340,6 +340,22 @@ TEST(FaceChooserTest, ListsTheFacesTheBuildAccepts) {
 TEST_F(MainWindowTest, ChooserOpensOnTheChoiceAndDrawsItsSampleAsTheBuild) {
   ShowAndActivate();
   const BuildSettingsData kept = BuildSettings;
+  // Before any choice: on the face the preview draws in, its sample the preview's own first line.
+  BuildSettings.FaceName[0] = 0;
+  BuildSettings.Weight = 0;
+  BuildSettings.Italic = 0;
+  bool firstSeen = false;
+  WhenShown<QDialog>([&](QDialog* dialog) {
+    auto* chooser = dynamic_cast<FaceChooser*>(dialog);
+    ASSERT_NE(chooser, nullptr);
+    firstSeen = true;
+    EXPECT_EQ(chooser->SampleGlyphs().levels, window->PreviewGlyphs(kPreviewLine1)->levels)
+        << "opened on " << chooser->Choice().family;
+    chooser->reject();
+  });
+  EXPECT_FALSE(ChooseFontWithDialog(window.get()).has_value());
+  EXPECT_TRUE(firstSeen);
+
   std::strcpy(BuildSettings.FaceName, "\xCE\xC4\xC8\xAA\xE6\xE4\xCE\xA2\xC3\xD7\xBA\xDA");  // 文泉驿微米黑
   BuildSettings.Weight = 700;
   BuildSettings.Italic = 0;

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/MainDialogTemplate.h"
+#include "fontbuild/GlyphDrawing.h"
 #include "platform/GlyphSources.h"
 #include "util/Gbk.h"
 
@@ -112,9 +113,13 @@ FaceChooser::FaceChooser(std::vector<ChooserFace> faces, const ChosenFace& curre
   layout->addWidget(sample_);
   layout->addWidget(buttons_);
 
-  // The current choice by any of its names; before any, the face the preview starts with.
-  const std::string wanted = InstalledFamily(
-      current.family.empty() ? std::string(main_dialog::kFirstPreviewFace) : Utf8ToGbk(current.family));
+  // The current choice by any of its names; before any, the face the preview starts with draws in.
+  std::string wanted;
+  if (!current.family.empty()) {
+    wanted = InstalledFamily(Utf8ToGbk(current.family));
+  } else if (const auto first = CreatePassFace(main_dialog::kFirstPreviewFace, 24, false, false)) {
+    wanted = InstalledFamily(Utf8ToGbk(first->family));
+  }
   int row = 0;
   for (size_t i = 0; i < faces_.size(); ++i) {
     if (!wanted.empty() && faces_[i].family == wanted) row = static_cast<int>(i);

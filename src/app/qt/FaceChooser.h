@@ -34,8 +34,8 @@ std::vector<ChooserFace> ChooserFaces();
 
 class FaceChooser : public QDialog {
  public:
-  // Opens on `current` when it is one of `faces` (by any of its names), else on the face the preview
-  // starts with, else on the first.
+  // Opens on `current` when it is one of `faces` (by any of its names); with none chosen, on the face
+  // the preview starts with draws in; else on the first.
   FaceChooser(std::vector<ChooserFace> faces, const ChosenFace& current, QWidget* owner);
 
   ChosenFace Choice() const;
