@@ -10,6 +10,7 @@
 #include "app/qt/Artwork.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/QtMessageBox.h"
+#include "app/qt/QtTranslations.h"
 #include "app/qt/StartupMessages.h"
 #include "fontbuild/FontBuild.h"
 #include "platform/MessageBoxSink.h"
@@ -58,6 +59,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("velmora-fonttool"));
   QGuiApplication::setDesktopFileName(QStringLiteral("velmora-fonttool"));
   QApplication::setWindowIcon(ApplicationIcon());
+  if (InstallQtChineseTranslations(application) == nullptr)
+    std::fprintf(stderr, "velmora-fonttool: Qt's Chinese translations (qtbase_zh_CN) are not installed; "
+                         "standard buttons keep their English texts\n");
   SetMessageBoxSink(&ShowQtMessageBox);
 
   MainWindowServices services;

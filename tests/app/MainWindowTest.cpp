@@ -4,26 +4,33 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFontDialog>
+#include <QDialogButtonBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "app/MainDialogTemplate.h"
+#include "app/qt/FaceChooser.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/QtMessageBox.h"
+#include "app/qt/QtTranslations.h"
 #include "TempDir.h"
 #include "dict/HMCStringDict.h"
 #include "fontbuild/FaceCheck.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/GlyphCell.h"
+#include "platform/GlyphSources.h"
 #include "platform/Win32.h"
 #include "util/Gbk.h"
 
@@ -310,25 +317,91 @@ TEST_F(MainWindowTest, KeysHaveNoDialogMeaningAndCloseQuitsWithZero) {
   EXPECT_EQ(quits, std::vector<int>{0});
 }
 
-TEST_F(MainWindowTest, QtsFontDialogOffersTheEffectsAndIsOwnedByTheWindow) {
+// The chooser lists exactly the faces a build accepts, under their Chinese names where they have one.
+TEST(FaceChooserTest, ListsTheFacesTheBuildAccepts) {
+  const std::vector<ChooserFace> faces = ChooserFaces();
+  std::vector<std::string> families;
+  for (const ChooserFace& face : faces) families.push_back(face.family);
+  EXPECT_EQ(families, ListChineseFaces());
+  EXPECT_EQ(std::count(families.begin(), families.end(), "DejaVu Sans"), 0) << "no Chinese characters";
+  const auto shown = [&](const std::string& family) {
+    for (const ChooserFace& face : faces) {
+      if (face.family == family) return face.shown.toStdString();
+    }
+    return std::string("(not listed)");
+  };
+  EXPECT_EQ(shown("WenQuanYi Micro Hei"), "文泉驿微米黑（WenQuanYi Micro Hei）") << "the simplified name";
+  EXPECT_EQ(shown("AR PL KaitiM GB"), "文鼎ＰＬ简中楷（AR PL KaitiM GB）");
+  EXPECT_EQ(shown("AR PL UMing CN"), "AR PL UMing CN") << "no Chinese name";
+}
+
+// Opened from the window on the current choice; the sample line is the build's cells for what is ticked;
+// only bold and italic are offered; confirmed, the choice comes back as a font, cancelled, nothing.
+TEST_F(MainWindowTest, ChooserOpensOnTheChoiceAndDrawsItsSampleAsTheBuild) {
   ShowAndActivate();
+  const BuildSettingsData kept = BuildSettings;
+  // Before any choice: on the face the preview draws in, its sample the preview's own first line.
+  BuildSettings.FaceName[0] = 0;
+  BuildSettings.Weight = 0;
+  BuildSettings.Italic = 0;
+  bool firstSeen = false;
+  WhenShown<QDialog>([&](QDialog* dialog) {
+    auto* chooser = dynamic_cast<FaceChooser*>(dialog);
+    ASSERT_NE(chooser, nullptr);
+    firstSeen = true;
+    EXPECT_EQ(chooser->SampleGlyphs().levels, window->PreviewGlyphs(kPreviewLine1)->levels)
+        << "opened on " << chooser->Choice().family;
+    chooser->reject();
+  });
+  EXPECT_FALSE(ChooseFontWithDialog(window.get()).has_value());
+  EXPECT_TRUE(firstSeen);
+
+  std::strcpy(BuildSettings.FaceName, "\xCE\xC4\xC8\xAA\xE6\xE4\xCE\xA2\xC3\xD7\xBA\xDA");  // 文泉驿微米黑
+  BuildSettings.Weight = 700;
+  BuildSettings.Italic = 0;
+  const std::string face = "WenQuanYi Micro Hei";
   for (const bool confirm : {false, true}) {
     bool inspected = false;
-    WhenShown<QFontDialog>([&](QFontDialog* dialog) {
+    WhenShown<QDialog>([&](QDialog* dialog) {
+      auto* chooser = dynamic_cast<FaceChooser*>(dialog);
+      ASSERT_NE(chooser, nullptr);
       inspected = true;
-      EXPECT_EQ(dialog->parentWidget(), window.get());
-      EXPECT_TRUE(dialog->isModal());
-      EXPECT_TRUE(dialog->testOption(QFontDialog::DontUseNativeDialog));
-      QStringList effects;
-      for (QCheckBox* box : dialog->findChildren<QCheckBox*>()) effects << box->text().remove('&');
-      EXPECT_TRUE(effects.contains(QStringLiteral("Underline"))) << effects.join(',').toStdString();
-      EXPECT_TRUE(effects.contains(QStringLiteral("Strikeout"))) << effects.join(',').toStdString();
-      confirm ? dialog->accept() : dialog->reject();
+      EXPECT_EQ(chooser->parentWidget(), window.get());
+      EXPECT_TRUE(chooser->isModal());
+      EXPECT_EQ(chooser->windowTitle(), QString::fromUtf8("选择字体"));
+      EXPECT_EQ(chooser->Choice().family, face) << "opened on the current choice, by its Chinese name";
+      EXPECT_TRUE(chooser->BoldBox()->isChecked());
+      EXPECT_FALSE(chooser->ItalicBox()->isChecked());
+      EXPECT_EQ(chooser->findChildren<QCheckBox*>().size(), 2) << "bold and italic, no effects";
+      EXPECT_EQ(chooser->Buttons()->button(QDialogButtonBox::Ok)->text(), QString::fromUtf8("确定"));
+      EXPECT_EQ(chooser->Buttons()->button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8("取消"));
+
+      // Typing any part of a name, Chinese or not, picks the first face it fits.
+      EXPECT_EQ(chooser->focusWidget(), chooser->FindField()) << "typing goes to the find field";
+      chooser->FindField()->setText(QString::fromUtf8("简中楷"));  // as an input method enters it
+      EXPECT_EQ(chooser->Choice().family, "AR PL KaitiM GB");
+      chooser->FindField()->clear();
+      QTest::keyClicks(chooser->FindField(), QStringLiteral("micro HEI"));
+      EXPECT_EQ(chooser->Choice().family, face);
+
+      const std::vector<uint8_t> bold = chooser->SampleGlyphs().levels;
+      EXPECT_EQ(bold, RenderPreviewLine(kPreviewText1, face, FaceStyle{0, true, false, {}}).levels);
+      chooser->ItalicBox()->setChecked(true);
+      EXPECT_EQ(chooser->SampleGlyphs().levels, RenderPreviewLine(kPreviewText1, face, FaceStyle{0, true, true, {}}).levels);
+      EXPECT_NE(chooser->SampleGlyphs().levels, bold);
+      confirm ? chooser->Buttons()->button(QDialogButtonBox::Ok)->click()
+              : chooser->Buttons()->button(QDialogButtonBox::Cancel)->click();
     });
     const std::optional<QFont> font = ChooseFontWithDialog(window.get());
     EXPECT_TRUE(inspected);
-    EXPECT_EQ(font.has_value(), confirm);
+    ASSERT_EQ(font.has_value(), confirm);
+    if (confirm) {
+      EXPECT_EQ(FaceNameOf(*font).toStdString(), face);
+      EXPECT_TRUE(IsBoldWeight(font->weight()));
+      EXPECT_TRUE(font->italic());
+    }
   }
+  BuildSettings = kept;
 }
 
 TEST_F(MainWindowTest, MessageBoxesHaveNoOwnerAndLeaveTheWindowEnabled) {
@@ -365,6 +438,27 @@ TEST_F(MainWindowTest, MessageBoxesHaveNoOwnerAndLeaveTheWindowEnabled) {
     EXPECT_EQ(ShowQtMessageBox(c.text, c.caption, c.type), IDOK);
     EXPECT_TRUE(inspected) << c.title.toStdString();
   }
+}
+
+// Qt's standard texts in Chinese whatever the locale (the tests run in C): the program's own boxes and
+// any standard buttons read 确定 and 取消.
+TEST_F(MainWindowTest, QtsOwnTextsAreChinese) {
+  QTranslator* translator = InstallQtChineseTranslations(*QCoreApplication::instance());
+  ASSERT_NE(translator, nullptr) << "qtbase_zh_CN not found: qt6-translations-l10n installed?";
+  QMessageBox standard(QMessageBox::NoIcon, QStringLiteral("t"), QStringLiteral("b"),
+                       QMessageBox::Ok | QMessageBox::Cancel);
+  EXPECT_EQ(standard.button(QMessageBox::Ok)->text(), QString::fromUtf8("确定"));
+  EXPECT_EQ(standard.button(QMessageBox::Cancel)->text(), QString::fromUtf8("取消"));
+
+  QString shownOk;
+  WhenShown<QMessageBox>([&](QMessageBox* box) {
+    shownOk = box->button(QMessageBox::Ok)->text();
+    box->button(QMessageBox::Ok)->click();
+  });
+  ShowQtMessageBox("\xCC\xE1\xCA\xBE", "\xC7\xEB\xCF\xC8\xD1\xA1\xD4\xF1\xD7\xD6\xCC\xE5\xA3\xA1", MB_OK);
+  EXPECT_EQ(shownOk, QString::fromUtf8("确定"));
+  QCoreApplication::removeTranslator(translator);
+  delete translator;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What a newcomer does, on an X server of its own (Xvfb): start the window program, choose a Chinese
-# face in the font dialog (one lacking some characters: a notice says so), see the preview change, save, get the success box and find the rebuilt
+# face in our chooser (one lacking some characters: a notice says so), see the preview change, save, get the success box and find the rebuilt
 # F_FONTJ.vlm beside the program, the same file the command-line builder makes with that face.
 # The program runs from a copy in a scratch directory, since it writes beside itself.
 #   choose_and_save_test.sh PROGRAM FONTBUILD X11_WINDOW_TOOL FACE

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "app/MainDialogTemplate.h"
 #include "app/windows/MainDialogWin32.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/Messages.h"
+#include "fontbuild/PreviewLine.h"
 #include "platform/MessageBoxSink.h"
 
 namespace {
@@ -191,6 +193,83 @@ TEST_F(MainDialog, PreviewLinesAreBeigeWithoutBackground) {
   EXPECT_EQ(MainDialogProc(dialog_, WM_ERASEBKGND, 0, 0), 1) << "the paint covers the client area";
 }
 
+// A context's pixels as 0x00RRGGBB, rows top down.
+std::vector<uint32_t> Grab(HDC source, int width, int height) {
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof format.bmiHeader;
+  format.bmiHeader.biWidth = width;
+  format.bmiHeader.biHeight = -height;
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 32;
+  format.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC memory = CreateCompatibleDC(nullptr);
+  HGDIOBJ replaced = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
+  GdiFlush();
+  const auto* first = static_cast<const uint32_t*>(bits);
+  std::vector<uint32_t> pixels(first, first + static_cast<size_t>(width) * height);
+  SelectObject(memory, replaced);
+  DeleteDC(memory);
+  DeleteObject(bitmap);
+  for (uint32_t& pixel : pixels) pixel &= 0x00FFFFFF;
+  return pixels;
+}
+
+// The first preview line as the window shows it: the background picture, and over it, from the top left
+// of the line's rectangle, the build's 24-pixel cells of the line's text in the preview's beige
+// (level v of 15 weighs the beige v/15). Nothing else in the rectangle: no text of the static's own.
+void ExpectFirstLineIsTheCells(HWND dialog, const std::string& faceGbk) {
+  ShowWindow(dialog, SW_SHOWNOACTIVATE);
+  UpdateWindow(dialog);
+  const PreviewLineImage cells = RenderPreviewLine(main_dialog::kPreviewText1, faceGbk, FaceStyle{});
+  ASSERT_EQ(cells.height, 24u);
+  ASSERT_GT(std::count_if(cells.levels.begin(), cells.levels.end(), [](uint8_t v) { return v > 0; }), 500)
+      << "the line has glyphs";
+
+  constexpr int kWidth = 1023, kHeight = 764;
+  HDC window = GetDC(dialog);
+  const std::vector<uint32_t> shown = Grab(window, kWidth, kHeight);
+  ReleaseDC(dialog, window);
+  HBITMAP pictureBitmap = LoadBitmapW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(104));
+  ASSERT_NE(pictureBitmap, nullptr);
+  HDC pictureContext = CreateCompatibleDC(nullptr);
+  HGDIOBJ replaced = SelectObject(pictureContext, pictureBitmap);
+  const std::vector<uint32_t> picture = Grab(pictureContext, kWidth, kHeight);
+  SelectObject(pictureContext, replaced);
+  DeleteDC(pictureContext);
+  DeleteObject(pictureBitmap);
+
+  const RECT line = {278, 579, 278 + 620, 579 + 26};
+  const uint32_t beige[3] = {0xEE, 0xDE, 0xCE};  // red, green, blue
+  int differing = 0;
+  for (int y = line.top; y < line.bottom; ++y) {
+    for (int x = line.left; x < line.right; ++x) {
+      const int cx = x - line.left, cy = y - line.top;
+      const int level = cx < static_cast<int>(cells.width) && cy < static_cast<int>(cells.height)
+                            ? cells.levels[static_cast<size_t>(cy) * cells.width + cx]
+                            : 0;
+      const uint32_t under = picture[static_cast<size_t>(y) * kWidth + x];
+      uint32_t expected = 0;
+      for (int channel = 0; channel < 3; ++channel) {
+        const uint32_t value = (under >> (16 - 8 * channel)) & 0xFF;
+        expected |= ((value * (15 - level) + beige[channel] * level + 7) / 15) << (16 - 8 * channel);
+      }
+      const uint32_t actual = shown[static_cast<size_t>(y) * kWidth + x];
+      if (actual != expected && ++differing <= 5) {
+        ADD_FAILURE() << "at (" << cx << ", " << cy << ") level " << level << ": shown " << std::hex << actual
+                      << ", expected " << expected;
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0) << "pixels of the first preview line unlike the cells over the picture";
+}
+
+TEST_F(MainDialog, PreviewShowsTheBuildsCellsOverThePicture) {
+  ExpectFirstLineIsTheCells(dialog_, "\xCB\xCE\xCC\xE5");  // 宋体, before any choice
+}
+
 TEST_F(MainDialog, CommandsQuitOnlyForOkAndCancel) {
   int exitCode = -1;
   struct Case {
@@ -309,6 +388,7 @@ TEST_F(MainDialog, ChooseInTheSystemChooserThenSave) {
   EXPECT_EQ(record.lfHeight, 24) << "whatever size was chosen";
   EXPECT_EQ(record.lfWeight, FW_THIN);
   EXPECT_EQ(record.lfQuality, ANTIALIASED_QUALITY);
+  ExpectFirstLineIsTheCells(dialog_, "WenQuanYi Micro Hei");
 
   g_shown.clear();
   EXPECT_EQ(MainDialogProc(dialog_, WM_COMMAND, MAKEWPARAM(1002, BN_CLICKED), 0), 0);

@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QMimeData>
-#include <QFontDialog>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -20,6 +19,7 @@
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/PreviewLine.h"
 #include "app/qt/Artwork.h"
+#include "app/qt/FaceChooser.h"
 #include "util/Gbk.h"
 
 namespace {
@@ -73,12 +73,13 @@ const QColor kFallbackBackground(14, 11, 18);
 }  // namespace
 
 std::optional<QFont> ChooseFontWithDialog(QWidget* owner) {
-  bool confirmed = false;
-  // Qt's own dialog, not the desktop's: only that one always offers strike-out and underline.
-  // It starts from the default font, not from the last choice.
-  const QFont font = QFontDialog::getFont(&confirmed, QFont(), owner, FromGbk(kChooseFontText),
-                                          QFontDialog::DontUseNativeDialog);
-  if (!confirmed) return std::nullopt;
+  const ChosenFace current{GbkToUtf8(BuildSettings.FaceName), IsBoldWeight(BuildSettings.Weight),
+                           BuildSettings.Italic != 0};
+  const std::optional<ChosenFace> choice = ChooseFaceForBuild(owner, current);
+  if (!choice) return std::nullopt;
+  QFont font(QString::fromStdString(choice->family));
+  font.setWeight(choice->bold ? QFont::Bold : QFont::Normal);
+  font.setItalic(choice->italic);
   return font;
 }
 

@@ -18,7 +18,8 @@ class QLabel;
 class QPushButton;
 struct BuildSettingsData;
 
-// Qt's font dialog, with its effects (strike-out, underline), owned by `owner`. Nothing when cancelled.
+// The chooser of faces for the build (FaceChooser.h), owned by `owner`, opened on the current choice of
+// BuildSettings. Nothing when cancelled.
 std::optional<QFont> ChooseFontWithDialog(QWidget* owner);
 
 // Where the window's outside work goes; tests put recorders here.

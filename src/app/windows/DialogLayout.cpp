@@ -35,6 +35,11 @@ void LayOutAtTemplatePixels(HWND dialog) {
     if (entry.kind == main_dialog::ControlKind::PushButton && ButtonFont() != nullptr) {
       SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(ButtonFont()), FALSE);
     }
+    if (entry.kind == main_dialog::ControlKind::Static && main_dialog::IsPreviewLine(entry.id)) {
+      // Drawn by the dialog from the glyph cells (WM_DRAWITEM); the static keeps its text and font.
+      const LONG style = GetWindowLongW(control, GWL_STYLE);
+      SetWindowLongW(control, GWL_STYLE, (style & ~SS_TYPEMASK) | SS_OWNERDRAW);
+    }
     control = GetWindow(control, GW_HWNDNEXT);
   }
 }

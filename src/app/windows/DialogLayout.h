@@ -6,7 +6,8 @@
 #include "platform/Win32.h"
 
 // Sizes the frame so that the client area is exactly the template's, places every control at its
-// template rectangle and gives the buttons a font that has their characters.
+// template rectangle, gives the buttons a font that has their characters and makes the preview
+// lines owner-drawn.
 void LayOutAtTemplatePixels(HWND dialog);
 
 // Moves the window's frame to (x, y), or as near as the work area of its screen allows.

@@ -6,17 +6,18 @@
 #undef ChooseFont
 
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "app/MainDialogRouting.h"
 #include "app/MainDialogTemplate.h"
 #include "app/windows/DialogLayout.h"
+#include "app/windows/PreviewCanvas.h"
 #include "fontbuild/FontBuild.h"
+#include "fontbuild/PreviewLine.h"
 #include "platform/windows/WideText.h"
 
 namespace {
-
-constexpr int kBackgroundBitmap = 104;
 
 // Carries out what the routing decides, with the real window operations. Texts and face names are
 // GBK in the core; they reach the window as UTF-16, so that they read right whatever the system's
@@ -27,12 +28,21 @@ class Win32DialogActions : public MainDialogActions {
   void SetColourContext(HDC context) { colourContext_ = context; }
 
   void MoveWindowTo(int x, int y) override { MoveIntoWorkArea(dialog_, x, y); }
+  // The statics keep their texts and font, but draw neither: a preview line shows the glyph cells
+  // of its text, drawn as the build draws them (PreviewCanvas).
   void SetControlText(int controlId, const char* text) override {
     SetDlgItemTextW(dialog_, controlId, WideFromGbk(text).c_str());
+    if (!main_dialog::IsPreviewLine(controlId)) return;
+    lineTexts_[controlId] = text;
+    if (const auto font = lineFonts_.find(controlId); font != lineFonts_.end()) DrawLine(controlId, font->second);
   }
   void SetControlFont(int controlId, const PreviewFont& font) override {
     if (previewFont_ == nullptr || !(font == previewFontShape_)) ReplacePreviewFont(font);
     SendMessageW(GetDlgItem(dialog_, controlId), WM_SETFONT, reinterpret_cast<WPARAM>(previewFont_), TRUE);
+    if (main_dialog::IsPreviewLine(controlId)) {
+      lineFonts_[controlId] = font;
+      DrawLine(controlId, font);
+    }
     // The three lines take the new font one after another; the old one goes once none draws with it.
     if (retiredFont_ != nullptr &&
         controlId == main_dialog::kPreviewLines[std::size(main_dialog::kPreviewLines) - 1]) {
@@ -47,23 +57,29 @@ class Win32DialogActions : public MainDialogActions {
   void PaintBackground() override {
     PAINTSTRUCT paint;
     HDC target = BeginPaint(dialog_, &paint);
-    auto* module = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog_, GWLP_HINSTANCE));
-    HBITMAP picture = LoadBitmapA(module, MAKEINTRESOURCEA(kBackgroundBitmap));
-    if (picture == nullptr) {
+    HDC canvas = Canvas();
+    if (canvas == nullptr) {
       // The picture is part of the program itself: without it the program is damaged.
       EndPaint(dialog_, &paint);
       MessageBoxW(nullptr, L"程序文件已损坏：无法载入背景图片。", L"错误", MB_OK | MB_ICONERROR);
       ExitProcess(1);
     }
-    BITMAP size{};
-    GetObjectA(picture, sizeof size, &size);
-    HDC memory = CreateCompatibleDC(nullptr);
-    HGDIOBJ replaced = SelectObject(memory, picture);
-    BitBlt(target, 0, 0, size.bmWidth, size.bmHeight, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, replaced);
-    DeleteDC(memory);
-    DeleteObject(picture);
+    const RECT& area = paint.rcPaint;
+    BitBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, canvas, area.left,
+           area.top, SRCCOPY);
     EndPaint(dialog_, &paint);
+  }
+  // An owner-drawn preview static: its part of the composed client area.
+  bool DrawStatic(const DRAWITEMSTRUCT& item) {
+    if (item.CtlType != ODT_STATIC) return false;
+    HDC canvas = Canvas();
+    if (canvas == nullptr) return false;
+    POINT origin = {0, 0};
+    MapWindowPoints(item.hwndItem, dialog_, &origin, 1);
+    const RECT& area = item.rcItem;
+    BitBlt(item.hDC, area.left, area.top, area.right - area.left, area.bottom - area.top, canvas,
+           origin.x + area.left, origin.y + area.top, SRCCOPY);
+    return true;
   }
   void InvalidateAll() override { InvalidateRect(dialog_, nullptr, TRUE); }
   void UpdateNow() override { UpdateWindow(dialog_); }
@@ -129,8 +145,22 @@ class Win32DialogActions : public MainDialogActions {
     previewFontShape_ = font;
   }
 
+  HDC Canvas() {
+    return canvas_.Compose(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(dialog_, GWLP_HINSTANCE)));
+  }
+  void DrawLine(int controlId, const PreviewFont& font) {
+    const auto text = lineTexts_.find(controlId);
+    if (text == lineTexts_.end()) return;
+    canvas_.SetLine(controlId, RenderPreviewLine(text->second, font.faceName,
+                                                 FaceStyle{0, IsBoldWeight(font.weight), font.italic, {}}));
+    RedrawWindow(dialog_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  }
+
   HWND dialog_ = nullptr;
   HDC colourContext_ = nullptr;
+  PreviewCanvas canvas_;
+  std::map<int, std::string> lineTexts_;  // GBK
+  std::map<int, PreviewFont> lineFonts_;
   LOGFONTA chosenLogFont_{};
   std::string chosenFace_;  // UTF-8
   HFONT previewFont_ = nullptr;
@@ -177,6 +207,8 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         return 0;
       return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
     }
+    case WM_DRAWITEM:
+      return g_actions.DrawStatic(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)) ? TRUE : FALSE;
     case WM_COMMAND:
       return RouteDialogMessage(DialogMessage::Command, wParam, lParam, BuildSettings, g_actions);
     case WM_DESTROY:

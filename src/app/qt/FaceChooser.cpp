@@ -1,0 +1,181 @@
+#include "app/qt/FaceChooser.h"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/MainDialogTemplate.h"
+#include "fontbuild/GlyphDrawing.h"
+#include "platform/GlyphSources.h"
+#include "util/Gbk.h"
+
+namespace {
+
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// Whether a name is written in Simplified Chinese: every double-byte character of it in GB2312's area.
+bool IsSimplifiedName(const std::string& utf8) {
+  const std::string gbk = Utf8ToGbk(utf8);
+  if (GbkToUtf8(gbk) != utf8) return false;
+  bool wide = false;
+  for (size_t i = 0; i < gbk.size(); ++i) {
+    const auto lead = static_cast<uint8_t>(gbk[i]);
+    if (lead < 0x80) continue;
+    const auto trail = i + 1 < gbk.size() ? static_cast<uint8_t>(gbk[++i]) : 0;
+    if (lead < 0xA1 || lead > 0xF7 || trail < 0xA1 || trail > 0xFE) return false;
+    wide = true;
+  }
+  return wide;
+}
+
+// A family's Chinese name: a simplified one first, else any other that is not ASCII; empty when none.
+std::string ChineseName(const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    if (IsSimplifiedName(name)) return name;
+  }
+  for (const std::string& name : names) {
+    for (const char c : name) {
+      if (static_cast<uint8_t>(c) >= 0x80) return name;
+    }
+  }
+  return {};
+}
+
+// Beige cells over the preview's dark band, as the window shows them.
+QImage SampleImage(const PreviewLineImage& line) {
+  using namespace main_dialog;
+  const QColor ink(RedOf(kPreviewTextColour), GreenOf(kPreviewTextColour), BlueOf(kPreviewTextColour));
+  const QColor band(14, 11, 18);
+  QImage image(static_cast<int>(std::max<uint32_t>(line.width, 1)), static_cast<int>(line.height), QImage::Format_RGB32);
+  image.fill(band);
+  for (uint32_t y = 0; y < line.height; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
+    for (uint32_t x = 0; x < line.width; ++x) {
+      const int level = line.levels[static_cast<size_t>(y) * line.width + x];
+      auto mix = [level](int under, int over) { return (under * (15 - level) + over * level + 7) / 15; };
+      row[x] = qRgb(mix(band.red(), ink.red()), mix(band.green(), ink.green()), mix(band.blue(), ink.blue()));
+    }
+  }
+  return image;
+}
+
+}  // namespace
+
+std::vector<ChooserFace> ChooserFaces() {
+  std::vector<ChooserFace> faces;
+  for (const std::string& family : ListChineseFaces()) {
+    std::vector<std::string> names;
+    InstalledFamily(Utf8ToGbk(family), &names);
+    const std::string chinese = ChineseName(names);
+    const QString shown = chinese.empty() ? QString::fromStdString(family)
+                                          : Text("%1（%2）").arg(QString::fromStdString(chinese),
+                                                                 QString::fromStdString(family));
+    faces.push_back({family, shown});
+  }
+  return faces;
+}
+
+FaceChooser::FaceChooser(std::vector<ChooserFace> faces, const ChosenFace& current, QWidget* owner)
+    : QDialog(owner), faces_(std::move(faces)) {
+  setWindowTitle(QString::fromStdString(GbkToUtf8(main_dialog::kChooseFontText)));
+  find_ = new QLineEdit(this);
+  find_->setPlaceholderText(Text("输入字体名称查找"));
+  list_ = new QListWidget(this);
+  for (const ChooserFace& face : faces_) list_->addItem(face.shown);
+  bold_ = new QCheckBox(Text("粗体"), this);
+  italic_ = new QCheckBox(Text("斜体"), this);
+  sample_ = new QLabel(this);
+  buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons_->button(QDialogButtonBox::Ok)->setText(Text("确定"));
+  buttons_->button(QDialogButtonBox::Cancel)->setText(Text("取消"));
+
+  auto* styles = new QHBoxLayout;
+  styles->addWidget(new QLabel(Text("字形："), this));
+  styles->addWidget(bold_);
+  styles->addWidget(italic_);
+  styles->addStretch();
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(new QLabel(Text("字体（已安装的中文字体）："), this));
+  layout->addWidget(find_);
+  layout->addWidget(list_);
+  layout->addLayout(styles);
+  layout->addWidget(new QLabel(Text("示例（游戏中的样子）："), this));
+  layout->addWidget(sample_);
+  layout->addWidget(buttons_);
+
+  // The current choice by any of its names; before any, the face the preview starts with draws in.
+  std::string wanted;
+  if (!current.family.empty()) {
+    wanted = InstalledFamily(Utf8ToGbk(current.family));
+  } else if (const auto first = CreatePassFace(main_dialog::kFirstPreviewFace, 24, false, false)) {
+    wanted = InstalledFamily(Utf8ToGbk(first->family));
+  }
+  int row = 0;
+  for (size_t i = 0; i < faces_.size(); ++i) {
+    if (!wanted.empty() && faces_[i].family == wanted) row = static_cast<int>(i);
+  }
+  if (!faces_.empty()) list_->setCurrentRow(row);
+  find_->setFocus();
+  bold_->setChecked(current.bold);
+  italic_->setChecked(current.italic);
+  DrawSample();
+
+  // Typing a name (English or Chinese, any part of it) picks the first face it fits.
+  connect(find_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty()) return;
+    for (int i = 0; i < list_->count(); ++i) {
+      if (list_->item(i)->text().contains(wanted, Qt::CaseInsensitive)) {
+        list_->setCurrentRow(i);
+        return;
+      }
+    }
+  });
+  connect(list_, &QListWidget::currentRowChanged, this, [this] { DrawSample(); });
+  connect(bold_, &QCheckBox::toggled, this, [this] { DrawSample(); });
+  connect(italic_, &QCheckBox::toggled, this, [this] { DrawSample(); });
+  connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
+  connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+ChosenFace FaceChooser::Choice() const {
+  ChosenFace choice;
+  const int row = list_->currentRow();
+  if (row >= 0 && row < static_cast<int>(faces_.size())) choice.family = faces_[static_cast<size_t>(row)].family;
+  choice.bold = bold_->isChecked();
+  choice.italic = italic_->isChecked();
+  return choice;
+}
+
+void FaceChooser::DrawSample() {
+  const ChosenFace choice = Choice();
+  sampleGlyphs_ = choice.family.empty()
+                      ? PreviewLineImage{}
+                      : RenderPreviewLine(main_dialog::kPreviewText1, Utf8ToGbk(choice.family),
+                                          FaceStyle{0, choice.bold, choice.italic, {}});
+  sample_->setPixmap(QPixmap::fromImage(SampleImage(sampleGlyphs_)));
+}
+
+std::optional<ChosenFace> ChooseFaceForBuild(QWidget* owner, const ChosenFace& current) {
+  std::vector<ChooserFace> faces = ChooserFaces();
+  if (faces.empty()) {
+    QMessageBox::information(owner, Text("提示"), Text("没有找到已安装的中文字体。请先安装一个中文字体。"));
+    return std::nullopt;
+  }
+  FaceChooser chooser(std::move(faces), current, owner);
+  if (chooser.exec() != QDialog::Accepted) return std::nullopt;
+  ChosenFace choice = chooser.Choice();
+  if (choice.family.empty()) return std::nullopt;
+  return choice;
+}
