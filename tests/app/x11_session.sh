@@ -30,8 +30,10 @@ fail() {
   exit 1
 }
 
-# Xvfb picks a free display number itself and writes it once it accepts connections.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display number itself and writes it once it accepts connections. -noreset: by
+# default the server resets when its last client leaves (each xdotool call is one), and refuses the
+# program's connection if it comes at that moment.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 deadline=$((SECONDS + 60))
 until [ -s "$work/display" ] || [ $SECONDS -ge $deadline ]; do
