@@ -7,6 +7,7 @@
 #include "CodePages.h"
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/GlyphCell.h"
+#include "platform/FontNameTable.h"
 #include "platform/posix/FontMatch.h"
 #include "platform/posix/GlyphRasterizer.h"
 
@@ -76,7 +77,7 @@ FontFace FindFace(const std::string& family) {
   const std::vector<fontmatch::FaceCandidate> sorted = fontmatch::SortFaces(request);
   for (const fontmatch::FaceCandidate& candidate : sorted) {
     for (const std::string& name : candidate.families) {
-      if (fontmatch::SameFamily(name, family)) return FontFace{candidate.file, candidate.index};
+      if (SameFaceName(name, family)) return FontFace{candidate.file, candidate.index};
     }
   }
   throw std::runtime_error("the face " + family + " is not installed");

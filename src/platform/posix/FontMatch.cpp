@@ -10,6 +10,8 @@
 #include <set>
 #include <tuple>
 
+#include "platform/FontNameTable.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig's configuration parser loses a few bytes inside FcInit that no caller can free; only that
 // library's own allocations are left out of leak reports.
@@ -103,7 +105,7 @@ std::vector<FaceCandidate> PrivateFacesOf(const std::string& family) {
   for (const auto& [file, entry] : PrivateFiles()) {
     for (const FaceCandidate& face : entry.faces) {
       if (std::any_of(face.families.begin(), face.families.end(),
-                      [&](const std::string& name) { return SameFamily(name, family); })) {
+                      [&](const std::string& name) { return SameFaceName(name, family); })) {
         found.push_back(face);
       }
     }
@@ -148,21 +150,6 @@ bool RemovePrivateFontFile(const std::string& file) {
 bool CharCoverage::Covers(char32_t codePoint) const {
   return charset_ != nullptr &&
          FcCharSetHasChar(static_cast<const FcCharSet*>(charset_.get()), static_cast<FcChar32>(codePoint));
-}
-
-bool SameFamily(std::string_view a, std::string_view b) {
-  auto next = [](std::string_view text, size_t& at) -> int {
-    while (at < text.size() && text[at] == ' ') ++at;
-    if (at == text.size()) return -1;
-    return std::tolower(static_cast<unsigned char>(text[at++]));
-  };
-  size_t i = 0, j = 0;
-  for (;;) {
-    const int x = next(a, i);
-    const int y = next(b, j);
-    if (x != y) return false;
-    if (x < 0) return true;
-  }
 }
 
 namespace {
@@ -247,7 +234,7 @@ int ChoosePrimaryFace(const std::vector<FaceCandidate>& sorted, const FaceReques
   };
   auto hasFamily = [&](const FaceCandidate& face) {
     return std::any_of(face.families.begin(), face.families.end(),
-                       [&](const std::string& family) { return SameFamily(family, request.family); });
+                       [&](const std::string& family) { return SameFaceName(family, request.family); });
   };
   auto first = [&](auto&& accept) -> int {
     for (size_t i = 0; i < sorted.size(); ++i) {
@@ -291,7 +278,7 @@ namespace {
 
 bool HasFamily(const FaceCandidate& face, const std::string& family) {
   return std::any_of(face.families.begin(), face.families.end(),
-                     [&](const std::string& name) { return SameFamily(name, family); });
+                     [&](const std::string& name) { return SameFaceName(name, family); });
 }
 
 }  // namespace
@@ -326,7 +313,7 @@ std::vector<std::string> SimplifiedChineseFamiliesByPreference() {
   for (const FaceCandidate& face : SortFaces(request)) {
     if (!face.simplifiedChinese || face.families.empty()) continue;
     if (std::none_of(families.begin(), families.end(),
-                     [&](const std::string& known) { return SameFamily(known, face.families.front()); })) {
+                     [&](const std::string& known) { return SameFaceName(known, face.families.front()); })) {
       families.push_back(face.families.front());
     }
   }

@@ -46,9 +46,6 @@ std::vector<FaceCandidate> SortFaces(const FaceRequest& request);
 // with the coverage; else, when no face has it, the best face of all. -1 for an empty list.
 int ChoosePrimaryFace(const std::vector<FaceCandidate>& sorted, const FaceRequest& request);
 
-// True when two family names are the same for fontconfig (case and blanks ignored).
-bool SameFamily(std::string_view a, std::string_view b);
-
 // Family names (each face's preferred one, UTF-8, sorted, once each) of the installed outline faces
 // that cover Simplified Chinese.
 std::vector<std::string> SimplifiedChineseFamilies();
