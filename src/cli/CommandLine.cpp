@@ -56,7 +56,7 @@ const ValueOption kValueOptions[] = {
     {"--dir", &CommandLine::directory},
     {"--base", &CommandLine::baseFontFile},
     {"--preview", &CommandLine::previewPng},
-    // ---- Style and the faces that draw (issue 11) ----
+    // ---- Style and the faces that draw ----
     {"--fallback", &CommandLine::fallbackFace},
 };
 
@@ -69,7 +69,7 @@ const FlagOption kFlags[] = {
     {"--quiet", &CommandLine::quiet},
     {"--help", &CommandLine::help},
     {"--version", &CommandLine::version},
-    // ---- Style and the faces that draw (issue 11) ----
+    // ---- Style and the faces that draw ----
     {"--bold", &CommandLine::bold},
     {"--italic", &CommandLine::italic},
     {"--verbose", &CommandLine::verbose},

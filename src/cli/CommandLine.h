@@ -14,7 +14,7 @@ struct CommandLine {
   bool help = false;
   bool version = false;
 
-  // ---- Style and the faces that draw (issue 11) ----
+  // ---- Style and the faces that draw ----
   std::string fallbackFace;  // UTF-8
   bool bold = false;
   bool italic = false;

@@ -21,7 +21,7 @@ enum class FailureKind {
   kNothingDrawn,       // table; subject: the face
   kReplaceFailed,      // subject: F_FONTJ.vlm; systemError
   kStopped,            // the build was asked to stop
-  // ---- Refused faces (issue 11) ----
+  // ---- Refused faces ----
   kFaceNotInstalled,    // subject: the face (GBK); number 1: it was the fallback face
   kFaceWithoutChinese,  // subject: the face (GBK): none of the Chinese characters the build draws
 

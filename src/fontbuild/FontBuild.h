@@ -49,7 +49,7 @@ struct FontBuildRequest {
   std::string baseFontFile;  // start from this game font file (only read); empty: the carried one
   BuildOutput output;
 
-  // ---- Style and the faces that draw (issue 11) ----
+  // ---- Style and the faces that draw ----
   bool bold = false;         // the family's own bold face when installed, else emboldened glyphs
   bool italic = false;       // the family's own italic face when installed, else slanted glyphs
   std::string fallbackFace;  // GBK: supplies what faceName lacks; empty: the platform's default order
@@ -103,7 +103,7 @@ struct FontBuildReport {
   std::string codeMapPath;    // the working files this build used
   std::string variantMapPath;
 
-  // ---- The face as the build checked it (issue 11) ----
+  // ---- The face as the build checked it ----
   std::optional<FaceCheck> faceCheck;  // set once the face was checked: the face built, what it lacks
   // ---- The player's own font file ----
   std::string fontFileFace;        // UTF-8: the face of the request's font file, when there was one
@@ -132,7 +132,7 @@ struct GlyphPassRequest {
   std::string variantMapPath;
   const BuildOutput* output = nullptr;  // null: standard output, no faults
 
-  // ---- Style and the faces that draw (issue 11) ----
+  // ---- Style and the faces that draw ----
   bool bold = false;
   bool italic = false;
   std::string fallbackFace;  // GBK; empty: the platform's default order
