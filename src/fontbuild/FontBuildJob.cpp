@@ -182,7 +182,7 @@ class BuildJob {
     const PathKind directory = KindOfTarget(request_.directory.c_str());
     if (directory != PathKind::kDirectory) {
       return Fail({FailureKind::kDirectoryUnusable, request_.directory,
-                   directory == PathKind::kMissing ? ERROR_PATH_NOT_FOUND : ERROR_DIRECTORY});
+                   static_cast<uint32_t>(directory == PathKind::kMissing ? ERROR_PATH_NOT_FOUND : ERROR_DIRECTORY)});
     }
     const PathKind target = KindOfPath(report_.fontFilePath.c_str());
     if (target == PathKind::kDirectory || target == PathKind::kOther) {
