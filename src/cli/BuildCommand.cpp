@@ -81,6 +81,11 @@ std::string CharacterList(const std::vector<uint32_t>& codes) {
   return characters;
 }
 
+const char* StyleName(const CommandLine& options) {
+  if (options.bold && options.italic) return "bold italic";
+  return options.bold ? "bold" : options.italic ? "italic" : "regular";
+}
+
 // What the face check found: a vertical face taken as its horizontal one, the style, and the characters
 // the face lacks with the face that supplied them.
 void PrintFaceLines(const FontBuildReport& report, const CommandLine& options) {
@@ -91,7 +96,7 @@ void PrintFaceLines(const FontBuildReport& report, const CommandLine& options) {
                 options.face.c_str(), GbkToUtf8(check.face).c_str());
   }
   if (options.bold || options.italic) {
-    std::printf("Style: %s\n", options.bold && options.italic ? "bold italic" : options.bold ? "bold" : "italic");
+    std::printf("Style: %s\n", StyleName(options));
   }
   if (check.lacking.empty()) return;
   std::printf("%s lacks %zu of the %u characters the game uses; they are drawn with %s%s\n", check.family.c_str(),
@@ -200,7 +205,7 @@ std::vector<SampleCell> Sample(const CommandLine& options, const std::vector<uin
 
 // The face, the style and the sizes a table was drawn with, for its label.
 std::string TableLabel(const CommandLine& options, const std::string& face, int table) {
-  return face + ", regular, " + std::to_string(fontfile::kGlyphTables[table].cellPixels) + " px" +
+  return face + ", " + StyleName(options) + ", " + std::to_string(fontfile::kGlyphTables[table].cellPixels) + " px" +
          TableAdjustment(options, table) + ": before, after";
 }
 
