@@ -1,7 +1,6 @@
 #include "fontbuild/GameFolder.h"
 
 #include <cstring>
-#include <random>
 #include <vector>
 
 #include "fontbuild/FontBuild.h"
@@ -34,35 +33,9 @@ std::string OriginalFilePathIn(const std::string& directory) { return FontFilePa
 std::optional<BuildFailure> KeepOriginal(const std::string& fontFile, const std::string& original) {
   std::vector<uint8_t> bytes;
   if (std::optional<BuildFailure> failure = ReadGameFontFile(fontFile, &bytes)) return failure;
-  std::random_device seed;
-  std::mt19937 random(seed());
-  std::string temporary;
-  HANDLE file = INVALID_HANDLE_VALUE;
-  for (int attempt = 0; attempt < 16 && file == INVALID_HANDLE_VALUE; ++attempt) {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".new-%08x", static_cast<unsigned>(random()));
-    temporary = original + suffix;
-    file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS) {
-      break;
-    }
-  }
-  if (file == INVALID_HANDLE_VALUE) return BuildFailure{FailureKind::kWriteFailed, original, GetLastError()};
-  DWORD written = 0;
-  bool done = WriteFile(file, bytes.data(), fontfile::kFileSize, &written, nullptr) &&
-              written == fontfile::kFileSize && FlushFileBuffers(file);
-  DWORD error = done ? 0 : GetLastError();
-  if (!CloseHandle(file) && done) {
-    error = GetLastError();
-    done = false;
-  }
-  // Without MOVEFILE_REPLACE_EXISTING: an original that appeared meanwhile is never overwritten.
-  if (done && !MoveFileExA(temporary.c_str(), original.c_str(), MOVEFILE_WRITE_THROUGH)) {
-    error = GetLastError();
-    done = false;
-  }
-  if (done) return std::nullopt;
-  DeleteFileA(temporary.c_str());
+  // A rename that never replaces: an original that appeared meanwhile is never overwritten.
+  DWORD error = 0;
+  if (CreateFileWith(original, bytes.data(), fontfile::kFileSize, &error)) return std::nullopt;
   if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return BuildFailure{FailureKind::kOriginalExists, original};
   return BuildFailure{FailureKind::kWriteFailed, original, error};
 }

@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <random>
 
-bool ReplaceFileWith(const std::string& path, const void* data, uint32_t size, DWORD* error) {
+namespace {
+
+// Writes a new file beside path, flushes it, and renames it to path with moveFlags.
+bool WriteBesideThenMove(const std::string& path, const void* data, uint32_t size, DWORD moveFlags, DWORD* error) {
   std::random_device seed;
   std::mt19937 random(seed());
   HANDLE file = INVALID_HANDLE_VALUE;
@@ -28,10 +31,20 @@ bool ReplaceFileWith(const std::string& path, const void* data, uint32_t size, D
     *error = GetLastError();
     done = false;
   }
-  if (done && !MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (done && !MoveFileExA(temporary.c_str(), path.c_str(), moveFlags)) {
     *error = GetLastError();
     done = false;
   }
   if (!done) DeleteFileA(temporary.c_str());
   return done;
+}
+
+}  // namespace
+
+bool ReplaceFileWith(const std::string& path, const void* data, uint32_t size, DWORD* error) {
+  return WriteBesideThenMove(path, data, size, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH, error);
+}
+
+bool CreateFileWith(const std::string& path, const void* data, uint32_t size, DWORD* error) {
+  return WriteBesideThenMove(path, data, size, MOVEFILE_WRITE_THROUGH, error);
 }
