@@ -1,6 +1,7 @@
 #include "fontbuild/FontFileFace.h"
 
 #include "fontbuild/FontBuild.h"
+#include "platform/FontNameTable.h"
 #include "platform/WorkDirectory.h"
 #include "util/FileAccess.h"
 
@@ -52,43 +53,6 @@ std::optional<TableSpan> FindTable(const Reader& file, uint64_t fontOffset, uint
   return std::nullopt;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | c >> 18);
-    out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// UTF-16BE to UTF-8; nothing for broken surrogates.
-std::optional<std::string> FromUtf16(const uint8_t* bytes, uint32_t length) {
-  std::string out;
-  for (uint32_t i = 0; i + 1 < length; i += 2) {
-    char32_t unit = char32_t{bytes[i]} << 8 | bytes[i + 1];
-    if (unit >= 0xD800 && unit < 0xDC00) {
-      if (i + 3 >= length) return std::nullopt;
-      const char32_t low = char32_t{bytes[i + 2]} << 8 | bytes[i + 3];
-      if (low < 0xDC00 || low >= 0xE000) return std::nullopt;
-      unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-      i += 2;
-    } else if (unit >= 0xDC00 && unit < 0xE000) {
-      return std::nullopt;
-    }
-    AppendUtf8(out, unit);
-  }
-  return out;
-}
-
 // The family name (name 1) in Windows' Unicode records: US English first, then any language whose name GBK
 // can write, then the first.
 std::string FamilyName(const Reader& file, const TableSpan& name) {
@@ -108,11 +72,13 @@ std::string FamilyName(const Reader& file, const TableSpan& name) {
     if (*platform != 3 || (*encoding != 1 && *encoding != 10) || *nameId != 1) continue;
     const uint64_t at = name.offset + *strings + *offset;
     if (at + *length > name.offset + name.length || !file.Has(at, *length)) continue;
-    const std::optional<std::string> text = FromUtf16(file.At(at), *length);
-    if (!text || text->empty()) continue;
-    if (*language == 0x0409 && english.empty()) english = *text;
-    if (writable.empty() && FaceNameForBuild(*text)) writable = *text;
-    if (first.empty()) first = *text;
+    // A name with a broken surrogate is skipped whole, never used cut short.
+    bool complete = false;
+    const std::string text = Utf16BeToUtf8({file.At(at), *length}, &complete);
+    if (!complete || text.empty()) continue;
+    if (*language == 0x0409 && english.empty()) english = text;
+    if (writable.empty() && FaceNameForBuild(text)) writable = text;
+    if (first.empty()) first = text;
   }
   if (!english.empty()) return english;
   return !writable.empty() ? writable : first;

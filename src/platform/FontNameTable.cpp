@@ -27,24 +27,6 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-// UTF-16BE to UTF-8; an unpaired surrogate ends the name.
-std::string FromUtf16Be(std::span<const uint8_t> bytes) {
-  std::string out;
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    char32_t c = U16(bytes, i);
-    if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size()) {
-      const char32_t low = U16(bytes, i + 2);
-      if (low < 0xDC00 || low > 0xDFFF) break;
-      c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-      i += 2;
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      break;
-    }
-    AppendUtf8(out, c);
-  }
-  return out;
-}
-
 }  // namespace
 
 std::vector<std::string> FamilyNamesInNameTable(std::span<const uint8_t> table) {
@@ -63,7 +45,7 @@ std::vector<std::string> FamilyNamesInNameTable(std::span<const uint8_t> table) 
     const std::span<const uint8_t> bytes = table.subspan(strings + offset, length);
     std::string name;
     if (platform == 0 || platform == 3) {
-      name = FromUtf16Be(bytes);
+      name = Utf16BeToUtf8(bytes);
     } else if (platform == 1 && encoding == 0 &&
                std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b < 0x80; })) {
       name.assign(bytes.begin(), bytes.end());
@@ -86,4 +68,27 @@ bool SameFaceName(std::string_view a, std::string_view b) {
     if (x != y) return false;
     if (x < 0) return true;
   }
+}
+
+std::string Utf16BeToUtf8(std::span<const uint8_t> bytes, bool* complete) {
+  std::string out;
+  bool whole = true;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    char32_t c = U16(bytes, i);
+    if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size()) {
+      const char32_t low = U16(bytes, i + 2);
+      if (low < 0xDC00 || low > 0xDFFF) {
+        whole = false;
+        break;
+      }
+      c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+      i += 2;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      whole = false;
+      break;
+    }
+    AppendUtf8(out, c);
+  }
+  if (complete != nullptr) *complete = whole;
+  return out;
 }

@@ -13,5 +13,9 @@
 // the fault.
 std::vector<std::string> FamilyNamesInNameTable(std::span<const uint8_t> table);
 
+// UTF-16BE text (a name record's) as UTF-8, up to the first unpaired surrogate; *complete tells whether
+// the whole text converted.
+std::string Utf16BeToUtf8(std::span<const uint8_t> bytes, bool* complete = nullptr);
+
 // Whether two family names are the same for a font mapper: ASCII case and blanks do not count.
 bool SameFaceName(std::string_view a, std::string_view b);
