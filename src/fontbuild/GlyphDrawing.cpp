@@ -42,7 +42,9 @@ bool DrawCharacter(const PassFace& face, uint32_t code, const fontfile::GlyphTab
   GLYPHMETRICS metrics{};
   const DWORD size = GetGlyphOutlineA(face.dc, code, GGO_GRAY4_BITMAP, &metrics, 0, nullptr, &kIdentity);
   if (size == GDI_ERROR) return false;
-  std::vector<uint8_t> bitmap(static_cast<size_t>(size) + 4, 0);
+  // One buffer serves every glyph of a pass; only the first `size` bytes are read.
+  thread_local std::vector<uint8_t> bitmap;
+  if (bitmap.size() < static_cast<size_t>(size) + 4) bitmap.resize(static_cast<size_t>(size) + 4);
   if (size != 0 && GetGlyphOutlineA(face.dc, code, GGO_GRAY4_BITMAP, &metrics, size, bitmap.data(), &kIdentity) ==
                        GDI_ERROR) {
     return false;
