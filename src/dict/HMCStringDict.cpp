@@ -224,15 +224,20 @@ bool HMCStringDict::SearchKey(const char* trimmedKey, uint32_t* position) {
 
 namespace {
 
-// A trimmed private copy of a lookup key.
+// A trimmed private copy of a lookup key; short keys, the usual case, stay off the heap.
 struct TrimmedKey {
-  std::unique_ptr<char[]> copy;
+  char local[64];
+  std::unique_ptr<char[]> heap;
   const char* text;
   explicit TrimmedKey(const char* key) {
     const size_t length = std::strlen(key);
-    copy.reset(new char[length + 8]);
-    std::memcpy(copy.get(), key, length + 1);
-    text = TrimSpaces(copy.get(), 0);
+    char* copy = local;
+    if (length + 8 > sizeof local) {
+      heap.reset(new char[length + 8]);
+      copy = heap.get();
+    }
+    std::memcpy(copy, key, length + 1);
+    text = TrimSpaces(copy, 0);
   }
 };
 
