@@ -7,6 +7,7 @@
 #include <set>
 
 #include "dict/HMCStringDict.h"
+#include "fontbuild/CarriedData.h"
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/Messages.h"
 #include "platform/FontNameTable.h"
@@ -16,20 +17,7 @@
 
 namespace {
 
-constexpr uint32_t kFontFileResource = 130;
-constexpr uint32_t kCodeMapResource = 131;
-constexpr uint32_t kVariantMapResource = 133;
 constexpr int kCheckHeight = 24;
-
-// The bytes of a carried data resource; empty when there is none.
-std::string_view CarriedData(uint32_t identifier) {
-  HMODULE module = GetModuleHandleA(nullptr);
-  HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(identifier), "DATA");
-  if (resource == nullptr) return {};
-  const void* bytes = LockResource(LoadResource(module, resource));
-  if (bytes == nullptr) return {};
-  return {static_cast<const char*>(bytes), SizeofResource(module, resource)};
-}
 
 uint32_t CharacterCode(const HMCStringDictEntry& entry) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(entry.CHI);

@@ -18,11 +18,11 @@
 enum class BuildOperation {
   kRemoveLeftovers,
   kMakeWorkDirectory,
-  kWriteFontFile,  // the carried font file or the base copy, into the working directory
+  kWriteFontFile,  // the finished font file, into the working directory
   kWriteCodeMap,
   kWriteVariantMap,
   kReadBaseFile,
-  kPassReadFontFile,  // in each pass
+  kPassReadFontFile,  // in each pass that works on a file
   kPassLoadCodeMap,
   kPassLoadVariantMap,
   kPassWriteFontFile,
@@ -86,7 +86,7 @@ bool TableShiftAllowed(uint32_t cellPixels, int shift);
 // What one table's pass did. Face names are UTF-8.
 struct TableReport {
   int kind = 0;
-  bool written = false;                           // the pass wrote its working font file
+  bool written = false;                           // the pass's table is in the working font file or image
   uint32_t glyphsDrawn = 0;
   std::vector<uint32_t> drawnSlots;               // code slots whose cells were redrawn
   std::string matchedFace;                        // the face the name resolved to
@@ -131,6 +131,9 @@ struct GlyphPassRequest {
   std::string codeMapPath;
   std::string variantMapPath;
   const BuildOutput* output = nullptr;  // null: standard output, no faults
+  // When set, the pass redraws this image of the font file (at least fontfile::kFileSize bytes) in
+  // place, and neither reads nor writes fontFilePath.
+  uint8_t* image = nullptr;
 
   // ---- Style and the faces that draw ----
   bool bold = false;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "fontbuild/CarriedData.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileFace.h"
 #include "fontbuild/FontFileLayout.h"
@@ -21,9 +22,6 @@ BuildSettingsData BuildSettings = {};
 
 namespace {
 
-constexpr uint32_t kFontFileResource = 130;
-constexpr uint32_t kCodeMapResource = 131;
-constexpr uint32_t kVariantMapResource = 133;
 constexpr size_t kMinFaceNameBytes = 2;
 
 // The only names a build ever creates inside its working directory.
@@ -129,12 +127,12 @@ class BuildJob {
       return Fail({FailureKind::kPathTooLong, fontFile});
     }
 
-    const bool built =
-        (baseFile_.empty() ? Extract(kFontFileResource, fontFile, BuildOperation::kWriteFontFile)
-                                       : CopyBaseFile(fontFile)) &&
-        Extract(kCodeMapResource, report_.codeMapPath, BuildOperation::kWriteCodeMap) &&
-        Extract(kVariantMapResource, report_.variantMapPath, BuildOperation::kWriteVariantMap) &&
-        RunPasses(fontFile) && CheckNotStopped() && Commit(fontFile);
+    std::vector<uint8_t> image;
+    const bool built = ReadBaseImage(image) &&
+                       Extract(kCodeMapResource, report_.codeMapPath, BuildOperation::kWriteCodeMap) &&
+                       Extract(kVariantMapResource, report_.variantMapPath, BuildOperation::kWriteVariantMap) &&
+                       RunPasses(fontFile, image.data()) && CheckNotStopped() && WriteWorkFile(fontFile, image) &&
+                       Commit(fontFile);
     DeleteFileA(report_.codeMapPath.c_str());
     DeleteFileA(report_.variantMapPath.c_str());
     return built;
@@ -221,27 +219,30 @@ class BuildJob {
     }
   }
 
-  // The player's own game font file, checked by its size and code count before anything else of it
-  // is read, then copied into the working directory. The file itself is only read.
-  bool CopyBaseFile(const std::string& workFile) {
+  // The font the build starts from, whole in memory with 4 zero bytes behind it: the carried one, or
+  // the player's own game font file, checked by its size and code count before anything else of it
+  // is read. That file is only read.
+  bool ReadBaseImage(std::vector<uint8_t>& image) {
+    if (baseFile_.empty()) {
+      const std::string_view carried = CarriedData(kFontFileResource);
+      if (carried.size() < fontfile::kFileSize) return Fail({FailureKind::kNoCarriedData, {}, 0, 0, kFontFileResource});
+      image.assign(carried.size() + 4, 0);
+      std::memcpy(image.data(), carried.data(), carried.size());
+      return true;
+    }
     const std::string& base = baseFile_;
     if (std::optional<BuildFailure> failure = CheckGameFontFile(base)) return Fail(*failure);
-    std::vector<uint8_t> contents(fontfile::kFileSize + 4, 0);
+    image.assign(fontfile::kFileSize + 4, 0);
     if (Injected(BuildOperation::kReadBaseFile) != 0 ||
-        ReadFileBytes(base.c_str(), contents.data(), 0, fontfile::kFileSize) != int32_t{fontfile::kFileSize}) {
+        ReadFileBytes(base.c_str(), image.data(), 0, fontfile::kFileSize) != int32_t{fontfile::kFileSize}) {
       return Fail({FailureKind::kReadFailed, base, GetLastError()});
-    }
-    if (Injected(BuildOperation::kWriteFontFile) != 0 ||
-        WriteFileBytes(workFile.c_str(), contents.data(), 0, fontfile::kFileSize, CREATE_ALWAYS) !=
-            int32_t{fontfile::kFileSize}) {
-      return Fail({FailureKind::kWriteFailed, workFile, GetLastError()});
     }
     return true;
   }
 
-  // The three passes in table order, each over the file the one before wrote; the first failure ends
-  // the build.
-  bool RunPasses(const std::string& fontFile) {
+  // The three passes in table order, each over the image the one before left; the first failure ends
+  // the build. Nothing of the image reaches the disk before all three are done.
+  bool RunPasses(const std::string& fontFile, uint8_t* image) {
     for (size_t i = 0; i < 3; ++i) {
       GlyphPassRequest pass;
       pass.kind = fontfile::kGlyphTables[i].kind;
@@ -256,6 +257,7 @@ class BuildJob {
       pass.codeMapPath = report_.codeMapPath;
       pass.variantMapPath = report_.variantMapPath;
       pass.output = &request_.output;
+      pass.image = image;
       if (!RunGlyphTablePass(pass, report_.tables[i])) return Fail(*report_.tables[i].failure);
     }
     return true;
@@ -263,6 +265,15 @@ class BuildJob {
 
   bool CheckNotStopped() {
     if (request_.output.stopRequested && request_.output.stopRequested()) return Fail({FailureKind::kStopped});
+    return true;
+  }
+
+  bool WriteWorkFile(const std::string& fontFile, const std::vector<uint8_t>& image) {
+    const auto size = static_cast<uint32_t>(image.size() - 4);
+    if (Injected(BuildOperation::kWriteFontFile) != 0 ||
+        WriteFileBytes(fontFile.c_str(), image.data(), 0, size, CREATE_ALWAYS) != static_cast<int32_t>(size)) {
+      return Fail({FailureKind::kWriteFailed, fontFile, GetLastError()});
+    }
     return true;
   }
 

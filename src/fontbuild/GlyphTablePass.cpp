@@ -119,10 +119,17 @@ std::optional<BuildFailure> RunPass(const GlyphPassRequest& request, const PassS
     return BuildFailure{FailureKind::kBadTableKind, {}, 0, request.kind};
   }
 
-  FileImage image;
-  if (std::optional<BuildFailure> failure = ReadFontImage(request, sinks, image)) {
+  FileImage file;
+  uint8_t* image = request.image;
+  if (image == nullptr) {
+    if (std::optional<BuildFailure> failure = ReadFontImage(request, sinks, file)) {
+      sinks.Print(messages::kBadFontFile);
+      return failure;
+    }
+    image = file.data();
+  } else if (const uint32_t count = fontfile::CodeCountOf(image); count != fontfile::kCodeCount) {
     sinks.Print(messages::kBadFontFile);
-    return failure;
+    return BuildFailure{FailureKind::kWrongCodeCount, request.fontFilePath, 0, 0, count};
   }
   if (auto failure = LoadMap(codeMap, request.codeMapPath, 1, BuildOperation::kPassLoadCodeMap, request, sinks)) {
     return failure;
@@ -146,17 +153,19 @@ std::optional<BuildFailure> RunPass(const GlyphPassRequest& request, const PassS
 
   FallbackFaces fallbacks(FaceStyle{request.height, request.bold, request.italic, request.fallbackFace},
                           primary->family);
-  if (!RedrawTable(image.data(), *table, codeMap, variantMap, *primary, fallbacks, request.shift, sinks, report)) {
+  if (!RedrawTable(image, *table, codeMap, variantMap, *primary, fallbacks, request.shift, sinks, report)) {
     return BuildFailure{FailureKind::kStopped};
   }
   if (report.glyphsDrawn == 0) return BuildFailure{FailureKind::kNothingDrawn, request.faceName, 0, request.kind};
 
-  const char* path = request.fontFilePath.c_str();
-  CreateDirectoryChain(path);
-  const bool written = sinks.Injected(BuildOperation::kPassWriteFontFile, request.kind) == 0 &&
-                       WriteFileBytes(path, image.data(), 0, image.size, CREATE_ALWAYS) ==
-                           static_cast<int32_t>(image.size);
-  if (!written) return BuildFailure{FailureKind::kWriteFailed, request.fontFilePath, GetLastError()};
+  if (request.image == nullptr) {
+    const char* path = request.fontFilePath.c_str();
+    CreateDirectoryChain(path);
+    const bool written = sinks.Injected(BuildOperation::kPassWriteFontFile, request.kind) == 0 &&
+                         WriteFileBytes(path, file.data(), 0, file.size, CREATE_ALWAYS) ==
+                             static_cast<int32_t>(file.size);
+    if (!written) return BuildFailure{FailureKind::kWriteFailed, request.fontFilePath, GetLastError()};
+  }
   report.written = true;
   sinks.Print(messages::kPassDone);
   return std::nullopt;

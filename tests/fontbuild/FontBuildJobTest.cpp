@@ -113,14 +113,11 @@ TEST(FontBuildJob, AFailureAtAnyFileOperationChangesNothing) {
   };
   const std::vector<Case> cases = {
       {BuildOperation::kMakeWorkDirectory, 0, "input/output error"},
-      {BuildOperation::kWriteFontFile, 0, "input/output error"},
       {BuildOperation::kWriteCodeMap, 0, "input/output error"},
       {BuildOperation::kWriteVariantMap, 0, "input/output error"},
-      {BuildOperation::kPassReadFontFile, 1, "input/output error"},
       {BuildOperation::kPassLoadCodeMap, 2, "the code map could not be loaded"},
       {BuildOperation::kPassLoadVariantMap, 3, "the variant map could not be loaded"},
-      {BuildOperation::kPassWriteFontFile, 1, "input/output error"},
-      {BuildOperation::kPassWriteFontFile, 3, "input/output error"},
+      {BuildOperation::kWriteFontFile, 0, "input/output error"},
       {BuildOperation::kFlush, 0, "input/output error"},
       {BuildOperation::kReplace, 0, "could not replace"},
   };

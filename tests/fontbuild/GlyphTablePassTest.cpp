@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,33 @@ TEST(GlyphTablePass, WorkedExampleSlot607DrawsTheVariant) {
     EXPECT_EQ(cell, ExpectedCell(0xD1C7, kGlyphTables[i], heights[i])) << "table " << i + 1;
     EXPECT_NE(cell, ExpectedCell(0x8184, kGlyphTables[i], heights[i])) << "the variant's form is drawn, not the map's";
   }
+}
+
+// A pass given the font in memory redraws it there exactly as a pass over the file would, and
+// leaves the file alone; an image that is no game font file is refused before anything is drawn.
+TEST(GlyphTablePass, AnImageInMemoryIsRedrawnLikeTheFile) {
+  BuildFixture build;
+  build.PlaceAssets();
+  const std::string original = ReadWholeFile(build.FontPath());
+  std::vector<uint8_t> image(original.begin(), original.end());
+  image.resize(image.size() + 4, 0);
+  GlyphPassRequest pass = build.Pass(2, 24);
+  pass.image = image.data();
+  ASSERT_TRUE(RunGlyphTablePass(pass, build.lastPass));
+  EXPECT_TRUE(build.lastPass.written);
+  EXPECT_EQ(ReadWholeFile(build.FontPath()), original);
+
+  ASSERT_TRUE(build.RunPass(2, 24));
+  const std::string fromFile = ReadWholeFile(build.FontPath());
+  EXPECT_NE(fromFile, original);
+  EXPECT_EQ(std::memcmp(fromFile.data(), image.data(), fromFile.size()), 0) << "same bytes in memory as on disk";
+
+  image[0] ^= 0x01;  // the code count
+  const std::vector<uint8_t> refused = image;
+  EXPECT_FALSE(RunGlyphTablePass(pass, build.lastPass));
+  ASSERT_TRUE(build.lastPass.failure.has_value());
+  EXPECT_EQ(build.lastPass.failure->kind, FailureKind::kWrongCodeCount);
+  EXPECT_EQ(image, refused);
 }
 
 TEST(GlyphTablePass, RunPrintsDotsThenOkAndTouchesOnlyMappedCells) {
