@@ -2,7 +2,11 @@
 // carried assets, then three times reads the font file and both maps whole, loads and renders every
 // mapped character at that table's size with plain FreeType, and writes the font file whole.
 //
-// usage: fontbuild_floor FACE_FILE FACE_INDEX WORK_DIR
+// With --once, the file work of a build that keeps the font in memory between its tables instead:
+// the two maps written and read back, the characters rendered at the three sizes, and the font file
+// written once and flushed to the disk, as an all-or-nothing replace must.
+//
+// usage: fontbuild_floor FACE_FILE FACE_INDEX WORK_DIR [--once]
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -40,15 +44,18 @@ std::vector<char> ReadWhole(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: fontbuild_floor FACE_FILE FACE_INDEX WORK_DIR\n");
+  const bool once = argc == 5 && std::string(argv[4]) == "--once";
+  if (argc != 4 && !once) {
+    std::fprintf(stderr, "usage: fontbuild_floor FACE_FILE FACE_INDEX WORK_DIR [--once]\n");
     return 2;
   }
   const std::string dir = argv[3];
   const std::string fontPath = dir + "/F_FONTJ.vlm";
   const std::string codeMapPath = dir + "/DATA1";
   const std::string variantMapPath = dir + "/DATA2";
+  const std::string carriedFont = once ? Carried(130) : std::string();
   for (const auto& [id, path] : {std::pair{130u, fontPath}, {131u, codeMapPath}, {133u, variantMapPath}}) {
+    if (once && id == 130) continue;
     const std::string bytes = Carried(id);
     WriteFileBytes(path.c_str(), bytes.data(), 0, bytes.size(), CREATE_ALWAYS);
   }
@@ -78,15 +85,24 @@ int main(int argc, char** argv) {
   }
   unsigned long inkBytes = 0;
   for (const int height : {20, 24, 64}) {
-    std::vector<char> file = ReadWhole(fontPath);
-    ReadWhole(codeMapPath);
-    ReadWhole(variantMapPath);
+    std::vector<char> file;
+    if (!once) {
+      file = ReadWhole(fontPath);
+      ReadWhole(codeMapPath);
+      ReadWhole(variantMapPath);
+    }
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(height));
     for (char32_t character : characters) {
       if (FT_Load_Char(face, character, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP) != 0) continue;
       inkBytes += face->glyph->bitmap.rows * static_cast<unsigned>(std::abs(face->glyph->bitmap.pitch));
     }
-    WriteFileBytes(fontPath.c_str(), file.data(), 0, file.size(), CREATE_ALWAYS);
+    if (!once) WriteFileBytes(fontPath.c_str(), file.data(), 0, file.size(), CREATE_ALWAYS);
+  }
+  if (once) {
+    WriteFileBytes(fontPath.c_str(), carriedFont.data(), 0, carriedFont.size(), CREATE_ALWAYS);
+    HANDLE file = CreateFileA(fontPath.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    FlushFileBuffers(file);
+    CloseHandle(file);
   }
   std::printf("floor: %zu characters at 3 sizes, %lu bitmap bytes\n", characters.size(), inkBytes);
   FT_Done_Face(face);
