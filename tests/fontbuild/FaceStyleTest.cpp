@@ -62,6 +62,11 @@ TEST(FaceCheck, CountsWhatAFaceLacksAgainstTheCharactersTheBuildDraws) {
   EXPECT_FALSE(kaiti.fallbackFamily.empty());
   EXPECT_NE(kaiti.fallbackFamily, kaiti.family) << "a face never stands in for itself";
   EXPECT_EQ(CheckFace("AR PL KaitiM GB", "WenQuanYi Zen Hei").fallbackFamily, "WenQuanYi Zen Hei");
+  // A named fallback face that lacks the character too is not the one reported as drawing it.
+  const FaceCheck noto = CheckFace("Noto Sans CJK SC", "AR PL KaitiM GB");
+  ASSERT_EQ(noto.lacking, std::vector<uint32_t>{0xA850});  // ≒
+  EXPECT_NE(noto.fallbackFamily, "AR PL KaitiM GB");
+  EXPECT_FALSE(noto.fallbackFamily.empty());
 
   const FaceCheck vertical = CheckFace("@AR PL KaitiM GB");
   EXPECT_TRUE(vertical.wasVertical);
@@ -175,11 +180,9 @@ TEST(FaceStyleBuild, BoldAndItalicReachEveryTable) {
     EXPECT_GT(slanted, drawn * 95 / 100) << "table " << kind;
     EXPECT_GT(notoBolder, drawn * 95 / 100) << "table " << kind;
   }
-#ifndef _WIN32
-  // Under Wine the family's own bold face is not found yet, so Windows makes the bold from the regular
-  // glyphs where Linux takes the real one (the two-platform case for it is disabled).
+  // Its faces have PostScript (CFF) outlines, which Windows does not enumerate as TrueType.
   EXPECT_TRUE(FamilyHasOwnStyle("Noto Sans CJK SC", true, false));
-#endif
+  EXPECT_FALSE(FamilyHasOwnStyle("Noto Sans CJK SC", false, true));
   EXPECT_FALSE(FamilyHasOwnStyle("WenQuanYi Micro Hei", true, false));
 }
 

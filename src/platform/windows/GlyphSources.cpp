@@ -108,8 +108,9 @@ bool SelectFace(const std::wstring& name, SelectedFace* out) {
 int CALLBACK FindStyle(const LOGFONTW* font, const TEXTMETRICW* /*metrics*/, DWORD type, LPARAM wanted) {
   const auto* style = reinterpret_cast<const std::pair<bool, bool>*>(wanted);
   const bool bold = font->lfWeight >= 600, italic = font->lfItalic != 0;
-  // Only faces of their own count; a stop (0) says one was found.
-  return (type & TRUETYPE_FONTTYPE) != 0 && bold == style->first && italic == style->second ? 0 : 1;
+  // Only outline faces of their own count; a stop (0) says one was found. OpenType faces with
+  // PostScript outlines (CFF) come without TRUETYPE_FONTTYPE, so only bitmap faces are left out.
+  return (type & RASTER_FONTTYPE) == 0 && bold == style->first && italic == style->second ? 0 : 1;
 }
 
 }  // namespace
