@@ -69,6 +69,35 @@ struct CheckFont {
   }
 };
 
+// The face that supplies most of what the checked face lacks, asking the faces in the pass's order,
+// each character from the first that has it; empty when none has any.
+std::string MainSupplier(const FaceCheck& check, const std::string& fallbackFaceGbk) {
+  std::vector<std::string> order;
+  if (!fallbackFaceGbk.empty()) order.push_back(HorizontalFaceName(fallbackFaceGbk));
+  for (std::string& name : DefaultFallbackFaces()) order.push_back(std::move(name));
+  std::vector<uint32_t> unsupplied = check.lacking;
+  std::string best;
+  size_t bestCount = 0;
+  std::set<std::string> asked;
+  for (const std::string& candidate : order) {
+    if (unsupplied.size() <= bestCount) break;  // no later face can supply more
+    const CheckFont font(candidate);
+    const std::string family = font.MatchedFamily();
+    if (font.dc == nullptr || family.empty() || SameFaceName(family, check.family) || !asked.insert(family).second) {
+      continue;
+    }
+    const auto supplied = std::stable_partition(unsupplied.begin(), unsupplied.end(),
+                                                [&](uint32_t code) { return !FaceHasCharacter(font.dc, code); });
+    const auto count = static_cast<size_t>(unsupplied.end() - supplied);
+    unsupplied.erase(supplied, unsupplied.end());
+    if (count > bestCount) {
+      best = family;
+      bestCount = count;
+    }
+  }
+  return best;
+}
+
 }  // namespace
 
 std::string HorizontalFaceName(const std::string& faceGbk, bool* wasVertical) {
@@ -167,17 +196,6 @@ FaceCheck CheckFace(const std::string& faceGbk, const std::string& fallbackFaceG
     return check;
   }
   check.verdict = FaceVerdict::kUsable;
-  if (!check.lacking.empty()) {
-    std::vector<std::string> order;
-    if (!fallbackFaceGbk.empty()) order.push_back(HorizontalFaceName(fallbackFaceGbk));
-    if (order.empty()) order = DefaultFallbackFaces();
-    for (const std::string& candidate : order) {
-      const std::string family = InstalledFamily(candidate);
-      if (!family.empty() && !SameFaceName(family, check.family)) {
-        check.fallbackFamily = family;
-        break;
-      }
-    }
-  }
+  if (!check.lacking.empty()) check.fallbackFamily = MainSupplier(check, fallbackFaceGbk);
   return check;
 }

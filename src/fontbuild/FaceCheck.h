@@ -21,7 +21,7 @@ struct FaceCheck {
   std::string family;                // UTF-8: the installed family the name stands for
   uint32_t characters = 0;           // characters the build draws
   std::vector<uint32_t> lacking;     // GBK codes of those the face lacks, ascending
-  std::string fallbackFamily;        // UTF-8: the face that supplies them first; empty when none lacks
+  std::string fallbackFamily;        // UTF-8: the face that supplies most of them; empty when none does
   std::vector<std::string> closest;  // kNotInstalled: the nearest installed Chinese face names (UTF-8)
 };
 
