@@ -76,7 +76,8 @@ std::string CharacterList(const std::vector<uint32_t>& codes) {
   for (uint32_t code : codes) {
     const std::string gbk = code < 0x100 ? std::string(1, static_cast<char>(code))
                                          : std::string{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
-    characters += " " + GbkToUtf8(gbk);
+    characters += ' ';
+    characters += GbkToUtf8(gbk);
   }
   return characters;
 }

@@ -121,9 +121,10 @@ std::string ParseTableList(const std::string& option, const std::string& list, b
     if (cell <= 0 || table == 3) return option + ": there is no " + std::to_string(cell) + " px table (20, 24, 64)";
     const uint32_t pixels = fontfile::kGlyphTables[table].cellPixels;
     if (!allowed(pixels, value)) {
+      const int lowest = allowed == TableHeightAllowed ? 1 : -static_cast<int>(pixels);
+      const uint32_t highest = allowed == TableHeightAllowed ? 2 * pixels : pixels;
       return option + " " + std::to_string(cell) + "=" + std::to_string(value) + " is outside " +
-             (allowed == TableHeightAllowed ? "1.." + std::to_string(2 * pixels)
-                                            : "-" + std::to_string(pixels) + ".." + std::to_string(pixels));
+             std::to_string(lowest) + ".." + std::to_string(highest);
     }
     if (seen[table]) return option + " names the " + std::to_string(cell) + " px table twice";
     seen[table] = true;
