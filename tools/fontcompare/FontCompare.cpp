@@ -1,24 +1,14 @@
 #include "FontCompare.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
 
 #include "dict/HMCStringDict.h"
+#include "fontbuild/FaceCheck.h"
 #include "fontbuild/FontFileLayout.h"
 
 namespace {
-
-constexpr char kNoChange[] = "!!!no_change!!!";
-
-bool EqualsIgnoringCase(const char* a, const char* b) {
-  for (; *a != 0 && *b != 0; ++a, ++b) {
-    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
-      return false;
-  }
-  return *a == *b;
-}
 
 uint32_t CodeOfSlot(const std::vector<uint8_t>& file, uint32_t slot) {
   const size_t at = fontfile::kCodeTableOffset + 2 * size_t{slot};
@@ -49,15 +39,7 @@ std::vector<uint32_t> DrawnCharacters(const std::vector<uint8_t>& fontFile, HMCS
   std::vector<uint32_t> drawn(fontfile::kCodeCount, 0);
   if (fontFile.size() < fontfile::kCodeTableOffset + 2 * fontfile::kCodeCount) return drawn;
   for (uint32_t slot = 0; slot < fontfile::kCodeCount; ++slot) {
-    const uint32_t code = CodeOfSlot(fontFile, slot);
-    const char key[3] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF), 0};
-    const HMCStringDictEntry* entry = codeMap.FindA(key);
-    if (entry == nullptr || entry->CHI == nullptr || EqualsIgnoringCase(entry->CHI, kNoChange)) continue;
-    const char* value = entry->CHI;
-    const HMCStringDictEntry* variant = variantMap.FindA(value);
-    if (variant != nullptr && variant->CHI != nullptr && std::strlen(variant->CHI) >= 2) value = variant->CHI;
-    if (std::strlen(value) < 2) continue;
-    drawn[slot] = static_cast<unsigned char>(value[0]) * 256u + static_cast<unsigned char>(value[1]);
+    drawn[slot] = CharacterForSlot(fontFile.data() + fontfile::kCodeTableOffset, slot, codeMap, variantMap);
   }
   return drawn;
 }
