@@ -10,13 +10,7 @@ face=$3
 # The build tree's prefix, not a new one in the program's folder that Wine may still write to when the
 # folder is removed.
 export VELMORA_WINEPREFIX="${VELMORA_WINEPREFIX:-$(cd "$(dirname "$program")/.." && pwd)/wineprefix}"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  for log in "$work"/*.log; do [ -s "$log" ] && { echo "--- $log"; tail -n 20 "$log"; }; done
-  exit 1
-}
+. "$(dirname "$0")/work_folder.sh"
 folder="$work/Velmora tool"
 mkdir -p "$folder"
 cp "$program" "$folder/velmora-fontbuild.exe"

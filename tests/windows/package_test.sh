@@ -9,13 +9,7 @@ build=$1 version=$2 locales=$3 emulator=$4 face=$5
 here=$(cd "$(dirname "$0")" && pwd)
 export LC_ALL=C.UTF-8  # the archive's Chinese file name, packed and unpacked
 export VELMORA_WINEPREFIX="${VELMORA_WINEPREFIX:-$build/wineprefix}"  # not one inside the player's folder
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "FAIL: $*"
-  for log in "$work"/*.log; do [ -s "$log" ] && { echo "--- $log"; tail -n 20 "$log"; }; done
-  exit 1
-}
+. "$here/work_folder.sh"
 
 archive="$build/velmora-fonttool-$version-win64.zip"
 rm -f "$archive"
