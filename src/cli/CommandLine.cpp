@@ -1,7 +1,6 @@
 #include "cli/CommandLine.h"
 
 #include <algorithm>
-#include <span>
 
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileLayout.h"
@@ -58,6 +57,17 @@ const ValueOption kValueOptions[] = {
     {"--preview", &CommandLine::previewPng},
     // ---- Style and the faces that draw ----
     {"--fallback", &CommandLine::fallbackFace},
+    // ---- Per-table adjustments ----
+    {"--size", &CommandLine::sizeText},
+    {"--shift", &CommandLine::shiftText},
+    // ---- The player's own material ----
+    {"--font-file", &CommandLine::fontFile},
+    {"--face-index", &CommandLine::faceIndexText},
+    {"--install", &CommandLine::installDir},
+    {"--restore", &CommandLine::restoreDir},
+    // ---- The picture ----
+    {"--sample", &CommandLine::sample},
+    {"--inspect", &CommandLine::inspectFile},
 };
 
 struct FlagOption {
@@ -73,18 +83,6 @@ const FlagOption kFlags[] = {
     {"--bold", &CommandLine::bold},
     {"--italic", &CommandLine::italic},
     {"--verbose", &CommandLine::verbose},
-};
-
-// ---- Per-table adjustments ----
-const ValueOption kTableOptions[] = {
-    {"--size", &CommandLine::sizeText},
-    {"--shift", &CommandLine::shiftText},
-    {"--font-file", &CommandLine::fontFile},
-    {"--face-index", &CommandLine::faceIndexText},
-    {"--install", &CommandLine::installDir},
-    {"--restore", &CommandLine::restoreDir},
-    {"--sample", &CommandLine::sample},
-    {"--inspect", &CommandLine::inspectFile},
 };
 
 bool ParseInteger(const std::string& text, int* value) {
@@ -200,9 +198,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         known = true;
       }
     }
-    for (const std::span<const ValueOption> group : {std::span<const ValueOption>(kValueOptions),
-                                                     std::span<const ValueOption>(kTableOptions)})
-    for (const ValueOption& option : group) {
+    for (const ValueOption& option : kValueOptions) {
       const std::string name = option.name;
       if (argument == name) {
         if (i + 1 >= arguments.size()) {
