@@ -24,6 +24,7 @@
 #include "util/FileAccess.h"
 #include "util/FileReplace.h"
 #include "util/Gbk.h"
+#include "util/VisibleText.h"
 
 #ifndef VELMORA_VERSION
 #define VELMORA_VERSION "0.0.0"
@@ -35,11 +36,14 @@ constexpr size_t kPreviewGlyphs = 16;
 constexpr char kProgram[] = "velmora-fontbuild";
 
 int UsageError(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgram, message.c_str(), kProgram);
+  std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgram, VisibleText(message).c_str(), kProgram);
   return kExitUsage;
 }
 
-void PrintError(const std::string& message) { std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str()); }
+// Messages carry names and paths from outside: they are shown, never acted on by the terminal.
+void PrintError(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", kProgram, VisibleText(message).c_str());
+}
 
 // What a script reading our standard output relies on: a failed write there is a failed run.
 int FinishOutput(int exitCode) {
@@ -94,24 +98,24 @@ void PrintFaceLines(const FontBuildReport& report, const CommandLine& options) {
   const FaceCheck& check = *report.faceCheck;
   if (check.wasVertical) {
     std::printf("Note: %s is a face turned for vertical text; the font is drawn with %s upright\n",
-                options.face.c_str(), GbkToUtf8(check.face).c_str());
+                VisibleText(options.face).c_str(), VisibleText(GbkToUtf8(check.face)).c_str());
   }
   if (options.bold || options.italic) {
     std::printf("Style: %s\n", StyleName(options));
   }
   if (check.lacking.empty()) return;
-  std::printf("%s lacks %zu of the %u characters the game uses; they are drawn with %s%s\n", check.family.c_str(),
+  std::printf("%s lacks %zu of the %u characters the game uses; they are drawn with %s%s\n", VisibleText(check.family).c_str(),
               check.lacking.size(), check.characters,
-              check.fallbackFamily.empty() ? "other faces" : check.fallbackFamily.c_str(),
+              check.fallbackFamily.empty() ? "other faces" : VisibleText(check.fallbackFamily).c_str(),
               options.verbose ? ":" : " (--verbose lists them)");
-  if (options.verbose) std::printf("%s\n", CharacterList(check.lacking).c_str() + 1);
+  if (options.verbose) std::printf("%s\n", VisibleText(CharacterList(check.lacking)).c_str() + 1);
 }
 
 // How a table was drawn, when the player changed it: " drawn at 22 px, 1 px down".
 std::string TableAdjustment(const CommandLine& options, int table) {
   std::string words;
-  if (options.tableHeights[table] != 0) words += ", drawn at " + std::to_string(options.tableHeights[table]) + " px";
-  if (const int shift = options.tableShifts[table]; shift != 0) {
+  if (options.tables[table].height != 0) words += ", drawn at " + std::to_string(options.tables[table].height) + " px";
+  if (const int shift = options.tables[table].shift; shift != 0) {
     words += ", " + std::to_string(shift < 0 ? -shift : shift) + " px " + (shift > 0 ? "down" : "up");
   }
   return words;
@@ -119,15 +123,15 @@ std::string TableAdjustment(const CommandLine& options, int table) {
 
 void PrintReport(const FontBuildReport& report, const CommandLine& options, double seconds) {
   const std::string& face = report.fontFileFace.empty() ? options.face : report.fontFileFace;
-  std::printf("Face: %s", face.c_str());
+  std::printf("Face: %s", VisibleText(face).c_str());
   if (!options.fontFile.empty()) {
-    std::printf(", face %d of %s", options.faceIndex, PathForDisplay(options.fontFile.c_str()).c_str());
+    std::printf(", face %d of %s", options.faceIndex, VisibleText(PathForDisplay(options.fontFile.c_str())).c_str());
   }
-  if (!report.tables[0].matchedFace.empty()) std::printf(" (drawn with %s)", report.tables[0].matchedFace.c_str());
+  if (!report.tables[0].matchedFace.empty()) std::printf(" (drawn with %s)", VisibleText(report.tables[0].matchedFace).c_str());
   std::printf("\n");
   if (report.installedFaceWon) {
     std::printf("Note: an installed face named %s drew instead of the file's own; uninstall it to use the file\n",
-                face.c_str());
+                VisibleText(face).c_str());
   }
   PrintFaceLines(report, options);
   std::set<uint32_t> missing;
@@ -141,21 +145,24 @@ void PrintReport(const FontBuildReport& report, const CommandLine& options, doub
     }
     std::printf("Table %d (%u px%s): %u glyphs drawn", table.kind, fontfile::kGlyphTables[i].cellPixels,
                 TableAdjustment(options, i).c_str(), table.glyphsDrawn);
-    if (fromFallback != 0) std::printf(", %u from fallback faces (%s)", fromFallback, faces.c_str());
+    if (fromFallback != 0) std::printf(", %u from fallback faces (%s)", fromFallback, VisibleText(faces).c_str());
     std::printf("\n");
     missing.insert(table.missingCodes.begin(), table.missingCodes.end());
   }
   if (!missing.empty()) {
     std::printf("No installed face has %zu characters; their cells keep the original glyphs:%s\n", missing.size(),
-                CharacterList({missing.begin(), missing.end()}).c_str());
+                VisibleText(CharacterList({missing.begin(), missing.end()})).c_str());
   }
   if (report.originalKept) {
     std::printf("Original kept: %s (--restore puts it back)\n",
-                PathForDisplay(OriginalFilePathIn(options.installDir.empty() ? options.directory : options.installDir).c_str()).c_str());
+                VisibleText(PathForDisplay(OriginalFilePathIn(options.installDir.empty() ? options.directory
+                                                                                        : options.installDir)
+                                               .c_str()))
+                    .c_str());
   }
-  if (!report.startedFrom.empty()) std::printf("Started from: %s\n", PathForDisplay(report.startedFrom.c_str()).c_str());
+  if (!report.startedFrom.empty()) std::printf("Started from: %s\n", VisibleText(PathForDisplay(report.startedFrom.c_str())).c_str());
   std::printf("Time: %.1f s\n", seconds);
-  std::printf("Font file: %s\n", PathForDisplay(report.fontFilePath.c_str()).c_str());
+  std::printf("Font file: %s\n", VisibleText(PathForDisplay(report.fontFilePath.c_str())).c_str());
 }
 
 // A whole file's bytes, or why not.
@@ -200,7 +207,7 @@ std::vector<SampleCell> Sample(const CommandLine& options, const std::vector<uin
   for (size_t i = 0; i < cells.size() && i < characters.size(); ++i) {
     if (cells[i].kind == SampleCell::Kind::kMissing) missing += " " + characters[i];
   }
-  if (!missing.empty() && !options.quiet) std::printf("No cell holds these characters of the sample:%s\n", missing.c_str());
+  if (!missing.empty() && !options.quiet) std::printf("No cell holds these characters of the sample:%s\n", VisibleText(missing).c_str());
   return cells;
 }
 
@@ -233,9 +240,9 @@ std::string WritePreview(const FontBuildReport& report, const CommandLine& optio
   sheet.sample = Sample(options, file);
   sheet.labelFace = Utf8ToGbk(face);
   // A font file's face is added again while the labels are drawn in it.
-  const bool added = !options.fontFile.empty() && AddFontResourceExA(options.fontFile.c_str(), FR_PRIVATE, nullptr) > 0;
+  const bool added = !options.fontFile.empty() && AddFontFileFace(options.fontFile.c_str(), options.faceIndex) > 0;
   std::string error = WriteSheet(sheet, options.previewPng);
-  if (added) RemoveFontResourceExA(options.fontFile.c_str(), FR_PRIVATE, nullptr);
+  if (added) RemoveFontFileFace(options.fontFile.c_str(), options.faceIndex);
   return error;
 }
 
@@ -279,13 +286,13 @@ int Inspect(const CommandLine& options) {
     PrintError(error);
     return kExitBuildFailed;
   }
-  if (!options.quiet) std::printf("Preview: %s\n", options.previewPng.c_str());
+  if (!options.quiet) std::printf("Preview: %s\n", VisibleText(options.previewPng).c_str());
   return kExitBuilt;
 }
 
 int ListFaces() {
   const std::vector<std::string> faces = ListChineseFaces();
-  for (const std::string& face : faces) std::printf("%s\n", face.c_str());
+  for (const std::string& face : faces) std::printf("%s\n", VisibleText(face).c_str());
   if (faces.empty()) PrintError("no installed face covers Simplified Chinese");
   return kExitBuilt;
 }
@@ -366,8 +373,7 @@ int Build(const CommandLine& options, bool stdoutIsTerminal) {
   if (!options.installDir.empty()) request.original = FontBuildRequest::Original::kRequire;
   request.fontFile = options.fontFile;
   request.faceIndex = options.faceIndex;
-  std::copy(std::begin(options.tableHeights), std::end(options.tableHeights), request.tableHeights);
-  std::copy(std::begin(options.tableShifts), std::end(options.tableShifts), request.tableShifts);
+  request.tables = options.tables;
   SetOutputMode(request.output, options.quiet ? OutputMode::kQuiet
                                 : stdoutIsTerminal ? OutputMode::kProgressBar
                                                    : OutputMode::kPassThrough);
@@ -401,7 +407,7 @@ int Build(const CommandLine& options, bool stdoutIsTerminal) {
       PrintError("the font was built, but the preview failed: " + error);
       return kExitBuildFailed;
     }
-    if (!options.quiet) std::printf("Preview: %s\n", options.previewPng.c_str());
+    if (!options.quiet) std::printf("Preview: %s\n", VisibleText(options.previewPng).c_str());
   }
   return kExitBuilt;
 }
@@ -419,15 +425,15 @@ int Restore(const CommandLine& options) {
     return kExitBuildFailed;
   }
   if (!options.quiet) {
-    std::printf("Restored: %s from %s\n", PathForDisplay(FontFilePathIn(options.restoreDir).c_str()).c_str(),
-                PathForDisplay(OriginalFilePathIn(options.restoreDir).c_str()).c_str());
+    std::printf("Restored: %s from %s\n", VisibleText(PathForDisplay(FontFilePathIn(options.restoreDir).c_str())).c_str(),
+                VisibleText(PathForDisplay(OriginalFilePathIn(options.restoreDir).c_str())).c_str());
   }
   return kExitBuilt;
 }
 
 int RunBuildCommand(const CommandLine& options, bool stdoutIsTerminal) {
   if (options.help) {
-    std::fputs(kUsage, stdout);
+    std::fputs(UsageText().c_str(), stdout);
     return FinishOutput(kExitBuilt);
   }
   if (options.version) {

@@ -1,89 +1,154 @@
 #include "cli/CommandLine.h"
 
 #include <algorithm>
+#include <cstdint>
 
-#include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileLayout.h"
+#include "fontbuild/SampleText.h"
 
-const char kUsage[] =
+namespace {
+
+enum Option : uint8_t {
+  kFace, kFontFile, kFaceIndex, kDir, kBase, kInstall, kRestore, kPreview, kSample, kInspect, kListFaces,
+  kSize, kShift, kQuiet, kBold, kItalic, kFallback, kVerbose, kHelp, kVersion, kOptionCount
+};
+using OptionSet = uint32_t;
+static_assert(kOptionCount <= 32);
+
+constexpr OptionSet Set(std::initializer_list<Option> options) {
+  OptionSet set = 0;
+  for (Option option : options) set |= OptionSet{1} << option;
+  return set;
+}
+constexpr OptionSet kAllOptions = (OptionSet{1} << kOptionCount) - 1;
+// What stops before any check: the options given with it are not looked at.
+constexpr OptionSet kStandAlone = Set({kHelp, kVersion, kListFaces});
+
+// Each option once: its name, the name of its value in the help (null: a flag), where it goes, its help
+// lines, the options it cannot come with (and the words for that), and the one it needs.
+struct OptionDeclaration {
+  Option option;
+  const char* name;
+  const char* value;
+  std::string CommandLine::*text;  // a value's field
+  bool CommandLine::*flag;         // a flag's field
+  const char* help;                // lines after the first continue it
+  OptionSet excludes = 0;
+  const char* excludeWords = nullptr;  // null: "A and B exclude each other"
+  Option needs = kOptionCount;         // kOptionCount: nothing
+  bool merges = false;                 // given again, its items add to the list
+};
+
+const OptionDeclaration kOptions[] = {
+    {kFace, "--face", "NAME", &CommandLine::face, nullptr,
+     "installed font family to draw with (required; see --list-faces)", Set({kFontFile})},
+    {kFontFile, "--font-file", "FILE", &CommandLine::fontFile, nullptr,
+     "draw with the face in this font file (.ttf, .otf, .ttc, .otc) without\n"
+     "installing it; instead of --face"},
+    {kFaceIndex, "--face-index", "N", &CommandLine::faceIndexText, nullptr,
+     "which face of a collection (.ttc, .otc) to use (default: 0)", 0, nullptr, kFontFile},
+    {kDir, "--dir", "DIR", &CommandLine::directory, nullptr,
+     "where F_FONTJ.vlm and the working files go, made when missing\n"
+     "(default: the current directory)"},
+    {kBase, "--base", "FILE", &CommandLine::baseFontFile, nullptr,
+     "start from this copy of the game's font file instead of the one carried\n"
+     "by the program; the copy is only read"},
+    {kInstall, "--install", "GAMEDIR", &CommandLine::installDir, nullptr,
+     "build straight into the game's folder: its F_FONTJ.vlm is kept once as\n"
+     "F_FONTJ.vlm.orig, and every install starts from that original (instead of --dir)",
+     Set({kDir})},
+    {kRestore, "--restore", "GAMEDIR", &CommandLine::restoreDir, nullptr,
+     "put F_FONTJ.vlm.orig back in place of the game's F_FONTJ.vlm, then exit",
+     kAllOptions & ~Set({kRestore, kQuiet}) & ~kStandAlone, "--restore takes no other option than --quiet"},
+    {kPreview, "--preview", "PNG", &CommandLine::previewPng, nullptr,
+     "after the build, write a picture of redrawn glyphs at all three sizes, the\n"
+     "base's above the built ones"},
+    {kSample, "--sample", "TEXT", &CommandLine::sample, nullptr,
+     "add to the preview a line of TEXT set in the built 20, 24 and 64 px cells\n"
+     "(at most 200 characters)",
+     0, nullptr, kPreview},
+    {kInspect, "--inspect", "FILE", &CommandLine::inspectFile, nullptr,
+     "with --preview: draw the picture of this game font file; nothing is built",
+     kAllOptions & ~Set({kInspect, kPreview, kSample, kQuiet}) & ~kStandAlone,
+     "--inspect builds nothing: it takes only --preview, --sample and --quiet", kPreview},
+    {kListFaces, "--list-faces", nullptr, nullptr, &CommandLine::listFaces,
+     "list the installed faces that cover Simplified Chinese, then exit"},
+    {kSize, "--size", "T=PX,...", &CommandLine::sizeText, nullptr,
+     "pixel height to draw table T (20, 24 or 64) at: 1 to twice the cell\n"
+     "(default: the cell size), e.g. --size 20=22,64=60",
+     0, nullptr, kOptionCount, true},
+    {kShift, "--shift", "T=PX,...", &CommandLine::shiftText, nullptr,
+     "move table T's glyphs down (negative: up) by whole pixels, within\n"
+     "the cell size, e.g. --shift 20=-1,64=2",
+     0, nullptr, kOptionCount, true},
+    {kQuiet, "--quiet", nullptr, nullptr, &CommandLine::quiet, "print errors only"},
+    {kBold, "--bold", nullptr, nullptr, &CommandLine::bold,
+     "draw in bold: the face's own bold face, else emboldened glyphs"},
+    {kItalic, "--italic", nullptr, nullptr, &CommandLine::italic,
+     "draw in italic: the face's own italic face, else slanted glyphs"},
+    {kFallback, "--fallback", "FACE", &CommandLine::fallbackFace, nullptr,
+     "the face that supplies what --face lacks (default: the system's\n"
+     "best Chinese face)"},
+    {kVerbose, "--verbose", nullptr, nullptr, &CommandLine::verbose, "also list the characters --face lacks"},
+    {kHelp, "--help", nullptr, nullptr, &CommandLine::help, "show this text"},
+    {kVersion, "--version", nullptr, nullptr, &CommandLine::version, "show the version"},
+};
+static_assert(std::size(kOptions) == kOptionCount);
+
+// ---- The words of the command line's usage errors, in one place ----
+const char kUsageHead[] =
     "Usage: velmora-fontbuild --face NAME [options]\n"
     "       velmora-fontbuild --font-file FILE [--face-index N] [options]\n"
     "       velmora-fontbuild --restore GAMEDIR\n"
     "       velmora-fontbuild --inspect FILE --preview PNG [--sample TEXT]\n"
     "Redraws the game font file F_FONTJ.vlm in the face NAME at 20, 24 and 64 pixels.\n"
-    "\n"
-    "  --face NAME      installed font family to draw with (required; see --list-faces)\n"
-    "  --font-file FILE draw with the face in this font file (.ttf, .otf, .ttc, .otc) without\n"
-    "                   installing it; instead of --face\n"
-    "  --face-index N   which face of a collection (.ttc, .otc) to use (default: 0)\n"
-    "  --dir DIR        where F_FONTJ.vlm and the working files go, made when missing\n"
-    "                   (default: the current directory)\n"
-    "  --base FILE      start from this copy of the game's font file instead of the one carried\n"
-    "                   by the program; the copy is only read\n"
-    "  --install GAMEDIR  build straight into the game's folder: its F_FONTJ.vlm is kept once as\n"
-    "                   F_FONTJ.vlm.orig, and every install starts from that original (instead of --dir)\n"
-    "  --restore GAMEDIR  put F_FONTJ.vlm.orig back in place of the game's F_FONTJ.vlm, then exit\n"
-    "  --preview PNG    after the build, write a picture of redrawn glyphs at all three sizes, the\n"
-    "                   base's above the built ones\n"
-    "  --sample TEXT    add to the preview a line of TEXT set in the built 20, 24 and 64 px cells\n"
-    "  --inspect FILE   with --preview: draw the picture of this game font file; nothing is built\n"
-    "  --list-faces     list the installed faces that cover Simplified Chinese, then exit\n"
-    "  --size T=PX,...  pixel height to draw table T (20, 24 or 64) at: 1 to twice the cell\n"
-    "                   (default: the cell size), e.g. --size 20=22,64=60\n"
-    "  --shift T=PX,... move table T's glyphs down (negative: up) by whole pixels, within\n"
-    "                   the cell size, e.g. --shift 20=-1,64=2\n"
-    "  --quiet          print errors only\n"
-    "  --bold           draw in bold: the face's own bold face, else emboldened glyphs\n"
-    "  --italic         draw in italic: the face's own italic face, else slanted glyphs\n"
-    "  --fallback FACE  the face that supplies what --face lacks (default: the system's\n"
-    "                   best Chinese face)\n"
-    "  --verbose        also list the characters --face lacks\n"
-    "  --help           show this text\n"
-    "  --version        show the version\n"
+    "\n";
+const char kUsageTail[] =
     "\n"
     "The build is all or nothing: F_FONTJ.vlm is replaced only by a complete build.\n"
     "Exit codes: 0 built, 1 the build failed, 2 wrong usage, 128+N stopped by signal N.\n";
 
-namespace {
-
-struct ValueOption {
-  const char* name;
-  std::string CommandLine::*field;
-};
-const ValueOption kValueOptions[] = {
-    {"--face", &CommandLine::face},
-    {"--dir", &CommandLine::directory},
-    {"--base", &CommandLine::baseFontFile},
-    {"--preview", &CommandLine::previewPng},
-    // ---- Style and the faces that draw ----
-    {"--fallback", &CommandLine::fallbackFace},
-    // ---- Per-table adjustments ----
-    {"--size", &CommandLine::sizeText},
-    {"--shift", &CommandLine::shiftText},
-    // ---- The player's own material ----
-    {"--font-file", &CommandLine::fontFile},
-    {"--face-index", &CommandLine::faceIndexText},
-    {"--install", &CommandLine::installDir},
-    {"--restore", &CommandLine::restoreDir},
-    // ---- The picture ----
-    {"--sample", &CommandLine::sample},
-    {"--inspect", &CommandLine::inspectFile},
-};
-
-struct FlagOption {
-  const char* name;
-  bool CommandLine::*field;
-};
-const FlagOption kFlags[] = {
-    {"--list-faces", &CommandLine::listFaces},
-    {"--quiet", &CommandLine::quiet},
-    {"--help", &CommandLine::help},
-    {"--version", &CommandLine::version},
-    // ---- Style and the faces that draw ----
-    {"--bold", &CommandLine::bold},
-    {"--italic", &CommandLine::italic},
-    {"--verbose", &CommandLine::verbose},
-};
+std::string Shown(const OptionDeclaration& option) {
+  std::string shown = option.name;
+  if (option.value != nullptr) shown += std::string(" ") + option.value;
+  return shown;
+}
+std::string UnknownOption(const std::string& argument) { return "unknown option '" + argument + "'"; }
+std::string NeedsValue(const OptionDeclaration& option) { return std::string(option.name) + " needs a value"; }
+std::string EmptyValue(const OptionDeclaration& option) {
+  return std::string(option.name) + " needs a value, not an empty one";
+}
+std::string GivenTwice(const OptionDeclaration& option) {
+  return std::string(option.name) + " is given twice";
+}
+std::string Excluded(const OptionDeclaration& option, const OptionDeclaration& other) {
+  if (option.excludeWords != nullptr) return option.excludeWords;
+  return std::string(option.name) + " and " + other.name + " exclude each other";
+}
+std::string Needs(const OptionDeclaration& option, const OptionDeclaration& needed) {
+  return std::string(option.name) + " needs " + Shown(needed);
+}
+const char kFaceRequired[] = "--face NAME (or --font-file FILE) is required";
+std::string BadFaceIndex(const std::string& text) {
+  return "--face-index takes a face number from 0 on, not '" + text + "'";
+}
+std::string SampleTooLong(size_t characters) {
+  return "--sample takes at most " + std::to_string(kMaxSampleCharacters) + " characters, not " +
+         std::to_string(characters);
+}
+std::string BadTableItem(const char* option, const std::string& item) {
+  return std::string(option) + " takes TABLE=PIXELS items separated by commas, not '" + item + "'";
+}
+std::string NoSuchTable(const char* option, int cell) {
+  return std::string(option) + ": there is no " + std::to_string(cell) + " px table (20, 24, 64)";
+}
+std::string TableValueOutside(const char* option, int cell, int value, int lowest, int highest) {
+  return std::string(option) + " " + std::to_string(cell) + "=" + std::to_string(value) + " is outside " +
+         std::to_string(lowest) + ".." + std::to_string(highest);
+}
+std::string TableTwice(const char* option, int cell) {
+  return std::string(option) + " names the " + std::to_string(cell) + " px table twice";
+}
 
 bool ParseInteger(const std::string& text, int* value) {
   if (text.empty() || text.size() > 6) return false;
@@ -98,11 +163,17 @@ bool ParseInteger(const std::string& text, int* value) {
   return true;
 }
 
-// "20=22,64=60" into values by table; an error for a table that does not exist, a value the check
-// refuses, or a table named twice.
-std::string ParseTableList(const std::string& option, const std::string& list, bool (*allowed)(uint32_t, int),
-                           int (&values)[3]) {
-  bool seen[3] = {false, false, false};
+// The UTF-8 characters of text: its bytes other than continuation bytes.
+size_t CharacterCount(const std::string& text) {
+  return static_cast<size_t>(
+      std::count_if(text.begin(), text.end(), [](char byte) { return (static_cast<uint8_t>(byte) & 0xC0) != 0x80; }));
+}
+
+// "20=22,64=60" into one field of each table's options; an error for a table that does not exist, a value
+// the check refuses, or a table named twice.
+std::string ParseTableList(const char* option, const std::string& list, bool (*allowed)(uint32_t, int),
+                           int TableOptions::*field, TableOptionsList& tables) {
+  bool seen[std::size(fontfile::kGlyphTables)] = {};
   size_t start = 0;
   while (start <= list.size()) {
     const size_t end = std::min(list.find(',', start), list.size());
@@ -112,120 +183,113 @@ std::string ParseTableList(const std::string& option, const std::string& list, b
     int value = 0;
     if (equals == std::string::npos || !ParseInteger(item.substr(0, equals), &cell) ||
         !ParseInteger(item.substr(equals + 1), &value)) {
-      return option + " takes TABLE=PIXELS items separated by commas, not '" + item + "'";
+      return BadTableItem(option, item);
     }
     size_t table = 0;
-    while (table < 3 && fontfile::kGlyphTables[table].cellPixels != static_cast<uint32_t>(cell)) ++table;
-    if (cell <= 0 || table == 3) return option + ": there is no " + std::to_string(cell) + " px table (20, 24, 64)";
+    while (table < tables.size() && fontfile::kGlyphTables[table].cellPixels != static_cast<uint32_t>(cell)) ++table;
+    if (cell <= 0 || table == tables.size()) return NoSuchTable(option, cell);
     const uint32_t pixels = fontfile::kGlyphTables[table].cellPixels;
     if (!allowed(pixels, value)) {
       const int lowest = allowed == TableHeightAllowed ? 1 : -static_cast<int>(pixels);
-      const uint32_t highest = allowed == TableHeightAllowed ? 2 * pixels : pixels;
-      return option + " " + std::to_string(cell) + "=" + std::to_string(value) + " is outside " +
-             std::to_string(lowest) + ".." + std::to_string(highest);
+      const int highest = static_cast<int>(allowed == TableHeightAllowed ? 2 * pixels : pixels);
+      return TableValueOutside(option, cell, value, lowest, highest);
     }
-    if (seen[table]) return option + " names the " + std::to_string(cell) + " px table twice";
+    if (seen[table]) return TableTwice(option, cell);
     seen[table] = true;
-    values[table] = value;
+    tables[table].*field = value;
     start = end + 1;
   }
   return {};
 }
 
-// Which face the build draws with: --face or --font-file, never both.
-std::string CheckFaceOptions(CommandLine& options) {
-  if (!options.fontFile.empty() && !options.face.empty()) return "--face and --font-file exclude each other";
-  if (!options.faceIndexText.empty()) {
-    if (options.fontFile.empty()) return "--face-index needs --font-file";
-    if (!ParseInteger(options.faceIndexText, &options.faceIndex) || options.faceIndex < 0 ||
-        options.faceIndexText[0] == '+') {
-      return "--face-index takes a face number from 0 on, not '" + options.faceIndexText + "'";
+// Takes one argument (and the value after it) into options; i moves past what was taken.
+std::string TakeArgument(const std::vector<std::string>& arguments, size_t& i, OptionSet& given, CommandLine& options) {
+  const std::string& argument = arguments[i];
+  for (const OptionDeclaration& option : kOptions) {
+    const std::string name = option.name;
+    const bool bare = argument == name || (argument == "-h" && option.option == kHelp);
+    const bool joined = option.value != nullptr && argument.rfind(name + "=", 0) == 0;
+    if (!bare && !joined) continue;
+    const OptionSet bit = OptionSet{1} << option.option;
+    if ((given & bit) != 0 && !option.merges) return GivenTwice(option);
+    given |= bit;
+    if (option.value == nullptr) {
+      options.*option.flag = true;
+      return {};
+    }
+    if (bare && i + 1 >= arguments.size()) return NeedsValue(option);
+    const std::string value = bare ? arguments[++i] : argument.substr(name.size() + 1);
+    if (value.empty()) return EmptyValue(option);
+    std::string& field = options.*option.text;
+    field += field.empty() ? value : "," + value;
+    return {};
+  }
+  return UnknownOption(argument);
+}
+
+// The options given together that the table says cannot be, or that lack the one they need.
+std::string CheckCombinations(OptionSet given) {
+  for (const OptionDeclaration& option : kOptions) {
+    if ((given & (OptionSet{1} << option.option)) == 0) continue;
+    for (const OptionDeclaration& other : kOptions) {
+      if ((option.excludes & given & (OptionSet{1} << other.option)) != 0) return Excluded(option, other);
+    }
+    if (option.needs != kOptionCount && (given & (OptionSet{1} << option.needs)) == 0) {
+      return Needs(option, kOptions[option.needs]);
     }
   }
-  if (options.face.empty() && options.fontFile.empty()) return "--face NAME (or --font-file FILE) is required";
   return {};
 }
 
-// --install writes only into the game's folder; --restore does nothing else.
-std::string CheckGameFolderOptions(const CommandLine& options) {
-  if (!options.installDir.empty() && !options.directory.empty()) return "--install and --dir exclude each other";
-  if (options.restoreDir.empty()) return {};
-  if (!options.installDir.empty() || !options.face.empty() || !options.fontFile.empty() ||
-      !options.baseFontFile.empty() || !options.previewPng.empty() || !options.directory.empty() ||
-      !options.sizeText.empty() || !options.shiftText.empty() || !options.inspectFile.empty() ||
-      !options.sample.empty()) {
-    return "--restore takes no other option than --quiet";
+std::string CheckValues(CommandLine& options) {
+  if (const size_t characters = CharacterCount(options.sample); characters > kMaxSampleCharacters) {
+    return SampleTooLong(characters);
   }
-  return {};
-}
-
-// --inspect only draws: it needs --preview and takes nothing that builds.
-std::string CheckInspectOptions(const CommandLine& options) {
-  if (options.inspectFile.empty()) return {};
-  if (options.previewPng.empty()) return "--inspect needs --preview PNG";
-  if (!options.face.empty() || !options.fontFile.empty() || !options.installDir.empty() ||
-      !options.directory.empty() || !options.baseFontFile.empty() || !options.sizeText.empty() ||
-      !options.shiftText.empty()) {
-    return "--inspect builds nothing: it takes only --preview, --sample and --quiet";
+  if (!options.faceIndexText.empty() &&
+      (!ParseInteger(options.faceIndexText, &options.faceIndex) || options.faceIndex < 0 ||
+       options.faceIndexText[0] == '+')) {
+    return BadFaceIndex(options.faceIndexText);
   }
-  return {};
-}
-
-std::string ParseTableOptions(CommandLine& options) {
+  std::string error;
   if (!options.sizeText.empty()) {
-    if (std::string error = ParseTableList("--size", options.sizeText, TableHeightAllowed, options.tableHeights);
-        !error.empty()) {
-      return error;
-    }
+    error = ParseTableList("--size", options.sizeText, TableHeightAllowed, &TableOptions::height, options.tables);
   }
-  if (!options.shiftText.empty()) {
-    return ParseTableList("--shift", options.shiftText, TableShiftAllowed, options.tableShifts);
+  if (error.empty() && !options.shiftText.empty()) {
+    error = ParseTableList("--shift", options.shiftText, TableShiftAllowed, &TableOptions::shift, options.tables);
   }
-  return {};
+  return error;
 }
 
 }  // namespace
 
+std::string UsageText() {
+  constexpr size_t kHelpColumn = 17;  // after the two leading spaces
+  std::string text = kUsageHead;
+  for (const OptionDeclaration& option : kOptions) {
+    const std::string shown = Shown(option);
+    text += "  " + shown + std::string(shown.size() < kHelpColumn ? kHelpColumn - shown.size() : 2, ' ');
+    for (const char* line = option.help; *line != '\0';) {
+      const char* end = line;
+      while (*end != '\0' && *end != '\n') ++end;
+      if (line != option.help) text += std::string(2 + kHelpColumn, ' ');
+      text.append(line, end);
+      text += '\n';
+      line = *end == '\n' ? end + 1 : end;
+    }
+  }
+  return text + kUsageTail;
+}
+
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   ParsedCommandLine parsed;
   CommandLine& options = parsed.options;
+  OptionSet given = 0;
   for (size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    bool known = false;
-    for (const FlagOption& flag : kFlags) {
-      if (argument == flag.name || (argument == "-h" && flag.field == &CommandLine::help)) {
-        options.*flag.field = true;
-        known = true;
-      }
-    }
-    for (const ValueOption& option : kValueOptions) {
-      const std::string name = option.name;
-      if (argument == name) {
-        if (i + 1 >= arguments.size()) {
-          parsed.error = name + " needs a value";
-          return parsed;
-        }
-        options.*option.field = arguments[++i];
-        known = true;
-      } else if (argument.rfind(name + "=", 0) == 0) {
-        options.*option.field = argument.substr(name.size() + 1);
-        known = true;
-      }
-    }
-    if (!known) {
-      parsed.error = "unknown option '" + argument + "'";
-      return parsed;
-    }
+    if (parsed.error = TakeArgument(arguments, i, given, options); !parsed.error.empty()) return parsed;
   }
-  if (options.help || options.version || options.listFaces) return parsed;
-  if (parsed.error = CheckGameFolderOptions(options); !parsed.error.empty() || !options.restoreDir.empty()) {
-    return parsed;
-  }
-  if (!options.inspectFile.empty()) {
-    parsed.error = CheckInspectOptions(options);
-    return parsed;
-  }
-  if (parsed.error = ParseTableOptions(options); !parsed.error.empty()) return parsed;
-  parsed.error = CheckFaceOptions(options);
+  if ((given & kStandAlone) != 0) return parsed;
+  if (parsed.error = CheckCombinations(given); !parsed.error.empty()) return parsed;
+  if (parsed.error = CheckValues(options); !parsed.error.empty()) return parsed;
+  if ((given & Set({kFace, kFontFile, kRestore, kInspect})) == 0) parsed.error = kFaceRequired;
   return parsed;
 }

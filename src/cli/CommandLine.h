@@ -1,8 +1,11 @@
-// The options of velmora-fontbuild.
+// The options of velmora-fontbuild. Each option is declared once, in CommandLine.cpp's table, from which
+// the parsing, the help text and the checks of which options go together all come.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include "fontbuild/FontBuild.h"
 
 struct CommandLine {
   std::string face;     // UTF-8
@@ -20,10 +23,9 @@ struct CommandLine {
   bool italic = false;
   bool verbose = false;
   // ---- Per-table adjustments (20, 24, 64 px), from --size and --shift ----
-  std::string sizeText;   // "20=22,64=60"
+  std::string sizeText;   // "20=22,64=60"; a repeated --size adds its items
   std::string shiftText;  // "20=-1,64=2"
-  int tableHeights[3] = {0, 0, 0};  // 0: the cell size
-  int tableShifts[3] = {0, 0, 0};
+  TableOptionsList tables = {};
 
   // ---- The player's own font file, from --font-file and --face-index ----
   std::string fontFile;
@@ -46,4 +48,5 @@ struct ParsedCommandLine {
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
-extern const char kUsage[];
+// The --help text, made from the option table.
+std::string UsageText();

@@ -6,6 +6,7 @@
 
 #include "cli/BuildCommand.h"
 #include "cli/CommandLine.h"
+#include "util/VisibleText.h"
 #ifdef _WIN32
 #include "platform/windows/WideText.h"
 #endif
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
   SetConsoleOutputCP(CP_UTF8);
 #endif
   if (!parsed.error.empty()) {
-    fprintf(stderr, "velmora-fontbuild: %s\nTry 'velmora-fontbuild --help'.\n", parsed.error.c_str());
+    fprintf(stderr, "velmora-fontbuild: %s\nTry 'velmora-fontbuild --help'.\n", VisibleText(parsed.error).c_str());
     return kExitUsage;
   }
   return RunBuildCommand(parsed.options, isatty(STDOUT_FILENO) != 0);

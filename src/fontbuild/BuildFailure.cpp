@@ -62,6 +62,14 @@ bool InUse(uint32_t systemError) {
 
 std::string Shown(const std::string& path) { return PathForDisplay(path.c_str()); }
 
+// The word for a file that was in use, whichever operation the game's hold refused.
+std::string CloseTheGame(const BuildFailure& f) {
+  return InUse(f.systemError) ? "; if the game is running, close it and try again" : "";
+}
+std::string CloseTheGameChinese(const BuildFailure& f) {
+  return InUse(f.systemError) ? "。如果游戏正在运行，请先关闭游戏再试" : "";
+}
+
 std::string TableName(int table) {
   const fontfile::GlyphTable* glyphs = fontfile::GlyphTableForKind(table);
   return "table " + std::to_string(table) +
@@ -89,8 +97,8 @@ std::string DescribeFailure(const BuildFailure& f) {
     case FailureKind::kPathTooLong: return "the path " + Shown(f.subject) + " is too long";
     case FailureKind::kNoCarriedData:
       return "the program carries no data resource " + std::to_string(f.number) + "; it is damaged";
-    case FailureKind::kWriteFailed: return "could not write " + Shown(f.subject) + reason;
-    case FailureKind::kReadFailed: return "could not read " + Shown(f.subject) + reason;
+    case FailureKind::kWriteFailed: return "could not write " + Shown(f.subject) + reason + CloseTheGame(f);
+    case FailureKind::kReadFailed: return "could not read " + Shown(f.subject) + reason + CloseTheGame(f);
     case FailureKind::kWrongFontFileSize:
       return Shown(f.subject) + " is not the game's font file (" + std::to_string(f.number) + " bytes, not " +
              std::to_string(fontfile::kFileSize) + ")";
@@ -106,7 +114,7 @@ std::string DescribeFailure(const BuildFailure& f) {
     case FailureKind::kNothingDrawn:
       return "not one glyph of " + TableName(f.table) + " could be drawn with " + GbkToUtf8(f.subject);
     case FailureKind::kReplaceFailed:
-      return "could not replace " + Shown(f.subject) + reason + (InUse(f.systemError) ? "; if the game is running, close it and try again" : "");
+      return "could not replace " + Shown(f.subject) + reason + CloseTheGame(f);
     case FailureKind::kStopped: return "the build was stopped before it finished";
     case FailureKind::kFaceNotInstalled:
       return std::string(f.number == 1 ? "the fallback face " : "the face ") + GbkToUtf8(f.subject) +
@@ -127,6 +135,9 @@ std::string DescribeFailure(const BuildFailure& f) {
     case FailureKind::kNoOriginal:
       return "there is no original " + Shown(f.subject) + " to go back to (the tool keeps it at its first install)";
     case FailureKind::kOriginalExists: return Shown(f.subject) + " appeared meanwhile; it was left as it was";
+    case FailureKind::kFaceNameBlank: return "the face in " + Shown(f.subject) + " has an empty family name";
+    case FailureKind::kFaceNameWithNul:
+      return "the face in " + Shown(f.subject) + " has a family name with a NUL character in it";
   }
   return "the build failed";
 }
@@ -142,8 +153,8 @@ std::string DescribeFailureGbk(const BuildFailure& f) {
     case FailureKind::kNoCarriedData:
       text = "程序缺少内置数据 " + std::to_string(f.number) + "，程序文件可能已损坏";
       break;
-    case FailureKind::kWriteFailed: text = "无法写入 " + Shown(f.subject) + reason; break;
-    case FailureKind::kReadFailed: text = "无法读取 " + Shown(f.subject) + reason; break;
+    case FailureKind::kWriteFailed: text = "无法写入 " + Shown(f.subject) + reason + CloseTheGameChinese(f); break;
+    case FailureKind::kReadFailed: text = "无法读取 " + Shown(f.subject) + reason + CloseTheGameChinese(f); break;
     case FailureKind::kWrongFontFileSize:
     case FailureKind::kWrongCodeCount: text = Shown(f.subject) + " 不是游戏的字体文件"; break;
     case FailureKind::kMapUnloadable:
@@ -159,7 +170,7 @@ std::string DescribeFailureGbk(const BuildFailure& f) {
       break;
     }
     case FailureKind::kReplaceFailed:
-      text = "无法替换 " + Shown(f.subject) + reason + (InUse(f.systemError) ? "。如果游戏正在运行，请先关闭游戏再试" : "");
+      text = "无法替换 " + Shown(f.subject) + reason + CloseTheGameChinese(f);
       break;
     case FailureKind::kStopped: text = "制作在完成前被中止"; break;
     case FailureKind::kFaceNotInstalled:
@@ -179,6 +190,8 @@ std::string DescribeFailureGbk(const BuildFailure& f) {
     case FailureKind::kFontFileRefused: text = "系统无法载入字体文件 " + Shown(f.subject); break;
     case FailureKind::kNoOriginal: text = "没有可以恢复的原版字体 " + Shown(f.subject); break;
     case FailureKind::kOriginalExists: text = Shown(f.subject) + " 已由另一次制作保留，没有改动"; break;
+    case FailureKind::kFaceNameBlank: text = Shown(f.subject) + " 中的字体名称是空的"; break;
+    case FailureKind::kFaceNameWithNul: text = Shown(f.subject) + " 中的字体名称含有空字符（NUL）"; break;
   }
   return Utf8ToGbk(text);
 }

@@ -33,6 +33,8 @@ enum class FailureKind {
   kFontFileRefused,    // subject: the font file, which the system would not add
   kNoOriginal,         // subject: the original F_FONTJ.vlm.orig that is not there
   kOriginalExists,     // subject: the original, which another build kept meanwhile
+  kFaceNameBlank,      // subject: the font file, whose face's family name is empty or only blanks
+  kFaceNameWithNul,    // subject: the font file, whose face's family name holds a NUL character
 };
 
 struct BuildFailure {

@@ -103,10 +103,8 @@ std::string MainSupplier(const FaceCheck& check, const std::string& fallbackFace
 std::string HorizontalFaceName(const std::string& faceGbk, bool* wasVertical) {
   const bool vertical = !faceGbk.empty() && faceGbk.front() == '@';
   if (wasVertical != nullptr) *wasVertical = vertical;
-  return vertical ? faceGbk.substr(faceGbk.find_first_not_of('@') == std::string::npos
-                                       ? faceGbk.size()
-                                       : faceGbk.find_first_not_of('@'))
-                  : faceGbk;
+  // Exactly one "@": "@@name" names no face of the system's.
+  return vertical ? faceGbk.substr(1) : faceGbk;
 }
 
 uint32_t CharacterForSlot(const uint8_t* codeTable, uint32_t slot, HMCStringDict& codeMap, HMCStringDict& variantMap) {

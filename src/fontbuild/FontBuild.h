@@ -2,6 +2,7 @@
 // it calls (BuildGlyphTable, BuildPersonalFont) are thin layers over it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -12,6 +13,7 @@
 
 #include "fontbuild/BuildFailure.h"
 #include "fontbuild/FaceCheck.h"
+#include "fontbuild/FontFileLayout.h"
 #include "fontbuild/PassOutput.h"
 
 // Every file operation a build makes, for fault tests that make one of them fail.
@@ -42,6 +44,14 @@ struct BuildOutput {
 // The error a fault test injects into an operation (recorded as the thread's last error), or 0.
 uint32_t InjectedFailure(const BuildOutput& output, BuildOperation operation, int kind = 0);
 
+// How one glyph table is drawn, when the player adjusts it.
+struct TableOptions {
+  int height = 0;  // pixel height handed to font creation; 0: the table's cell size. Allowed: 1 to twice the cell
+  int shift = 0;   // whole pixels the glyphs move down (negative: up) inside the cell. Allowed: within ± the cell
+};
+// One for each glyph table, in kGlyphTables order (20, 24, 64 px).
+using TableOptionsList = std::array<TableOptions, std::size(fontfile::kGlyphTables)>;
+
 // What a build depends on; every option of a build is a field here.
 struct FontBuildRequest {
   std::string faceName;      // GBK, as the platform's font creation takes it
@@ -53,11 +63,8 @@ struct FontBuildRequest {
   bool bold = false;         // the family's own bold face when installed, else emboldened glyphs
   bool italic = false;       // the family's own italic face when installed, else slanted glyphs
   std::string fallbackFace;  // GBK: supplies what faceName lacks; empty: the platform's default order
-  // ---- Per-table adjustments (in kGlyphTables order: 20, 24, 64 px) ----
-  // Pixel height handed to font creation; 0: the table's cell size. Allowed: 1 to twice the cell.
-  int tableHeights[3] = {0, 0, 0};
-  // Whole pixels the glyphs move down (negative: up) inside the cell. Allowed: within ± the cell.
-  int tableShifts[3] = {0, 0, 0};
+  // ---- Per-table adjustments ----
+  TableOptionsList tables = {};
 
   // ---- The player's own font file ----
   // Draw with face `faceIndex` of this font file, used without installing it; faceName is then the

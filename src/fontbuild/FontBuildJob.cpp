@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fontbuild/CarriedData.h"
@@ -16,7 +17,9 @@
 #include "platform/Win32.h"
 #include "platform/WorkDirectory.h"
 #include "util/FileAccess.h"
+#include "util/FileReplace.h"
 #include "util/Gbk.h"
+#include "util/WorkFileNames.h"
 
 BuildSettingsData BuildSettings = {};
 
@@ -24,10 +27,10 @@ namespace {
 
 constexpr size_t kMinFaceNameBytes = 2;
 
-// The only names a build ever creates inside its working directory.
-constexpr const char* kWorkFileNames[] = {fontfile::kFontFileName, fontfile::kCodeMapFileName,
-                                          fontfile::kVariantMapFileName};
-constexpr size_t kWorkFileCount = sizeof kWorkFileNames / sizeof kWorkFileNames[0];
+// The names a build creates inside its working directory are among those every clean-up removes.
+static_assert(std::string_view(kWorkFileNames[0]) == fontfile::kFontFileName &&
+              std::string_view(kWorkFileNames[1]) == fontfile::kCodeMapFileName &&
+              std::string_view(kWorkFileNames[2]) == fontfile::kVariantMapFileName);
 
 std::string JoinPath(const std::string& directory, const char* name) {
   if (!directory.empty() && directory.back() == kPathSeparator) return directory + name;
@@ -50,12 +53,13 @@ class WorkSpace {
   std::string path_;
 };
 
-// A font file added for this process while a build draws from it.
+// A font file's face added for this process while a build draws from it.
 class AddedFontFile {
  public:
-  explicit AddedFontFile(const std::string& path) : path_(path), faces_(AddFontResourceExA(path.c_str(), FR_PRIVATE, nullptr)) {}
+  AddedFontFile(const std::string& path, int index)
+      : path_(path), index_(index), faces_(AddFontFileFace(path.c_str(), index)) {}
   ~AddedFontFile() {
-    if (faces_ > 0) RemoveFontResourceExA(path_.c_str(), FR_PRIVATE, nullptr);
+    if (faces_ > 0) RemoveFontFileFace(path_.c_str(), index_);
   }
   AddedFontFile(const AddedFontFile&) = delete;
   AddedFontFile& operator=(const AddedFontFile&) = delete;
@@ -63,6 +67,7 @@ class AddedFontFile {
 
  private:
   std::string path_;
+  int index_;
   int faces_;
 };
 
@@ -101,7 +106,7 @@ class BuildJob {
       if (std::optional<BuildFailure> failure = ReadFontFileFace(request_.fontFile, request_.faceIndex, &face)) {
         return Fail(*failure);
       }
-      added = std::make_unique<AddedFontFile>(request_.fontFile);
+      added = std::make_unique<AddedFontFile>(request_.fontFile, request_.faceIndex);
       if (!added->added()) return Fail({FailureKind::kFontFileRefused, request_.fontFile});
       faceName_ = face.familyGbk;
       report_.fontFileFace = face.familyUtf8;
@@ -162,13 +167,14 @@ class BuildJob {
   bool CheckTableSettings() {
     for (size_t i = 0; i < 3; ++i) {
       const fontfile::GlyphTable& table = fontfile::kGlyphTables[i];
-      if (!TableHeightAllowed(table.cellPixels, request_.tableHeights[i]) && request_.tableHeights[i] != 0) {
+      const TableOptions& options = request_.tables[i];
+      if (!TableHeightAllowed(table.cellPixels, options.height) && options.height != 0) {
         return Fail({FailureKind::kBadTableSetting, "size", 0, table.kind,
-                     static_cast<uint64_t>(int64_t{request_.tableHeights[i]})});
+                     static_cast<uint64_t>(int64_t{options.height})});
       }
-      if (!TableShiftAllowed(table.cellPixels, request_.tableShifts[i])) {
+      if (!TableShiftAllowed(table.cellPixels, options.shift)) {
         return Fail({FailureKind::kBadTableSetting, "shift", 0, table.kind,
-                     static_cast<uint64_t>(int64_t{request_.tableShifts[i]})});
+                     static_cast<uint64_t>(int64_t{options.shift})});
       }
     }
     return true;
@@ -247,8 +253,8 @@ class BuildJob {
       GlyphPassRequest pass;
       pass.kind = fontfile::kGlyphTables[i].kind;
       pass.height = static_cast<int>(fontfile::kGlyphTables[i].cellPixels);
-      if (request_.tableHeights[i] != 0) pass.height = request_.tableHeights[i];
-      pass.shift = request_.tableShifts[i];
+      if (request_.tables[i].height != 0) pass.height = request_.tables[i].height;
+      pass.shift = request_.tables[i].shift;
       pass.faceName = report_.faceCheck->face;
       pass.bold = request_.bold;
       pass.italic = request_.italic;
@@ -290,16 +296,8 @@ class BuildJob {
 
     const char* target = report_.fontFilePath.c_str();
     if (Injected(BuildOperation::kReplace) != 0) return Fail({FailureKind::kReplaceFailed, target, GetLastError()});
-    constexpr DWORD kReplace = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
-    if (MoveFileExA(fontFile.c_str(), target, kReplace)) return true;
-    error = GetLastError();
-    // A read-only F_FONTJ.vlm is replaced too; its mark comes back if the replacement still fails.
-    if (error == ERROR_ACCESS_DENIED && KindOfPath(target) == PathKind::kRegular &&
-        SetFileAttributesA(target, FILE_ATTRIBUTE_NORMAL)) {
-      if (MoveFileExA(fontFile.c_str(), target, kReplace)) return true;
-      error = GetLastError();
-      SetFileAttributesA(target, FILE_ATTRIBUTE_READONLY);
-    }
+    // A read-only F_FONTJ.vlm is replaced too, and the new one is read-only; a failure leaves its marks.
+    if (MoveIntoPlace(fontFile, target, true, &error)) return true;
     return Fail({FailureKind::kReplaceFailed, target, error});
   }
 

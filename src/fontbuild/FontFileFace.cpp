@@ -1,5 +1,7 @@
 #include "fontbuild/FontFileFace.h"
 
+#include <string_view>
+
 #include "fontbuild/FontBuild.h"
 #include "platform/FontNameTable.h"
 #include "platform/WorkDirectory.h"
@@ -84,6 +86,22 @@ std::string FamilyName(const Reader& file, const TableSpan& name) {
   return !writable.empty() ? writable : first;
 }
 
+// Whether UTF-8 text is empty or holds only spaces (ASCII white space, no-break and ideographic spaces).
+bool OnlyBlanks(std::string_view text) {
+  while (!text.empty()) {
+    if (text.find_first_of(" \t\r\n\v\f") == 0) {
+      text.remove_prefix(1);
+    } else if (text.starts_with("\xc2\xa0")) {
+      text.remove_prefix(2);
+    } else if (text.starts_with("\xe3\x80\x80")) {
+      text.remove_prefix(3);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<BuildFailure> ParseFontFileFace(const std::vector<uint8_t>& bytes, int index, FontFileFace* face) {
@@ -112,6 +130,9 @@ std::optional<BuildFailure> ParseFontFileFace(const std::vector<uint8_t>& bytes,
   if (!name || !head || !FindTable(file, fontOffset, Tag("cmap"))) return BuildFailure{FailureKind::kNotAFontFile};
   face->head.assign(file.At(head->offset), file.At(head->offset) + head->length);
   face->familyUtf8 = FamilyName(file, *name);
+  // Names a face could not be asked for by, nor shown as: the platform's C strings end at a NUL.
+  if (face->familyUtf8.find('\0') != std::string::npos) return BuildFailure{FailureKind::kFaceNameWithNul};
+  if (OnlyBlanks(face->familyUtf8)) return BuildFailure{FailureKind::kFaceNameBlank};
   const std::optional<std::string> gbk = FaceNameForBuild(face->familyUtf8);
   if (!gbk) return BuildFailure{FailureKind::kFaceNameUnusable};
   face->familyGbk = *gbk;

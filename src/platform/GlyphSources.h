@@ -40,3 +40,13 @@ bool FamilyHasOwnStyle(const std::string& faceNameGbk, bool bold, bool italic);
 // The faces (GBK names) that supply what a face lacks when the player names none, best first: on Linux
 // fontconfig's order for Simplified Chinese, on Windows the system's Chinese faces that are installed.
 std::vector<std::string> DefaultFallbackFaces();
+
+// ---- The player's own font files ----
+
+// Adds face `index` of a font file for this process only, so that font creation finds it by its family
+// name. On Linux only that face is read; on Windows the system adds every face of the file, so a
+// collection whose size cannot hold the faces it claims is refused before it is added. The number of
+// faces added; 0 when none was.
+int AddFontFileFace(const char* path, int index);
+// Undoes one AddFontFileFace of the same face.
+bool RemoveFontFileFace(const char* path, int index);

@@ -1,25 +1,27 @@
 #include "util/FileReplace.h"
 
-#include <cstdio>
-#include <random>
+#include <memory>
+#include <optional>
+
+#include "platform/FileMarks.h"
+#include "platform/WorkDirectory.h"
+#include "util/WorkFileNames.h"
 
 namespace {
 
-// Writes a new file beside path, flushes it, and renames it to path with moveFlags.
-bool WriteBesideThenMove(const std::string& path, const void* data, uint32_t size, DWORD moveFlags, DWORD* error) {
-  std::random_device seed;
-  std::mt19937 random(seed());
-  HANDLE file = INVALID_HANDLE_VALUE;
-  std::string temporary;
-  for (int attempt = 0; attempt < 16 && file == INVALID_HANDLE_VALUE; ++attempt) {
-    char suffix[16];
-    std::snprintf(suffix, sizeof suffix, ".new-%08x", static_cast<unsigned>(random()));
-    temporary = path + suffix;
-    file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS) {
-      break;
-    }
-  }
+// The directory path is in: its own working directory must be there, since a rename does not cross disks.
+std::string DirectoryOf(const std::string& path) {
+#ifdef _WIN32
+  const size_t separator = path.find_last_of("\\/");
+#else
+  const size_t separator = path.rfind(kPathSeparator);
+#endif
+  if (separator == std::string::npos) return ".";
+  return separator == 0 ? path.substr(0, 1) : path.substr(0, separator);
+}
+
+bool WriteDurably(const std::string& path, const void* data, uint32_t size, DWORD* error) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     *error = GetLastError();
     return false;
@@ -31,20 +33,46 @@ bool WriteBesideThenMove(const std::string& path, const void* data, uint32_t siz
     *error = GetLastError();
     done = false;
   }
-  if (done && !MoveFileExA(temporary.c_str(), path.c_str(), moveFlags)) {
-    *error = GetLastError();
-    done = false;
-  }
-  if (!done) DeleteFileA(temporary.c_str());
+  return done;
+}
+
+bool WriteInWorkDirectoryThenMove(const std::string& path, const void* data, uint32_t size, bool replace,
+                                  DWORD* error) {
+  const std::string parent = DirectoryOf(path);
+  RemoveDeadWorkDirectories(parent, kWorkFileNames, kWorkFileCount);
+  std::unique_ptr<LiveWorkDirectory> live = CreateLiveWorkDirectory(parent, error);
+  if (live == nullptr) return false;
+  const std::string work = live->path();
+  const std::string temporary = work + kPathSeparator + kReplacementFileName;
+  const bool done = WriteDurably(temporary, data, size, error) && MoveIntoPlace(temporary, path, replace, error);
+  live.reset();
+  RemoveWorkDirectory(work, kWorkFileNames, kWorkFileCount);
   return done;
 }
 
 }  // namespace
 
 bool ReplaceFileWith(const std::string& path, const void* data, uint32_t size, DWORD* error) {
-  return WriteBesideThenMove(path, data, size, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH, error);
+  return WriteInWorkDirectoryThenMove(path, data, size, true, error);
 }
 
 bool CreateFileWith(const std::string& path, const void* data, uint32_t size, DWORD* error) {
-  return WriteBesideThenMove(path, data, size, MOVEFILE_WRITE_THROUGH, error);
+  return WriteInWorkDirectoryThenMove(path, data, size, false, error);
+}
+
+bool MoveIntoPlace(const std::string& from, const std::string& to, bool replace, DWORD* error) {
+  const DWORD flags = (replace ? MOVEFILE_REPLACE_EXISTING : 0) | MOVEFILE_WRITE_THROUGH;
+  const std::optional<FileMarks> marks = replace ? GetFileMarks(to.c_str()) : std::nullopt;
+  bool moved = MoveFileExA(from.c_str(), to.c_str(), flags) != 0;
+  *error = moved ? ERROR_SUCCESS : GetLastError();
+  // Windows refuses to replace a read-only file: it is made writable for the move, and put back exactly
+  // as it was when the move still fails.
+  if (!moved && *error == ERROR_ACCESS_DENIED && marks && IsReadOnly(*marks) &&
+      SetFileMarks(to.c_str(), WritableMarks(*marks))) {
+    moved = MoveFileExA(from.c_str(), to.c_str(), flags) != 0;
+    *error = moved ? ERROR_SUCCESS : GetLastError();
+    if (!moved) SetFileMarks(to.c_str(), *marks);
+  }
+  if (moved && marks) SetFileMarks(to.c_str(), MarksForReplacement(*marks));
+  return moved;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -72,8 +74,116 @@ TEST(CommandLine, TableSizesAndShifts) {
       continue;
     }
     EXPECT_EQ(parsed.error, "");
-    EXPECT_EQ(std::vector<int>(parsed.options.tableHeights, parsed.options.tableHeights + 3), c.heights);
-    EXPECT_EQ(std::vector<int>(parsed.options.tableShifts, parsed.options.tableShifts + 3), c.shifts);
+    for (size_t table = 0; table < 3; ++table) {
+      EXPECT_EQ(parsed.options.tables[table].height, c.heights[table]) << table;
+      EXPECT_EQ(parsed.options.tables[table].shift, c.shifts[table]) << table;
+    }
+  }
+}
+
+// An empty value is never taken for "not given", and nothing given twice is silently dropped.
+TEST(CommandLine, EmptyAndRepeatedValuesAreUsageErrors) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{"--face", "A face", "--install", ""}, "--install needs a value, not an empty one"},
+      {{"--face", "A face", "--base="}, "--base needs a value, not an empty one"},
+      {{"--face", "A face", "--preview", ""}, "--preview needs a value, not an empty one"},
+      {{"--face", ""}, "--face needs a value, not an empty one"},
+      {{"--restore", ""}, "--restore needs a value, not an empty one"},
+      {{"--face", "A face", "--size", ""}, "--size needs a value, not an empty one"},
+      {{"--face", "A face", "--size", "20=22", "--size="}, "--size needs a value, not an empty one"},
+      {{"--face", "Nonexistent", "--face", "WenQuanYi Micro Hei"}, "--face is given twice"},
+      {{"--face", "A face", "--dir", "a", "--dir=b"}, "--dir is given twice"},
+      {{"--face", "A face", "--fallback", "x", "--fallback", "x"}, "--fallback is given twice"},
+      {{"--font-file", "f.ttf", "--face-index", "0", "--face-index", "1"}, "--face-index is given twice"},
+      {{"--face", "A face", "--bold", "--bold"}, "--bold is given twice"},
+      {{"--face", "A face", "--quiet", "--quiet"}, "--quiet is given twice"},
+      {{"-h", "--help"}, "--help is given twice"},
+      {{"--face", "A face", "--size", "20=22", "--size", "20=23"}, "--size names the 20 px table twice"},
+      {{"--face", "A face", "--shift", "64=1,20=2", "--shift", "64=-1"}, "--shift names the 64 px table twice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    EXPECT_EQ(ParseCommandLine(c.arguments).error, c.error);
+  }
+}
+
+TEST(CommandLine, RepeatedSizeAndShiftListsMerge) {
+  const ParsedCommandLine apart =
+      ParseCommandLine({"--face", "A face", "--size", "20=22", "--shift=64=2", "--size", "24=30", "--shift", "20=-1"});
+  const ParsedCommandLine together = ParseCommandLine({"--face", "A face", "--size", "20=22,24=30", "--shift", "64=2,20=-1"});
+  ASSERT_EQ(apart.error, "");
+  ASSERT_EQ(together.error, "");
+  for (size_t table = 0; table < 3; ++table) {
+    EXPECT_EQ(apart.options.tables[table].height, together.options.tables[table].height) << table;
+    EXPECT_EQ(apart.options.tables[table].shift, together.options.tables[table].shift) << table;
+  }
+  EXPECT_EQ(apart.options.tables[0].height, 22);
+  EXPECT_EQ(apart.options.tables[1].height, 30);
+  EXPECT_EQ(apart.options.tables[2].height, 0);
+  EXPECT_EQ(apart.options.tables[0].shift, -1);
+  EXPECT_EQ(apart.options.tables[2].shift, 2);
+}
+
+TEST(CommandLine, SampleHasALimit) {
+  const std::vector<std::string> inspect = {"--inspect", "f.vlm", "--preview", "p.png", "--sample"};
+  auto withSample = [&](const std::string& sample) {
+    std::vector<std::string> arguments = inspect;
+    arguments.push_back(sample);
+    return ParseCommandLine(arguments).error;
+  };
+  std::string longest;
+  for (int i = 0; i < 200; ++i) longest += "字";
+  EXPECT_EQ(withSample(longest), "");
+  EXPECT_EQ(withSample(longest + "a"), "--sample takes at most 200 characters, not 201");
+  EXPECT_EQ(withSample(std::string(100000, 'x')), "--sample takes at most 200 characters, not 100000");
+  EXPECT_EQ(ParseCommandLine({"--face", "A face", "--sample", "abc"}).error, "--sample needs --preview PNG");
+}
+
+// Which options go together: each refusal names the options, and the stand-alone ones look at nothing else.
+TEST(CommandLine, OptionsThatExcludeOrNeedOthers) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{"--face", "A", "--font-file", "f.ttf"}, "--face and --font-file exclude each other"},
+      {{"--face", "A", "--install", "g", "--dir", "d"}, "--install and --dir exclude each other"},
+      {{"--restore", "g", "--face", "A"}, "--restore takes no other option than --quiet"},
+      {{"--restore", "g", "--bold"}, "--restore takes no other option than --quiet"},
+      {{"--restore", "g", "--quiet"}, ""},
+      {{"--inspect", "f", "--preview", "p", "--size", "20=22"},
+       "--inspect builds nothing: it takes only --preview, --sample and --quiet"},
+      {{"--inspect", "f", "--preview", "p", "--italic"},
+       "--inspect builds nothing: it takes only --preview, --sample and --quiet"},
+      {{"--inspect", "f", "--quiet"}, "--inspect needs --preview PNG"},
+      {{"--face-index", "1", "--face", "x"}, "--face-index needs --font-file FILE"},
+      {{"--font-file", "f.ttf", "--face-index", "+1"}, "--face-index takes a face number from 0 on, not '+1'"},
+      {{"--restore", "g", "--face", "A", "--version"}, ""},
+      {{"--list-faces", "--install", "g", "--dir", "d"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    EXPECT_EQ(ParseCommandLine(c.arguments).error, c.error);
+  }
+}
+
+// The help comes from the same table as the parsing: every option it lists is one the parser takes.
+TEST(CommandLine, HelpListsEachOptionOnce) {
+  const std::string help = UsageText();
+  for (const char* option : {"--face NAME", "--font-file FILE", "--face-index N", "--dir DIR", "--base FILE",
+                             "--install GAMEDIR", "--restore GAMEDIR", "--preview PNG", "--sample TEXT",
+                             "--inspect FILE", "--list-faces", "--size T=PX,...", "--shift T=PX,...", "--quiet",
+                             "--bold", "--italic", "--fallback FACE", "--verbose", "--help", "--version"}) {
+    const std::string line = std::string("\n  ") + option + " ";
+    const size_t first = help.find(line);
+    EXPECT_NE(first, std::string::npos) << option;
+    EXPECT_EQ(help.find(line, first + 1), std::string::npos) << option;
+    const std::string name = std::string(option).substr(0, std::string(option).find(' '));
+    EXPECT_EQ(ParseCommandLine({name}).error.find("unknown option"), std::string::npos) << option;
   }
 }
 

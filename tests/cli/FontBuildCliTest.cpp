@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "FontFileFixtures.h"
 #include "TempDir.h"
 
 namespace {
@@ -218,6 +219,44 @@ TEST(FontBuildCli, AFileThatIsNoUsableFontIsAUsageError) {
   EXPECT_FALSE(FileExists(dir.file("out/F_FONTJ.vlm")));
 }
 
+// A downloaded font names itself: its name is shown, never obeyed, and a name that names nothing is refused.
+TEST(FontBuildCli, AFontsNameCannotForgeTheReport) {
+  TempDir dir;
+  const std::vector<uint8_t> font = fontfixture::Bytes(ReadWholeFile(kFaceFile));
+  auto named = [&](const std::string& file, const std::u16string& family) {
+    WriteWholeFile(dir.file(file), fontfixture::Text(fontfixture::WithFamilyName(font, 0, family)));
+    return dir.file(file);
+  };
+  const ToolRun forged = RunTool("--font-file " + named("newline.ttc", u"Evil\nFace: Injected Line\x1b]0;owned\x07\x1b[2J") +
+                                 " --dir " + dir.file("out"));
+  ASSERT_EQ(forged.exitCode, 0) << forged.output;
+  EXPECT_EQ(forged.output.find("\nFace: Injected Line"), std::string::npos) << forged.output;
+  EXPECT_EQ(forged.output.find('\x1b'), std::string::npos) << forged.output;
+  EXPECT_NE(forged.output.find("Face: Evil\\nFace: Injected Line\\x1b]0;owned\\x07\\x1b[2J, face 0 of "),
+            std::string::npos)
+      << forged.output;
+
+  const std::vector<std::pair<std::u16string, std::string>> refused = {
+      {std::u16string(u"Evil\0Face", 9), "has a family name with a NUL character in it"},
+      {u"   ", "has an empty family name"},
+  };
+  for (const auto& [family, words] : refused) {
+    const ToolRun run = RunTool("--font-file " + named("refused.ttc", family) + " --dir " + dir.file("refused"));
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find(words), std::string::npos) << run.output;
+  }
+  EXPECT_FALSE(FileExists(dir.file("refused/F_FONTJ.vlm")));
+
+  // What the player types is shown as typed, control characters made visible.
+  const ToolRun face = RunTool("--face \"$(printf 'No\\033[2JSuch\\nFace')\" --dir " + dir.file("refused"));
+  EXPECT_EQ(face.exitCode, 2) << face.output;
+  EXPECT_NE(face.output.find("No\\x1b[2JSuch\\nFace is not installed"), std::string::npos) << face.output;
+  const ToolRun vertical = RunTool(std::string("--face '@@@@@") + kFace + "' --dir " + dir.file("refused"));
+  EXPECT_EQ(vertical.exitCode, 2) << vertical.output;
+  EXPECT_NE(vertical.output.find("@@@@" + std::string(kFace) + " is not installed"), std::string::npos)
+      << vertical.output;
+}
+
 // The game's own font file: the carried one with a mark in a half-width cell, which no build redraws.
 std::string GameFontFile(const TempDir& dir) {
   const std::string carried = dir.file("carried");
@@ -261,6 +300,72 @@ TEST(FontBuildCli, InstallKeepsTheOriginalOnceAndRestorePutsItBack) {
   for (const auto& entry : fs::directory_iterator(gameDir)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"F_FONTJ.vlm", "F_FONTJ.vlm.orig"})) << "nothing else is left";
+}
+
+// Whether a run's temporary file (NEW inside a working directory) is in directory now.
+bool TemporaryFileIn(const std::string& directory) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(directory, error)) {
+    if (entry.path().filename().string().rfind(".velmora-build-", 0) == 0 &&
+        fs::exists(entry.path() / "NEW", error)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Starts the program and kills it the moment its temporary file appears in directory; false when the run
+// ended before one did.
+bool KilledWhileWritingTemporary(const std::vector<std::string>& arguments, const std::string& directory) {
+  const pid_t child = Start(arguments);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  bool seen = false;
+  while (!seen && std::chrono::steady_clock::now() < deadline) {
+    seen = TemporaryFileIn(directory);
+    if (!seen && waitpid(child, nullptr, WNOHANG) == child) return false;
+  }
+  kill(child, SIGKILL);
+  Wait(child);
+  return seen;
+}
+
+// Keeping the original and putting it back write 20 MB each: a kill meanwhile leaves a temporary file,
+// which the next run of either removes.
+TEST(FontBuildCli, TheNextRunRemovesWhatAKilledInstallOrRestoreLeft) {
+  TempDir dir;
+  const std::string game = GameFontFile(dir);
+  const std::string gameDir = dir.file("game");
+  fs::create_directory(gameDir);
+  const std::vector<std::string> install = {"--quiet", "--face", kFace, "--install", gameDir};
+  const std::vector<std::string> restore = {"--quiet", "--restore", gameDir};
+  const std::vector<std::string> clean = {"F_FONTJ.vlm", "F_FONTJ.vlm.orig"};
+  auto names = [&] {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(gameDir)) found.push_back(entry.path().filename().string());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  // The first install, killed while it keeps the original; then one that finishes.
+  bool killed = false;
+  for (int attempt = 0; attempt < 10 && !killed; ++attempt) {
+    fs::remove(gameDir + "/F_FONTJ.vlm.orig");
+    WriteWholeFile(gameDir + "/F_FONTJ.vlm", game);
+    killed = KilledWhileWritingTemporary(install, gameDir);
+  }
+  ASSERT_TRUE(killed) << "the temporary file of keeping the original was never seen";
+  EXPECT_TRUE(TemporaryFileIn(gameDir)) << "the killed run left it";
+  EXPECT_TRUE(ReadWholeFile(gameDir + "/F_FONTJ.vlm") == game);
+  ASSERT_EQ(Wait(Start(install)), 0);
+  EXPECT_EQ(names(), clean);
+  EXPECT_TRUE(ReadWholeFile(gameDir + "/F_FONTJ.vlm.orig") == game);
+
+  killed = false;
+  for (int attempt = 0; attempt < 10 && !killed; ++attempt) killed = KilledWhileWritingTemporary(restore, gameDir);
+  ASSERT_TRUE(killed) << "the temporary file of a restore was never seen";
+  EXPECT_TRUE(TemporaryFileIn(gameDir));
+  ASSERT_EQ(Wait(Start(restore)), 0);
+  EXPECT_EQ(names(), clean);
+  EXPECT_TRUE(ReadWholeFile(gameDir + "/F_FONTJ.vlm") == game);
 }
 
 TEST(FontBuildCli, InstallAndRestoreRefuseWhatIsNotTheGames) {

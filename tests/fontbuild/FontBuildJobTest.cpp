@@ -183,8 +183,7 @@ TEST(FontBuildJob, TableSettingsOutsideTheirRangesAreRefusedBeforeAnything) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words);
     FontBuildRequest request = build.request;
-    request.tableHeights[c.table] = c.height;
-    request.tableShifts[c.table] = c.shift;
+    request.tables[c.table] = {c.height, c.shift};
     const FontBuildReport report = BuildFont(request);
     EXPECT_FALSE(report.succeeded);
     ASSERT_EQ(report.failures.size(), 1u);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "FontFileFixtures.h"
 #include "TempDir.h"
 
 namespace {
@@ -83,6 +85,52 @@ TEST(FontFileFace, EveryCutOfAFontIsReadSafely) {
     FontFileFace face;
     EXPECT_TRUE(ParseFontFileFace(cut, 0, &face).has_value()) << length;
   }
+}
+
+// A downloaded font's name is text from outside: a name the platform cannot hold or that shows nothing is
+// refused; one with control characters is taken as it is (shown escaped wherever it is shown).
+TEST(FontFileFace, FamilyNamesThatNameNothingAreRefused) {
+  const std::vector<uint8_t> font = Bytes(kCollection);
+  struct Case {
+    std::u16string family;
+    std::optional<FailureKind> kind;  // none: accepted
+    std::string words;
+  };
+  const Case cases[] = {
+      {std::u16string(u"Evil\0Face", 9), FailureKind::kFaceNameWithNul, "NUL"},
+      {u"", FailureKind::kFaceNameBlank, "empty family name"},
+      {u"   ", FailureKind::kFaceNameBlank, "empty family name"},
+      {u" \t\u3000\u00a0", FailureKind::kFaceNameBlank, "empty family name"},
+      {u"Evil\nFace: Injected Line", std::nullopt, ""},
+      {u"\x1b]0;title\x07\x1b[2J", std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    FontFileFace face;
+    const auto failure = ParseFontFileFace(fontfixture::WithFamilyName(font, 0, c.family), 0, &face);
+    ASSERT_EQ(failure.has_value(), c.kind.has_value());
+    if (!failure) {
+      EXPECT_EQ(face.familyUtf8.size(), c.family.size());
+      continue;
+    }
+    EXPECT_EQ(failure->kind, *c.kind);
+    EXPECT_NE(DescribeFailure(*failure).find(c.words), std::string::npos) << DescribeFailure(*failure);
+  }
+}
+
+// A collection's face count is believed only as far as the file's size holds the offsets.
+TEST(FontFileFace, ACollectionCountsOnlyTheFacesItsSizeHolds) {
+  const std::vector<uint8_t> font = Bytes(kCollection);
+  std::vector<uint8_t> many = fontfixture::HonestCollection(font, 0, 65535);
+  FontFileFace face;
+  ASSERT_FALSE(ParseFontFileFace(many, 65534, &face).has_value());
+  EXPECT_EQ(face.faceCount, 65535u);
+  EXPECT_EQ(face.familyUtf8, "WenQuanYi Micro Hei");
+  // The same header claiming four thousand million faces: no usable font, found without reading them.
+  fontfixture::PutU32(many, 8, 0xFFFFFFFF);
+  const auto failure = ParseFontFileFace(many, 0, &face);
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->kind, FailureKind::kNotAFontFile);
 }
 
 }  // namespace

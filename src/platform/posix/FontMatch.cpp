@@ -86,8 +86,9 @@ std::mutex& PrivateMutex() {
   static std::mutex mutex;
   return mutex;
 }
-std::map<std::string, PrivateFile>& PrivateFiles() {
-  static auto* files = new std::map<std::string, PrivateFile>();  // outlives the statics that use it
+// By file and the face added of it (kEveryFace: all of them).
+std::map<std::pair<std::string, int>, PrivateFile>& PrivateFiles() {
+  static auto* files = new std::map<std::pair<std::string, int>, PrivateFile>();  // outlives its users
   return *files;
 }
 
@@ -115,20 +116,22 @@ std::vector<FaceCandidate> PrivateFacesOf(const std::string& family) {
 
 }  // namespace
 
-int AddPrivateFontFile(const std::string& file) {
+int AddPrivateFontFile(const std::string& file, int onlyFace) {
   EnsureInitialised();
   std::lock_guard<std::mutex> lock(PrivateMutex());
-  PrivateFile& entry = PrivateFiles()[file];
+  PrivateFile& entry = PrivateFiles()[{file, onlyFace}];
   if (entry.references == 0) {
-    int count = 1;
-    for (int index = 0; index < count; ++index) {
-      FcPattern* font = FcFreeTypeQuery(Utf8(file), static_cast<unsigned>(index), nullptr, &count);
+    int count = onlyFace == kEveryFace ? 1 : onlyFace + 1;
+    for (int index = onlyFace == kEveryFace ? 0 : onlyFace; index < count; ++index) {
+      int faces = 0;
+      FcPattern* font = FcFreeTypeQuery(Utf8(file), static_cast<unsigned>(index), nullptr, &faces);
+      if (onlyFace == kEveryFace) count = faces;
       if (font == nullptr) continue;
       if (IsOutline(font)) entry.faces.push_back(CandidateOf(font, file));
       FcPatternDestroy(font);
     }
     if (entry.faces.empty()) {
-      PrivateFiles().erase(file);
+      PrivateFiles().erase({file, onlyFace});
       return 0;
     }
   }
@@ -136,9 +139,9 @@ int AddPrivateFontFile(const std::string& file) {
   return static_cast<int>(entry.faces.size());
 }
 
-bool RemovePrivateFontFile(const std::string& file) {
+bool RemovePrivateFontFile(const std::string& file, int onlyFace) {
   std::lock_guard<std::mutex> lock(PrivateMutex());
-  const auto found = PrivateFiles().find(file);
+  const auto found = PrivateFiles().find({file, onlyFace});
   if (found == PrivateFiles().end()) return false;
   if (--found->second.references == 0) {
     PrivateFiles().erase(found);

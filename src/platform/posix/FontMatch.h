@@ -66,8 +66,10 @@ std::vector<std::string> SimplifiedChineseFamiliesByPreference();
 // Font files added for this process only (the platform's private font resources). Their faces serve a
 // request that names their family before any installed face does; for every other request nothing
 // changes. Adding a file again counts; it is gone when removed as often as added.
-// The number of faces added, 0 when the file holds no usable outline face.
-int AddPrivateFontFile(const std::string& file);
-bool RemovePrivateFontFile(const std::string& file);
+// The number of faces added, 0 when the file holds no usable outline face. With onlyFace, only that face
+// of the file is read and added (a collection may claim tens of thousands of faces).
+inline constexpr int kEveryFace = -1;
+int AddPrivateFontFile(const std::string& file, int onlyFace = kEveryFace);
+bool RemovePrivateFontFile(const std::string& file, int onlyFace = kEveryFace);
 
 }  // namespace fontmatch

@@ -280,6 +280,14 @@ std::vector<std::string> ListChineseFaces() {
   return fontmatch::SimplifiedChineseFamilies();
 }
 
+int AddFontFileFace(const char* path, int index) {
+  return path != nullptr && index >= 0 ? fontmatch::AddPrivateFontFile(path, index) : 0;
+}
+
+bool RemoveFontFileFace(const char* path, int index) {
+  return path != nullptr && index >= 0 && fontmatch::RemovePrivateFontFile(path, index);
+}
+
 bool FaceHasCharacter(HDC dc, uint32_t gbkCode) {
   GdiObjects& objects = Objects();
   std::lock_guard<std::mutex> lock(objects.mutex);

@@ -4,6 +4,7 @@
 #include "platform/GlyphSources.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <optional>
 #include <utility>
@@ -156,4 +157,36 @@ std::vector<std::string> DefaultFallbackFaces() {
   for (const char* face : kSystemFaces) add(face);
   for (const std::string& face : ListChineseFaces()) add(face);
   return faces;
+}
+
+// ---- The player's own font files ----
+
+namespace {
+
+// Whether a file's collection header (if it has one) claims no more faces than its size holds offsets
+// for: the system would otherwise try each face it claims.
+bool FaceCountFitsSize(const char* path) {
+  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                            nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  unsigned char header[12] = {};
+  DWORD got = 0;
+  LARGE_INTEGER size{};
+  const bool read = ReadFile(file, header, sizeof header, &got, nullptr) && GetFileSizeEx(file, &size);
+  CloseHandle(file);
+  if (!read) return false;
+  if (got < sizeof header || std::memcmp(header, "ttcf", 4) != 0) return true;
+  const uint64_t faces = uint64_t{header[8]} << 24 | uint64_t{header[9]} << 16 | uint64_t{header[10]} << 8 | header[11];
+  return 12 + 4 * faces <= static_cast<uint64_t>(size.QuadPart);
+}
+
+}  // namespace
+
+int AddFontFileFace(const char* path, int index) {
+  if (path == nullptr || index < 0 || !FaceCountFitsSize(path)) return 0;
+  return AddFontResourceExA(path, FR_PRIVATE, nullptr);
+}
+
+bool RemoveFontFileFace(const char* path, int index) {
+  return path != nullptr && index >= 0 && RemoveFontResourceExA(path, FR_PRIVATE, nullptr) != 0;
 }

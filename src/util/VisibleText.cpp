@@ -1,0 +1,68 @@
+#include "util/VisibleText.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+// The length of the valid UTF-8 sequence at text[at] and its code point, or 0 when there is none.
+size_t DecodeUtf8(std::string_view text, size_t at, uint32_t* codePoint) {
+  const auto lead = static_cast<uint8_t>(text[at]);
+  size_t length = 0;
+  uint32_t value = 0;
+  uint32_t lowest = 0;
+  if (lead < 0x80) return *codePoint = lead, 1;
+  if (lead >= 0xC2 && lead <= 0xDF) length = 2, value = lead & 0x1F, lowest = 0x80;
+  else if (lead >= 0xE0 && lead <= 0xEF) length = 3, value = lead & 0x0F, lowest = 0x800;
+  else if (lead >= 0xF0 && lead <= 0xF4) length = 4, value = lead & 0x07, lowest = 0x10000;
+  else return 0;
+  if (at + length > text.size()) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<uint8_t>(text[at + i]);
+    if ((next & 0xC0) != 0x80) return 0;
+    value = value << 6 | (next & 0x3F);
+  }
+  if (value < lowest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+  *codePoint = value;
+  return length;
+}
+
+bool ActsInsteadOfShowing(uint32_t codePoint) {
+  return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F) ||
+         (codePoint >= 0x202A && codePoint <= 0x202E) || (codePoint >= 0x2066 && codePoint <= 0x2069);
+}
+
+std::string Escaped(const char* format, uint32_t value) {
+  char escape[8];
+  std::snprintf(escape, sizeof escape, format, static_cast<unsigned>(value));
+  return escape;
+}
+
+}  // namespace
+
+std::string VisibleText(std::string_view utf8) {
+  std::string shown;
+  shown.reserve(utf8.size());
+  for (size_t at = 0; at < utf8.size();) {
+    uint32_t codePoint = 0;
+    const size_t length = DecodeUtf8(utf8, at, &codePoint);
+    if (length == 0) {
+      shown += Escaped("\\x%02x", static_cast<uint8_t>(utf8[at]));
+      ++at;
+      continue;
+    }
+    if (!ActsInsteadOfShowing(codePoint)) {
+      shown.append(utf8.substr(at, length));
+    } else if (codePoint == '\n') {
+      shown += "\\n";
+    } else if (codePoint == '\r') {
+      shown += "\\r";
+    } else if (codePoint == '\t') {
+      shown += "\\t";
+    } else {
+      shown += Escaped(codePoint < 0x80 ? "\\x%02x" : "\\u%04x", codePoint);
+    }
+    at += length;
+  }
+  return shown;
+}

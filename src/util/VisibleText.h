@@ -1,0 +1,11 @@
+// Text from outside (a font's names, a path, the player's sample) as it may be shown to a person: in a
+// terminal a control character would act instead of showing, and a newline could forge a line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// UTF-8 text with its control characters made visible: \n, \r and \t as such, other C0 characters and
+// DEL as \xNN, C1 characters (U+0080–U+009F) and the bidirectional overrides as \uNNNN, and each byte
+// that is not part of valid UTF-8 as \xNN. Everything else is kept as it is.
+std::string VisibleText(std::string_view utf8);
