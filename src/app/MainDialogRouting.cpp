@@ -12,6 +12,7 @@
 #include "platform/Win32.h"
 #include "platform/WorkDirectory.h"
 #include "util/Gbk.h"
+#include "util/VisibleText.h"
 
 namespace {
 
@@ -25,14 +26,15 @@ constexpr char kFaceNameUnusable[] =
 
 // A face the build would refuse, or one that lacks characters: what the player is told, in GBK.
 std::string RefusalText(const FaceCheck& check) {
-  const std::string face = GbkToUtf8(check.face);
+  const std::string face = VisibleText(GbkToUtf8(check.face));
   if (check.verdict == FaceVerdict::kNotInstalled) return Utf8ToGbk("找不到字体“" + face + "”，请选择其他字体。");
   return Utf8ToGbk("字体“" + face + "”没有游戏所用的汉字，无法用它制作字体。请选择一个中文字体。");
 }
 
 std::string LackingText(const FaceCheck& check) {
-  const std::string supplier = check.fallbackFamily.empty() ? "其他已安装的字体" : "“" + check.fallbackFamily + "”";
-  return Utf8ToGbk("字体“" + check.family + "”缺少游戏所用的 " + std::to_string(check.lacking.size()) +
+  const std::string supplier =
+      check.fallbackFamily.empty() ? "其他已安装的字体" : "“" + VisibleText(check.fallbackFamily) + "”";
+  return Utf8ToGbk("字体“" + VisibleText(check.family) + "”缺少游戏所用的 " + std::to_string(check.lacking.size()) +
                    " 个字，这些字将用" + supplier + "补上。");
 }
 
@@ -119,7 +121,7 @@ intptr_t RunCommand(uint16_t command, BuildSettingsData& settings, MainDialogAct
 }  // namespace
 
 DroppedFile RouteDroppedFile(const std::string& path, BuildSettingsData& settings, MainDialogActions& actions) {
-  const std::string shown = PathForDisplay(path.c_str());
+  const std::string shown = VisibleText(PathForDisplay(path.c_str()));
   if (path.size() >= sizeof settings.FontFile) {
     ShowNotice("无法使用 " + shown + "：路径太长。");
     return DroppedFile::kRefused;

@@ -108,6 +108,23 @@ uint32_t SampleWidth(const std::vector<SampleCell>& sample, const fontfile::Glyp
   return width;
 }
 
+// The sample broken into lines of at most kSampleLineCells cells, a half-width character counting half;
+// every table breaks it at the same characters.
+std::vector<std::vector<SampleCell>> SampleLines(const std::vector<SampleCell>& sample) {
+  std::vector<std::vector<SampleCell>> lines;
+  uint32_t halves = 2 * kSampleLineCells;
+  for (const SampleCell& cell : sample) {
+    const uint32_t cellHalves = cell.kind == SampleCell::Kind::kHalfWidth ? 1 : 2;
+    if (halves + cellHalves > 2 * kSampleLineCells) {
+      lines.emplace_back();
+      halves = 0;
+    }
+    lines.back().push_back(cell);
+    halves += cellHalves;
+  }
+  return lines;
+}
+
 void DrawSample(Canvas& canvas, const std::vector<uint8_t>& file, const fontfile::GlyphTable& table,
                 const std::vector<SampleCell>& sample, uint32_t x, uint32_t y) {
   const uint32_t half = table.cellPixels / 2;
@@ -205,14 +222,15 @@ std::string EncodePreviewSheet(const PreviewSheet& sheet, std::vector<uint8_t>* 
   }
   const uint32_t labelHeight = kLabelPixels + 4;
   const uint32_t rowsPerTable = sheet.before != nullptr ? 2 : 1;
+  const std::vector<std::vector<SampleCell>> sampleLines = SampleLines(sheet.sample);
   uint32_t width = 0;
   uint32_t height = kGap;
   for (const auto& table : fontfile::kGlyphTables) {
     width = std::max(width, static_cast<uint32_t>(sheet.slots.size()) * (table.cellPixels + kGap) + kGap);
-    width = std::max(width, SampleWidth(sheet.sample, table) + 2 * kGap);
+    for (const auto& line : sampleLines) width = std::max(width, SampleWidth(line, table) + 2 * kGap);
     width = std::max<uint32_t>(width, static_cast<uint32_t>(sheet.labels[table.kind - 1].size()) * 8 + 2 * kGap);
     height += labelHeight + (sheet.slots.empty() ? 0 : rowsPerTable * (table.cellPixels + kGap));
-    if (!sheet.sample.empty()) height += table.cellPixels + kGap;
+    height += static_cast<uint32_t>(sampleLines.size()) * (table.cellPixels + kGap);
   }
   Canvas canvas(width, height);
   const LabelFont labels(sheet.labelFace);
@@ -228,8 +246,8 @@ std::string EncodePreviewSheet(const PreviewSheet& sheet, std::vector<uint8_t>* 
       }
       top += table.cellPixels + kGap;
     }
-    if (!sheet.sample.empty()) {
-      DrawSample(canvas, after, table, sheet.sample, kGap, top);
+    for (const auto& line : sampleLines) {
+      DrawSample(canvas, after, table, line, kGap, top);
       top += table.cellPixels + kGap;
     }
   }

@@ -21,6 +21,10 @@ std::vector<SampleCell> LocateSample(const std::vector<uint8_t>& fontFile, const
 // The code slots a build redraws: those whose code the code map gives a character, in slot order.
 std::vector<uint32_t> MappedSlots(const std::vector<uint8_t>& fontFile, const std::string& codeMapText);
 
+// A sample line holds at most this many cells (a half-width character is half a cell); a longer sample
+// goes on over more lines, so that even the 64-px table's line stays as wide as a common screen.
+inline constexpr uint32_t kSampleLineCells = 20;
+
 struct PreviewSheet {
   const std::vector<uint8_t>* before = nullptr;  // the base's bytes; null: one row a table (an inspection)
   const std::vector<uint8_t>* after = nullptr;   // the file shown

@@ -5,6 +5,7 @@
 #include "fontbuild/FontFileLayout.h"
 #include "platform/Win32.h"
 #include "util/Gbk.h"
+#include "util/VisibleText.h"
 
 namespace {
 
@@ -60,7 +61,9 @@ bool InUse(uint32_t systemError) {
   return systemError == ERROR_SHARING_VIOLATION || systemError == ERROR_LOCK_VIOLATION;
 }
 
-std::string Shown(const std::string& path) { return PathForDisplay(path.c_str()); }
+// Paths and face names come from outside: shown with their control characters made visible.
+std::string Shown(const std::string& path) { return VisibleText(PathForDisplay(path.c_str())); }
+std::string ShownFace(const std::string& faceGbk) { return VisibleText(GbkToUtf8(faceGbk)); }
 
 // The word for a file that was in use, whichever operation the game's hold refused.
 std::string CloseTheGame(const BuildFailure& f) {
@@ -109,18 +112,18 @@ std::string DescribeFailure(const BuildFailure& f) {
       return std::string("the ") + (f.table == 1 ? "code map" : "variant map") + " could not be loaded from " +
              Shown(f.subject);
     case FailureKind::kBadTableKind: return "there is no glyph table " + std::to_string(f.table);
-    case FailureKind::kFontCreation: return "the face " + GbkToUtf8(f.subject) + " could not be created";
+    case FailureKind::kFontCreation: return "the face " + ShownFace(f.subject) + " could not be created";
     case FailureKind::kDrawingContext: return "no drawing context could be created";
     case FailureKind::kNothingDrawn:
-      return "not one glyph of " + TableName(f.table) + " could be drawn with " + GbkToUtf8(f.subject);
+      return "not one glyph of " + TableName(f.table) + " could be drawn with " + ShownFace(f.subject);
     case FailureKind::kReplaceFailed:
       return "could not replace " + Shown(f.subject) + reason + CloseTheGame(f);
     case FailureKind::kStopped: return "the build was stopped before it finished";
     case FailureKind::kFaceNotInstalled:
-      return std::string(f.number == 1 ? "the fallback face " : "the face ") + GbkToUtf8(f.subject) +
+      return std::string(f.number == 1 ? "the fallback face " : "the face ") + ShownFace(f.subject) +
              " is not installed";
     case FailureKind::kFaceWithoutChinese:
-      return "the face " + GbkToUtf8(f.subject) + " has none of the Chinese characters the game uses";
+      return "the face " + ShownFace(f.subject) + " has none of the Chinese characters the game uses";
     case FailureKind::kBadTableSetting:
       return "the " + f.subject + " " + std::to_string(static_cast<int64_t>(f.number)) + " is not allowed for " +
              TableName(f.table);
@@ -161,11 +164,11 @@ std::string DescribeFailureGbk(const BuildFailure& f) {
       text = std::string("无法载入") + (f.table == 1 ? "编码表" : "异体字表") + " " + Shown(f.subject);
       break;
     case FailureKind::kBadTableKind: text = "没有第 " + std::to_string(f.table) + " 个字形表"; break;
-    case FailureKind::kFontCreation: text = "无法创建字体 " + GbkToUtf8(f.subject); break;
+    case FailureKind::kFontCreation: text = "无法创建字体 " + ShownFace(f.subject); break;
     case FailureKind::kDrawingContext: text = "无法创建绘图环境"; break;
     case FailureKind::kNothingDrawn: {
       const fontfile::GlyphTable* glyphs = fontfile::GlyphTableForKind(f.table);
-      text = "用字体 " + GbkToUtf8(f.subject) + " 连一个 " +
+      text = "用字体 " + ShownFace(f.subject) + " 连一个 " +
              (glyphs != nullptr ? std::to_string(glyphs->cellPixels) : std::string("?")) + " 像素的字也画不出来";
       break;
     }
@@ -174,9 +177,9 @@ std::string DescribeFailureGbk(const BuildFailure& f) {
       break;
     case FailureKind::kStopped: text = "制作在完成前被中止"; break;
     case FailureKind::kFaceNotInstalled:
-      text = std::string(f.number == 1 ? "补字字体 " : "字体 ") + GbkToUtf8(f.subject) + " 没有安装";
+      text = std::string(f.number == 1 ? "补字字体 " : "字体 ") + ShownFace(f.subject) + " 没有安装";
       break;
-    case FailureKind::kFaceWithoutChinese: text = "字体 " + GbkToUtf8(f.subject) + " 没有游戏所用的汉字"; break;
+    case FailureKind::kFaceWithoutChinese: text = "字体 " + ShownFace(f.subject) + " 没有游戏所用的汉字"; break;
     case FailureKind::kBadTableSetting:
       text = "第 " + std::to_string(f.table) + " 个字形表不能用" + (f.subject == "size" ? "字号 " : "位移 ") +
              std::to_string(static_cast<int64_t>(f.number));

@@ -374,4 +374,18 @@ TEST_F(MainDialogRoutingTest, ADroppedFileOfTheWrongKindSaysWhatIsWrongAndChange
   EXPECT_EQ(std::memcmp(&before, &settings, sizeof settings), 0);
 }
 
+#ifndef _WIN32
+// A file's name is shown, never obeyed: its control characters are made visible in the notice.
+TEST_F(MainDialogRoutingTest, ADroppedFilesNameIsShownWithItsControlCharactersVisible) {
+  TempDir dir;
+  const std::string path = dir.file("evil\nname\x1b[2J.ttf");
+  WriteWholeFile(path, "some words, no font");
+  g_boxes.clear();
+  EXPECT_EQ(RouteDroppedFile(path, settings, actions), DroppedFile::kRefused);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_NE(g_boxes[0].find("evil\\nname\\x1b[2J.ttf"), std::string::npos) << g_boxes[0];
+  EXPECT_EQ(g_boxes[0].find('\x1b'), std::string::npos) << g_boxes[0];
+}
+#endif
+
 }  // namespace

@@ -61,4 +61,35 @@ TEST(PreviewSheet, ThePictureHasARowPerTableAndFileAndALineForTheSample) {
   EXPECT_NE(EncodePreviewSheet(sheet, &both), "");
 }
 
+// A long sample goes on over more lines, each at most 20 cells of the 64-px table wide.
+TEST(PreviewSheet, ALongSampleIsWrappedAtTwentyCells) {
+  const std::string carried = CarriedResource(130);
+  const std::vector<uint8_t> file(carried.begin(), carried.end());
+  auto size = [](const std::vector<uint8_t>& png, size_t at) {
+    return uint32_t{png[at]} << 24 | uint32_t{png[at + 1]} << 16 | uint32_t{png[at + 2]} << 8 | png[at + 3];
+  };
+  auto picture = [&](const std::string& sampleUtf8) {
+    PreviewSheet sheet;
+    sheet.after = &file;
+    sheet.sample = LocateSample(file, Utf8ToGbk(sampleUtf8), CarriedResource(131), CarriedResource(133));
+    std::vector<uint8_t> png;
+    EXPECT_EQ(EncodePreviewSheet(sheet, &png), "");
+    return std::pair{size(png, 16), size(png, 20)};
+  };
+  std::string twenty, fortyHalves;
+  for (int i = 0; i < 20; ++i) twenty += "亚";
+  for (int i = 0; i < 40; ++i) fortyHalves += "A";
+  const auto [oneLineWidth, oneLineHeight] = picture(twenty);
+  EXPECT_EQ(oneLineWidth, 20u * 64 + 2 * 6);
+  EXPECT_EQ(picture(fortyHalves), std::pair(oneLineWidth, oneLineHeight)) << "two halves a cell";
+  const uint32_t lineHeights = 20 + 24 + 64 + 3 * 6;
+  EXPECT_EQ(picture(twenty + "亚"), std::pair(oneLineWidth, oneLineHeight + lineHeights));
+  EXPECT_EQ(picture(fortyHalves + "A"), std::pair(oneLineWidth, oneLineHeight + lineHeights));
+  EXPECT_EQ(picture(twenty + twenty.substr(0, twenty.size() - 3) + "AAA"),
+            std::pair(oneLineWidth, oneLineHeight + 2 * lineHeights)) << "19 cells and three halves do not fit 20";
+  std::string longest;
+  for (int i = 0; i < 200; ++i) longest += "亚";
+  EXPECT_EQ(picture(longest), std::pair(oneLineWidth, oneLineHeight + 9 * lineHeights));
+}
+
 }  // namespace

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "FontFileFixtures.h"
 #include "fontbuild/BuildFixture.h"
 #include "fontbuild/DirectorySnapshot.h"
 #include "fontbuild/FontFileLayout.h"
+#include "platform/GlyphSources.h"
 
 namespace {
 
@@ -128,6 +130,23 @@ TEST(FontBuildJob, AFileSizeLimitFailsTheBuildWithItsReason) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_TRUE(Snapshot(build.dir.path()) == before);
+}
+
+// A collection claiming 65,535 faces: only the face a build uses is handed to fontconfig, so adding it
+// costs one face's query (the time of a build from it is in bench/font_file_collection_bench).
+TEST(FontBuildJob, OnlyTheFaceUsedOfACollectionIsAdded) {
+  TempDir dir;
+  const std::vector<uint8_t> face = fontfixture::WithFamilyName(
+      fontfixture::Bytes(ReadWholeFile("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc")), 0, u"Velmora Many Faces");
+  const std::string file = dir.file("many.ttc");
+  WriteWholeFile(file, fontfixture::Text(fontfixture::HonestCollection(face, 0, 65535)));
+  EXPECT_EQ(InstalledFamily("Velmora Many Faces"), "");
+  ASSERT_EQ(AddFontFileFace(file.c_str(), 65534), 1) << "one face added, not the file's 65,535";
+  EXPECT_EQ(InstalledFamily("Velmora Many Faces"), "Velmora Many Faces");
+  EXPECT_TRUE(RemoveFontFileFace(file.c_str(), 65534));
+  EXPECT_EQ(InstalledFamily("Velmora Many Faces"), "");
+  EXPECT_FALSE(RemoveFontFileFace(file.c_str(), 65534)) << "removed as often as added";
+  EXPECT_EQ(AddFontFileFace(file.c_str(), 65535), 0) << "no such face";
 }
 
 }  // namespace
