@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sheet.after = &image;
     sheet.slots = PickPreviewSlots(mapped, 16);
     FUZZ_CHECK(sheet.slots.size() <= 16);
-    sheet.sample = LocateSample(image, sample, codeMap, variantMap);
+    // As --inspect does, the sample is located only when there is one.
+    if (!sample.empty()) sheet.sample = LocateSample(image, sample, codeMap, variantMap);
     for (const SampleCell& cell : sheet.sample) {
       if (cell.kind == SampleCell::Kind::kCodeSlot) FUZZ_CHECK(cell.index < fontfile::kCodeCount);
       if (cell.kind == SampleCell::Kind::kHalfWidth) FUZZ_CHECK(cell.index < 2 * fontfile::kHalfWidthCells);

@@ -15,6 +15,9 @@ else
   mapfile -t targets <build-fuzz/fuzz/targets.txt
 fi
 
+# fontconfig keeps its configuration until exit; the targets that draw labels load it.
+export LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 for target in "${targets[@]}"; do
   work="build-fuzz/corpus/$target"
   log="build-fuzz/$target.log"
