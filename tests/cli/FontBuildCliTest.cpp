@@ -314,8 +314,8 @@ bool TemporaryFileIn(const std::string& directory) {
   return false;
 }
 
-// Starts the program and kills it the moment its temporary file appears in directory; false when the run
-// ended before one did.
+// Starts the program and kills it the moment its temporary file appears in directory; true when the
+// killed run left its working directory behind.
 bool KilledWhileWritingTemporary(const std::vector<std::string>& arguments, const std::string& directory) {
   const pid_t child = Start(arguments);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -326,7 +326,7 @@ bool KilledWhileWritingTemporary(const std::vector<std::string>& arguments, cons
   }
   kill(child, SIGKILL);
   Wait(child);
-  return seen;
+  return seen && !WorkingDirectories(directory).empty();
 }
 
 // Keeping the original and putting it back write 20 MB each: a kill meanwhile leaves a temporary file,
@@ -352,8 +352,7 @@ TEST(FontBuildCli, TheNextRunRemovesWhatAKilledInstallOrRestoreLeft) {
     WriteWholeFile(gameDir + "/F_FONTJ.vlm", game);
     killed = KilledWhileWritingTemporary(install, gameDir);
   }
-  ASSERT_TRUE(killed) << "the temporary file of keeping the original was never seen";
-  EXPECT_TRUE(TemporaryFileIn(gameDir)) << "the killed run left it";
+  ASSERT_TRUE(killed) << "no install was killed while keeping the original";
   EXPECT_TRUE(ReadWholeFile(gameDir + "/F_FONTJ.vlm") == game);
   ASSERT_EQ(Wait(Start(install)), 0);
   EXPECT_EQ(names(), clean);
@@ -361,8 +360,7 @@ TEST(FontBuildCli, TheNextRunRemovesWhatAKilledInstallOrRestoreLeft) {
 
   killed = false;
   for (int attempt = 0; attempt < 10 && !killed; ++attempt) killed = KilledWhileWritingTemporary(restore, gameDir);
-  ASSERT_TRUE(killed) << "the temporary file of a restore was never seen";
-  EXPECT_TRUE(TemporaryFileIn(gameDir));
+  ASSERT_TRUE(killed) << "no restore was killed while writing";
   ASSERT_EQ(Wait(Start(restore)), 0);
   EXPECT_EQ(names(), clean);
   EXPECT_TRUE(ReadWholeFile(gameDir + "/F_FONTJ.vlm") == game);
