@@ -1,8 +1,17 @@
 // A sorted table of (ENG, CHI, Remark00) byte-string triples with a text file format, a binary image,
 // lookups, editing and incremental prefix translation. Keys compare byte by byte; nothing is decoded.
+// A dictionary is used by one thread at a time. The entries and strings it hands out belong to it and
+// stay valid until its next load, edit or destruction.
 #pragma once
 
 #include <cstdint>
+
+// What the shared library exports: this class and nothing else (it is built with hidden visibility).
+#if defined(__GNUC__) && !defined(_WIN32)
+#define VELMORA_DICT_API __attribute__((visibility("default")))
+#else
+#define VELMORA_DICT_API
+#endif
 
 struct HMCStringDictEntry {
   char* ENG;
@@ -13,7 +22,7 @@ struct HMCStringDictEntry {
   uint32_t Remark00Len;
 };
 
-class HMCStringDict {
+class VELMORA_DICT_API HMCStringDict {
  public:
   // Result of CompareKey.
   static constexpr int kKeysEqual = 1;
