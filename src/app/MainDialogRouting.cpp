@@ -144,7 +144,9 @@ DroppedFile RouteDroppedFile(const std::string& path, BuildSettingsData& setting
   }
   // Added for this process, so that the preview and the build find the face by its name.
   if (AddFontResourceExA(path.c_str(), FR_PRIVATE, nullptr) == 0) {
-    ShowNotice("无法使用 " + shown + "：" + GbkToUtf8(DescribeFailureGbk({FailureKind::kFontFileRefused, path})) + "。");
+    ShowNotice("无法使用 " + shown + "：" +
+               GbkToUtf8(DescribeFailureGbk({.kind = FailureKind::kFontFileRefused, .subject = path})) +
+               "。");
     return DroppedFile::kRefused;
   }
   ForgetFontFile(settings);

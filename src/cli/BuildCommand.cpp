@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "cli/PreviewSheet.h"
 #include "cli/Progress.h"
 #include "cli/StopSignals.h"
+#include "fontbuild/CarriedData.h"
+#include "fontbuild/CodeMaps.h"
 #include "fontbuild/FaceCheck.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileFace.h"
@@ -176,15 +179,10 @@ std::string ReadAll(const std::string& path, std::vector<uint8_t>* bytes) {
   return {};
 }
 
-std::string CarriedData(uint32_t identifier) {
-  HMODULE module = GetModuleHandleA(nullptr);
-  HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(identifier), "DATA");
-  if (resource == nullptr) return {};
-  HGLOBAL loaded = LoadResource(module, resource);
-  const auto* bytes = static_cast<const char*>(LockResource(loaded));
-  std::string copy = bytes != nullptr ? std::string(bytes, SizeofResource(module, resource)) : std::string();
-  FreeResource(loaded);
-  return copy;
+// The carried maps over a font file's code table; null when the program carries none.
+std::unique_ptr<const CodeMaps> LoadCodeMaps(const std::vector<uint8_t>& file) {
+  return CodeMaps::Load(file, std::string(CarriedData(kCodeMapResource)),
+                        std::string(CarriedData(kVariantMapResource)));
 }
 
 // The sample's characters located in file; the ones no cell holds are listed on standard output.
@@ -202,7 +200,8 @@ std::vector<SampleCell> Sample(const CommandLine& options, const std::vector<uin
     characters.push_back(character);
     at = next;
   }
-  std::vector<SampleCell> cells = LocateSample(file, gbk, CarriedData(131), CarriedData(133));
+  const std::unique_ptr<const CodeMaps> maps = LoadCodeMaps(file);
+  std::vector<SampleCell> cells = LocateSample(maps.get(), gbk);
   std::string missing;
   for (size_t i = 0; i < cells.size() && i < characters.size(); ++i) {
     if (cells[i].kind == SampleCell::Kind::kMissing) missing += " " + characters[i];
@@ -254,7 +253,7 @@ std::string ReadBase(const CommandLine& options, const std::string& directory, s
     path = KindOfPath(original.c_str()) == PathKind::kMissing ? FontFilePathIn(directory) : original;
   }
   if (path.empty() || CheckGameFontFile(path).has_value()) {
-    const std::string carried = CarriedData(130);
+    const std::string_view carried = CarriedData(kFontFileResource);
     base->assign(carried.begin(), carried.end());
     return {};
   }
@@ -276,7 +275,9 @@ int Inspect(const CommandLine& options) {
   }
   PreviewSheet sheet;
   sheet.after = &file;
-  sheet.slots = PickPreviewSlots(MappedSlots(file, CarriedData(131)), kPreviewGlyphs);
+  if (const std::unique_ptr<const CodeMaps> maps = LoadCodeMaps(file)) {
+    sheet.slots = PickPreviewSlots(maps->MappedSlots(), kPreviewGlyphs);
+  }
   const std::string name = std::filesystem::path(options.inspectFile).filename().string();
   for (int i = 0; i < 3; ++i) {
     sheet.labels[i] = Utf8ToGbk(name + ", " + std::to_string(fontfile::kGlyphTables[i].cellPixels) + " px");
@@ -322,12 +323,7 @@ bool IsRefusedFace(const FontBuildReport& report) {
 int RefuseFace(const FontBuildReport& report) {
   const BuildFailure& failure = report.failures[0];
   std::string message = DescribeFailure(failure);
-  if (failure.kind == FailureKind::kFaceNotInstalled && report.faceCheck && failure.number != 1 &&
-      !report.faceCheck->closest.empty()) {
-    message += "; the closest installed Chinese faces are";
-    const std::vector<std::string>& closest = report.faceCheck->closest;
-    for (size_t i = 0; i < closest.size(); ++i) message += (i == 0 ? " \"" : ", \"") + closest[i] + "\"";
-  } else if (failure.kind == FailureKind::kFaceWithoutChinese) {
+  if (failure.kind == FailureKind::kFaceWithoutChinese) {
     message += "; --list-faces shows the faces that have them";
   }
   return UsageError(message);

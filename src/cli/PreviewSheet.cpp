@@ -1,13 +1,12 @@
 #include "cli/PreviewSheet.h"
 
 #include <algorithm>
-#include <cstring>
-#include <map>
 
-#include "dict/HMCStringDict.h"
+#include "fontbuild/CodeMaps.h"
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/GlyphCell.h"
-#include "fontbuild/Messages.h"
+#include "fontbuild/GlyphDrawing.h"
+#include "platform/GlyphSources.h"
 #include "platform/Win32.h"
 #include "util/GreyPng.h"
 
@@ -49,45 +48,37 @@ class Canvas {
   std::vector<uint8_t> pixels_;
 };
 
-// Labels drawn with the platform's glyph path, the build's own.
+// Labels drawn as the build draws: the label face, and the faces that supply what it lacks.
 class LabelFont {
  public:
-  explicit LabelFont(const std::string& face) {
-    font_ = CreateFontA(kLabelPixels, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, OUT_CHARACTER_PRECIS,
-                        CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
-    dc_ = font_ != nullptr ? CreateCompatibleDC(nullptr) : nullptr;
-    if (dc_ != nullptr) {
-      SelectObject(dc_, font_);
-      TEXTMETRICA metrics{};
-      GetTextMetricsA(dc_, &metrics);
-      ascent_ = metrics.tmAscent;
-    }
-  }
-  ~LabelFont() {
-    if (dc_ != nullptr) DeleteDC(dc_);
-    if (font_ != nullptr) DeleteObject(font_);
-  }
-  LabelFont(const LabelFont&) = delete;
-  LabelFont& operator=(const LabelFont&) = delete;
+  explicit LabelFont(const std::string& face)
+      : primary_(CreatePassFace(face, kLabelPixels, false, false)),
+        fallbacks_(FaceStyle{kLabelPixels, false, false, {}},
+                   primary_ != nullptr ? primary_->family : std::string()) {}
 
-  void Draw(Canvas& canvas, uint32_t x, uint32_t y, const std::string& gbk) const {
-    if (dc_ == nullptr) return;
+  void Draw(Canvas& canvas, uint32_t x, uint32_t y, const std::string& gbk) {
+    if (primary_ == nullptr || primary_->dc == nullptr) return;
     static const MAT2 kIdentity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
     int64_t pen = x;
     for (size_t i = 0; i < gbk.size(); ++i) {
       UINT code = static_cast<uint8_t>(gbk[i]);
       if (code >= 0x81 && i + 1 < gbk.size()) code = code << 8 | static_cast<uint8_t>(gbk[++i]);
+      const PassFace* face = FaceHasCharacter(primary_->dc, code) ? primary_.get() : fallbacks_.For(code);
+      if (face == nullptr) continue;
       GLYPHMETRICS metrics{};
-      const DWORD size = GetGlyphOutlineA(dc_, code, GGO_GRAY4_BITMAP, &metrics, 0, nullptr, &kIdentity);
+      const DWORD size = GetGlyphOutlineA(face->dc, code, GGO_GRAY4_BITMAP, &metrics, 0, nullptr, &kIdentity);
       if (size == GDI_ERROR) continue;
       std::vector<uint8_t> bits(size_t{size} + 4, 0);
-      if (size != 0) GetGlyphOutlineA(dc_, code, GGO_GRAY4_BITMAP, &metrics, size, bits.data(), &kIdentity);
+      if (size != 0)
+        GetGlyphOutlineA(face->dc, code, GGO_GRAY4_BITMAP, &metrics, size, bits.data(), &kIdentity);
       const uint32_t pitch = GlyphPitch(metrics.gmBlackBoxX);
+      // Every face stands on the label face's baseline.
+      const int64_t top = int64_t{y} + primary_->ascent - metrics.gmptGlyphOrigin.y;
       for (uint32_t row = 0; row < metrics.gmBlackBoxY && size != 0; ++row)
         for (uint32_t column = 0; column < metrics.gmBlackBoxX; ++column) {
           const uint8_t level = bits[size_t{row} * pitch + column];
           if (level != 0) {
-            canvas.Set(pen + metrics.gmptGlyphOrigin.x + column, int64_t{y} + ascent_ - metrics.gmptGlyphOrigin.y + row,
+            canvas.Set(pen + metrics.gmptGlyphOrigin.x + column, top + row,
                        static_cast<uint8_t>(kGround + std::min<int>(level, 16) * (kLabelInk - kGround) / 16));
           }
         }
@@ -96,9 +87,8 @@ class LabelFont {
   }
 
  private:
-  HFONT font_ = nullptr;
-  HDC dc_ = nullptr;
-  int32_t ascent_ = 0;
+  std::unique_ptr<PassFace> primary_;
+  FallbackFaces fallbacks_;
 };
 
 // The width a sample line takes in a table: a cell a character, half a cell a half-width one.
@@ -152,53 +142,17 @@ void DrawSample(Canvas& canvas, const std::vector<uint8_t>& file, const fontfile
 
 }  // namespace
 
-std::vector<uint32_t> MappedSlots(const std::vector<uint8_t>& fontFile, const std::string& codeMapText) {
-  HMCStringDict codeMap;
-  codeMap.LoadFromTXTBufferA(codeMapText.c_str());
-  std::vector<uint32_t> slots;
-  const uint32_t count = fontFile.size() >= fontfile::kFileSize ? fontfile::kCodeCount : 0;
-  for (uint32_t slot = 0; slot < count; ++slot) {
-    const uint8_t* code = fontFile.data() + fontfile::kCodeTableOffset + 2 * slot;
-    const char key[3] = {static_cast<char>(code[1]), static_cast<char>(code[0]), '\0'};
-    const HMCStringDictEntry* mapped = codeMap.FindA(key);
-    if (mapped != nullptr && mapped->CHILen >= 1 && std::strcmp(mapped->CHI, messages::kNoChange) != 0) slots.push_back(slot);
-  }
-  return slots;
-}
-
-std::vector<SampleCell> LocateSample(const std::vector<uint8_t>& fontFile, const std::string& textGbk,
-                                     const std::string& codeMapText, const std::string& variantMapText) {
-  HMCStringDict codeMap;
-  HMCStringDict variantMap;
-  codeMap.LoadFromTXTBufferA(codeMapText.c_str());
-  variantMap.LoadFromTXTBufferA(variantMapText.c_str());
-  // The character each slot is drawn with, as the pass chooses it: the mapped one, or its variant.
-  std::map<std::string, uint32_t> slotOf;
-  const uint32_t slots = fontFile.size() >= 4 ? std::min(fontfile::CodeCountOf(fontFile.data()), fontfile::kCodeCount) : 0;
-  for (uint32_t slot = 0; slot < slots; ++slot) {
-    const uint8_t* code = fontFile.data() + fontfile::kCodeTableOffset + 2 * slot;
-    const char key[3] = {static_cast<char>(code[1]), static_cast<char>(code[0]), '\0'};
-    const HMCStringDictEntry* mapped = codeMap.FindA(key);
-    if (mapped == nullptr || mapped->CHILen < 2 || std::strcmp(mapped->CHI, messages::kNoChange) == 0) continue;
-    std::string character(mapped->CHI, 2);
-    if (const HMCStringDictEntry* variant = variantMap.FindA(character.c_str()); variant != nullptr && variant->CHILen >= 2) {
-      character.assign(variant->CHI, 2);
-    }
-    slotOf.emplace(character, slot);
-  }
+std::vector<SampleCell> LocateSample(const CodeMaps* maps, const std::string& textGbk) {
   std::vector<SampleCell> cells;
   for (size_t i = 0; i < textGbk.size(); ++i) {
     SampleCell cell;
     const auto byte = static_cast<uint8_t>(textGbk[i]);
     if (byte >= 0x81 && i + 1 < textGbk.size()) {
       cell.character = textGbk.substr(i++, 2);
-      auto found = slotOf.find(cell.character);
-      // A traditional or Japanese form is shown by the cell of its simplified one.
-      if (const HMCStringDictEntry* variant = variantMap.FindA(cell.character.c_str());
-          found == slotOf.end() && variant != nullptr && variant->CHILen >= 2) {
-        found = slotOf.find(std::string(variant->CHI, 2));
+      const uint32_t code = byte * 256u + static_cast<uint8_t>(cell.character[1]);
+      if (const std::optional<uint32_t> slot = maps != nullptr ? maps->SlotShowing(code) : std::nullopt) {
+        cell = SampleCell{SampleCell::Kind::kCodeSlot, *slot, cell.character};
       }
-      if (found != slotOf.end()) cell = SampleCell{SampleCell::Kind::kCodeSlot, found->second, cell.character};
     } else {
       cell.character = std::string(1, static_cast<char>(byte));
       // Only printable ASCII: the upper single bytes of the half-width cells are the game's kana, not GBK's.
@@ -233,7 +187,7 @@ std::string EncodePreviewSheet(const PreviewSheet& sheet, std::vector<uint8_t>* 
     height += static_cast<uint32_t>(sampleLines.size()) * (table.cellPixels + kGap);
   }
   Canvas canvas(width, height);
-  const LabelFont labels(sheet.labelFace);
+  LabelFont labels(sheet.labelFace);
   uint32_t top = kGap;
   for (const auto& table : fontfile::kGlyphTables) {
     labels.Draw(canvas, kGap, top, sheet.labels[table.kind - 1]);

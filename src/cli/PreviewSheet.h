@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class CodeMaps;
+
 // Where each character of a text lives in a font file: the code slot whose mapped character it is (as the
 // build maps codes, variants included), a half of a half-width cell, or nowhere.
 struct SampleCell {
@@ -14,12 +16,9 @@ struct SampleCell {
   std::string character;  // GBK, as given
 };
 
-// The characters of a GBK text; the maps are the carried code map and variant map (text format, GBK).
-std::vector<SampleCell> LocateSample(const std::vector<uint8_t>& fontFile, const std::string& textGbk,
-                                     const std::string& codeMapText, const std::string& variantMapText);
-
-// The code slots a build redraws: those whose code the code map gives a character, in slot order.
-std::vector<uint32_t> MappedSlots(const std::vector<uint8_t>& fontFile, const std::string& codeMapText);
+// The characters of a GBK text, by the maps over the font file's code table (null: no character has a
+// cell of its own).
+std::vector<SampleCell> LocateSample(const CodeMaps* maps, const std::string& textGbk);
 
 // A sample line holds at most this many cells (a half-width character is half a cell); a longer sample
 // goes on over more lines, so that even the 64-px table's line stays as wide as a common screen.

@@ -63,7 +63,7 @@ bool InUse(uint32_t systemError) {
 
 // Paths and face names come from outside: shown with their control characters made visible.
 std::string Shown(const std::string& path) { return VisibleText(PathForDisplay(path.c_str())); }
-std::string ShownFace(const std::string& faceGbk) { return VisibleText(GbkToUtf8(faceGbk)); }
+std::string Face(const BuildFailure& f) { return VisibleText(GbkToUtf8(f.subject)); }
 
 // The word for a file that was in use, whichever operation the game's hold refused.
 std::string CloseTheGame(const BuildFailure& f) {
@@ -72,12 +72,180 @@ std::string CloseTheGame(const BuildFailure& f) {
 std::string CloseTheGameChinese(const BuildFailure& f) {
   return InUse(f.systemError) ? "。如果游戏正在运行，请先关闭游戏再试" : "";
 }
+std::string Number(uint64_t value) {
+  return std::to_string(value);
+}
 
 std::string TableName(int table) {
   const fontfile::GlyphTable* glyphs = fontfile::GlyphTableForKind(table);
   return "table " + std::to_string(table) +
          (glyphs != nullptr ? " (" + std::to_string(glyphs->cellPixels) + " px)" : std::string());
 }
+std::string TablePixels(int table) {
+  const fontfile::GlyphTable* glyphs = fontfile::GlyphTableForKind(table);
+  return glyphs != nullptr ? std::to_string(glyphs->cellPixels) : std::string("?");
+}
+
+// ": reason" and "：理由", when the system gave one.
+std::string Reason(const BuildFailure& f) {
+  return f.systemError != 0 ? ": " + SystemErrorWords(f.systemError) : "";
+}
+std::string ReasonChinese(const BuildFailure& f) {
+  return f.systemError != 0 ? "：" + SystemErrorWordsChinese(f.systemError) : "";
+}
+
+std::string Names(const std::vector<std::string>& names, const char* separator) {
+  std::string list;
+  for (const std::string& name : names)
+    list += (list.empty() ? "\"" : std::string(separator) + "\"") + VisibleText(name) + "\"";
+  return list;
+}
+
+using Words = std::string (*)(const BuildFailure&);
+
+// Each kind of failure in both wordings: the command line's and the window's.
+struct FailureWords {
+  FailureKind kind;
+  Words english;
+  Words chinese;
+};
+
+constexpr FailureWords kFailureWords[] = {
+    {FailureKind::kNoFace, [](const BuildFailure&) -> std::string { return "no face was chosen"; },
+     [](const BuildFailure&) -> std::string { return "还没有选择字体"; }},
+    {FailureKind::kDirectoryUnusable,
+     [](const BuildFailure& f) { return "cannot work in the folder " + Shown(f.subject) + Reason(f); },
+     [](const BuildFailure& f) { return "无法在文件夹 " + Shown(f.subject) + " 中工作" + ReasonChinese(f); }},
+    {FailureKind::kNotRegularFile,
+     [](const BuildFailure& f) { return Shown(f.subject) + " is not a regular file"; },
+     [](const BuildFailure& f) { return Shown(f.subject) + " 不是普通文件"; }},
+    {FailureKind::kPathTooLong,
+     [](const BuildFailure& f) { return "the path " + Shown(f.subject) + " is too long"; },
+     [](const BuildFailure& f) { return "路径 " + Shown(f.subject) + " 太长"; }},
+    {FailureKind::kNoCarriedData,
+     [](const BuildFailure& f) {
+       return "the program carries no data resource " + Number(f.resource) + "; it is damaged";
+     },
+     [](const BuildFailure& f) { return "程序缺少内置数据 " + Number(f.resource) + "，程序文件可能已损坏"; }},
+    {FailureKind::kWriteFailed,
+     [](const BuildFailure& f) { return "could not write " + Shown(f.subject) + Reason(f) + CloseTheGame(f); },
+     [](const BuildFailure& f) { return "无法写入 " + Shown(f.subject) + ReasonChinese(f) + CloseTheGameChinese(f); }},
+    {FailureKind::kReadFailed,
+     [](const BuildFailure& f) { return "could not read " + Shown(f.subject) + Reason(f) + CloseTheGame(f); },
+     [](const BuildFailure& f) { return "无法读取 " + Shown(f.subject) + ReasonChinese(f) + CloseTheGameChinese(f); }},
+    {FailureKind::kWrongFontFileSize,
+     [](const BuildFailure& f) {
+       return Shown(f.subject) + " is not the game's font file (" + Number(f.fileSize) + " bytes, not " +
+              Number(fontfile::kFileSize) + ")";
+     },
+     [](const BuildFailure& f) { return Shown(f.subject) + " 不是游戏的字体文件"; }},
+    {FailureKind::kWrongCodeCount,
+     [](const BuildFailure& f) {
+       return Shown(f.subject) + " is not the game's font file (code count " + Number(f.codeCount) +
+              ", not " + Number(fontfile::kCodeCount) + ")";
+     },
+     [](const BuildFailure& f) { return Shown(f.subject) + " 不是游戏的字体文件"; }},
+    {FailureKind::kMapUnloadable,
+     [](const BuildFailure& f) {
+       return std::string("the ") + (f.isVariantMap ? "variant map" : "code map") +
+              " could not be loaded from " + Shown(f.subject);
+     },
+     [](const BuildFailure& f) {
+       return std::string("无法载入") + (f.isVariantMap ? "异体字表" : "编码表") + " " + Shown(f.subject);
+     }},
+    {FailureKind::kBadTableKind,
+     [](const BuildFailure& f) { return "there is no glyph table " + std::to_string(f.table); },
+     [](const BuildFailure& f) { return "没有第 " + std::to_string(f.table) + " 个字形表"; }},
+    {FailureKind::kFontCreation,
+     [](const BuildFailure& f) { return "the face " + Face(f) + " could not be created"; },
+     [](const BuildFailure& f) { return "无法创建字体 " + Face(f); }},
+    {FailureKind::kDrawingContext,
+     [](const BuildFailure&) -> std::string { return "no drawing context could be created"; },
+     [](const BuildFailure&) -> std::string { return "无法创建绘图环境"; }},
+    {FailureKind::kNothingDrawn,
+     [](const BuildFailure& f) {
+       return "not one glyph of " + TableName(f.table) + " could be drawn with " + Face(f);
+     },
+     [](const BuildFailure& f) {
+       return "用字体 " + Face(f) + " 连一个 " + TablePixels(f.table) + " 像素的字也画不出来";
+     }},
+    {FailureKind::kReplaceFailed,
+     [](const BuildFailure& f) {
+       return "could not replace " + Shown(f.subject) + Reason(f) + CloseTheGame(f);
+     },
+     [](const BuildFailure& f) {
+       return "无法替换 " + Shown(f.subject) + ReasonChinese(f) + CloseTheGameChinese(f);
+     }},
+    {FailureKind::kStopped,
+     [](const BuildFailure&) -> std::string { return "the build was stopped before it finished"; },
+     [](const BuildFailure&) -> std::string { return "制作在完成前被中止"; }},
+    {FailureKind::kFaceNotInstalled,
+     [](const BuildFailure& f) {
+       return std::string(f.isFallback ? "the fallback face " : "the face ") + Face(f) + " is not installed" +
+              (f.closestNames.empty()
+                   ? ""
+                   : "; the closest installed Chinese faces are " + Names(f.closestNames, ", "));
+     },
+     [](const BuildFailure& f) {
+       return std::string(f.isFallback ? "补字字体 " : "字体 ") + Face(f) + " 没有安装" +
+              (f.closestNames.empty() ? "" : "。最接近的已安装中文字体：" + Names(f.closestNames, "、"));
+     }},
+    {FailureKind::kFaceWithoutChinese,
+     [](const BuildFailure& f) {
+       return "the face " + Face(f) + " has none of the Chinese characters the game uses";
+     },
+     [](const BuildFailure& f) { return "字体 " + Face(f) + " 没有游戏所用的汉字"; }},
+    {FailureKind::kBadTableSetting,
+     [](const BuildFailure& f) {
+       return "the " + std::string(f.setting) + " " + std::to_string(f.settingValue) +
+              " is not allowed for " + TableName(f.table);
+     },
+     [](const BuildFailure& f) {
+       return "第 " + std::to_string(f.table) + " 个字形表不能用" +
+              (std::string(f.setting) == "size" ? "字号 " : "位移 ") + std::to_string(f.settingValue);
+     }},
+    {FailureKind::kNotAFontFile,
+     [](const BuildFailure& f) {
+       return Shown(f.subject) + " is not a font file (TrueType or OpenType: .ttf, .otf, .ttc, .otc)";
+     },
+     [](const BuildFailure& f) {
+       return Shown(f.subject) + " 不是字体文件（应为 .ttf、.otf、.ttc 或 .otc）";
+     }},
+    {FailureKind::kNoSuchFace,
+     [](const BuildFailure& f) {
+       return Shown(f.subject) + " has no face " + std::to_string(f.faceIndex) + " (it holds " +
+              Number(f.faceCount) + (f.faceCount == 1 ? " face, number 0)" : " faces, numbered from 0)");
+     },
+     [](const BuildFailure& f) {
+       return Shown(f.subject) + " 中没有第 " + std::to_string(f.faceIndex) + " 号字体（共 " +
+              Number(f.faceCount) + " 个，从 0 起编号）";
+     }},
+    {FailureKind::kFaceNameUnusable,
+     [](const BuildFailure& f) {
+       return "the face in " + Shown(f.subject) + " has no name a build can use (2 to 255 bytes in GBK)";
+     },
+     [](const BuildFailure& f) { return Shown(f.subject) + " 中的字体名称无法使用"; }},
+    {FailureKind::kFontFileRefused,
+     [](const BuildFailure& f) { return "the system would not load the font file " + Shown(f.subject); },
+     [](const BuildFailure& f) { return "系统无法载入字体文件 " + Shown(f.subject); }},
+    {FailureKind::kNoOriginal,
+     [](const BuildFailure& f) {
+       return "there is no original " + Shown(f.subject) +
+              " to go back to (the tool keeps it at its first install)";
+     },
+     [](const BuildFailure& f) { return "没有可以恢复的原版字体 " + Shown(f.subject); }},
+    {FailureKind::kOriginalExists,
+     [](const BuildFailure& f) { return Shown(f.subject) + " appeared meanwhile; it was left as it was"; },
+     [](const BuildFailure& f) { return Shown(f.subject) + " 已由另一次制作保留，没有改动"; }},
+    {FailureKind::kFaceNameBlank,
+     [](const BuildFailure& f) { return "the face in " + Shown(f.subject) + " has an empty family name"; },
+     [](const BuildFailure& f) { return Shown(f.subject) + " 中的字体名称是空的"; }},
+    {FailureKind::kFaceNameWithNul,
+     [](const BuildFailure& f) {
+       return "the face in " + Shown(f.subject) + " has a family name with a NUL character in it";
+     },
+     [](const BuildFailure& f) { return Shown(f.subject) + " 中的字体名称含有空字符（NUL）"; }},
+};
 
 }  // namespace
 
@@ -91,110 +259,18 @@ std::string SystemErrorWordsChinese(uint32_t code) {
   return words != nullptr ? words->chinese : "系统错误 " + std::to_string(code) + "（" + SystemText(code) + "）";
 }
 
-std::string DescribeFailure(const BuildFailure& f) {
-  const std::string reason = f.systemError != 0 ? ": " + SystemErrorWords(f.systemError) : "";
-  switch (f.kind) {
-    case FailureKind::kNoFace: return "no face was chosen";
-    case FailureKind::kDirectoryUnusable: return "cannot work in the folder " + Shown(f.subject) + reason;
-    case FailureKind::kNotRegularFile: return Shown(f.subject) + " is not a regular file";
-    case FailureKind::kPathTooLong: return "the path " + Shown(f.subject) + " is too long";
-    case FailureKind::kNoCarriedData:
-      return "the program carries no data resource " + std::to_string(f.number) + "; it is damaged";
-    case FailureKind::kWriteFailed: return "could not write " + Shown(f.subject) + reason + CloseTheGame(f);
-    case FailureKind::kReadFailed: return "could not read " + Shown(f.subject) + reason + CloseTheGame(f);
-    case FailureKind::kWrongFontFileSize:
-      return Shown(f.subject) + " is not the game's font file (" + std::to_string(f.number) + " bytes, not " +
-             std::to_string(fontfile::kFileSize) + ")";
-    case FailureKind::kWrongCodeCount:
-      return Shown(f.subject) + " is not the game's font file (code count " + std::to_string(f.number) + ", not " +
-             std::to_string(fontfile::kCodeCount) + ")";
-    case FailureKind::kMapUnloadable:
-      return std::string("the ") + (f.table == 1 ? "code map" : "variant map") + " could not be loaded from " +
-             Shown(f.subject);
-    case FailureKind::kBadTableKind: return "there is no glyph table " + std::to_string(f.table);
-    case FailureKind::kFontCreation: return "the face " + ShownFace(f.subject) + " could not be created";
-    case FailureKind::kDrawingContext: return "no drawing context could be created";
-    case FailureKind::kNothingDrawn:
-      return "not one glyph of " + TableName(f.table) + " could be drawn with " + ShownFace(f.subject);
-    case FailureKind::kReplaceFailed:
-      return "could not replace " + Shown(f.subject) + reason + CloseTheGame(f);
-    case FailureKind::kStopped: return "the build was stopped before it finished";
-    case FailureKind::kFaceNotInstalled:
-      return std::string(f.number == 1 ? "the fallback face " : "the face ") + ShownFace(f.subject) +
-             " is not installed";
-    case FailureKind::kFaceWithoutChinese:
-      return "the face " + ShownFace(f.subject) + " has none of the Chinese characters the game uses";
-    case FailureKind::kBadTableSetting:
-      return "the " + f.subject + " " + std::to_string(static_cast<int64_t>(f.number)) + " is not allowed for " +
-             TableName(f.table);
-    case FailureKind::kNotAFontFile:
-      return Shown(f.subject) + " is not a font file (TrueType or OpenType: .ttf, .otf, .ttc, .otc)";
-    case FailureKind::kNoSuchFace:
-      return Shown(f.subject) + " has no face " + std::to_string(f.table) + " (it holds " + std::to_string(f.number) +
-             (f.number == 1 ? " face, number 0)" : " faces, numbered from 0)");
-    case FailureKind::kFaceNameUnusable:
-      return "the face in " + Shown(f.subject) + " has no name a build can use (2 to 255 bytes in GBK)";
-    case FailureKind::kFontFileRefused: return "the system would not load the font file " + Shown(f.subject);
-    case FailureKind::kNoOriginal:
-      return "there is no original " + Shown(f.subject) + " to go back to (the tool keeps it at its first install)";
-    case FailureKind::kOriginalExists: return Shown(f.subject) + " appeared meanwhile; it was left as it was";
-    case FailureKind::kFaceNameBlank: return "the face in " + Shown(f.subject) + " has an empty family name";
-    case FailureKind::kFaceNameWithNul:
-      return "the face in " + Shown(f.subject) + " has a family name with a NUL character in it";
+std::string DescribeFailureIn(const BuildFailure& failure, Wording wording) {
+  for (const FailureWords& words : kFailureWords) {
+    if (words.kind == failure.kind)
+      return (wording == Wording::kChinese ? words.chinese : words.english)(failure);
   }
-  return "the build failed";
+  return wording == Wording::kChinese ? "制作失败" : "the build failed";
 }
 
-std::string DescribeFailureGbk(const BuildFailure& f) {
-  const std::string reason = f.systemError != 0 ? "：" + SystemErrorWordsChinese(f.systemError) : "";
-  std::string text;
-  switch (f.kind) {
-    case FailureKind::kNoFace: text = "还没有选择字体"; break;
-    case FailureKind::kDirectoryUnusable: text = "无法在文件夹 " + Shown(f.subject) + " 中工作" + reason; break;
-    case FailureKind::kNotRegularFile: text = Shown(f.subject) + " 不是普通文件"; break;
-    case FailureKind::kPathTooLong: text = "路径 " + Shown(f.subject) + " 太长"; break;
-    case FailureKind::kNoCarriedData:
-      text = "程序缺少内置数据 " + std::to_string(f.number) + "，程序文件可能已损坏";
-      break;
-    case FailureKind::kWriteFailed: text = "无法写入 " + Shown(f.subject) + reason + CloseTheGameChinese(f); break;
-    case FailureKind::kReadFailed: text = "无法读取 " + Shown(f.subject) + reason + CloseTheGameChinese(f); break;
-    case FailureKind::kWrongFontFileSize:
-    case FailureKind::kWrongCodeCount: text = Shown(f.subject) + " 不是游戏的字体文件"; break;
-    case FailureKind::kMapUnloadable:
-      text = std::string("无法载入") + (f.table == 1 ? "编码表" : "异体字表") + " " + Shown(f.subject);
-      break;
-    case FailureKind::kBadTableKind: text = "没有第 " + std::to_string(f.table) + " 个字形表"; break;
-    case FailureKind::kFontCreation: text = "无法创建字体 " + ShownFace(f.subject); break;
-    case FailureKind::kDrawingContext: text = "无法创建绘图环境"; break;
-    case FailureKind::kNothingDrawn: {
-      const fontfile::GlyphTable* glyphs = fontfile::GlyphTableForKind(f.table);
-      text = "用字体 " + ShownFace(f.subject) + " 连一个 " +
-             (glyphs != nullptr ? std::to_string(glyphs->cellPixels) : std::string("?")) + " 像素的字也画不出来";
-      break;
-    }
-    case FailureKind::kReplaceFailed:
-      text = "无法替换 " + Shown(f.subject) + reason + CloseTheGameChinese(f);
-      break;
-    case FailureKind::kStopped: text = "制作在完成前被中止"; break;
-    case FailureKind::kFaceNotInstalled:
-      text = std::string(f.number == 1 ? "补字字体 " : "字体 ") + ShownFace(f.subject) + " 没有安装";
-      break;
-    case FailureKind::kFaceWithoutChinese: text = "字体 " + ShownFace(f.subject) + " 没有游戏所用的汉字"; break;
-    case FailureKind::kBadTableSetting:
-      text = "第 " + std::to_string(f.table) + " 个字形表不能用" + (f.subject == "size" ? "字号 " : "位移 ") +
-             std::to_string(static_cast<int64_t>(f.number));
-      break;
-    case FailureKind::kNotAFontFile: text = Shown(f.subject) + " 不是字体文件（应为 .ttf、.otf、.ttc 或 .otc）"; break;
-    case FailureKind::kNoSuchFace:
-      text = Shown(f.subject) + " 中没有第 " + std::to_string(f.table) + " 号字体（共 " + std::to_string(f.number) +
-             " 个，从 0 起编号）";
-      break;
-    case FailureKind::kFaceNameUnusable: text = Shown(f.subject) + " 中的字体名称无法使用"; break;
-    case FailureKind::kFontFileRefused: text = "系统无法载入字体文件 " + Shown(f.subject); break;
-    case FailureKind::kNoOriginal: text = "没有可以恢复的原版字体 " + Shown(f.subject); break;
-    case FailureKind::kOriginalExists: text = Shown(f.subject) + " 已由另一次制作保留，没有改动"; break;
-    case FailureKind::kFaceNameBlank: text = Shown(f.subject) + " 中的字体名称是空的"; break;
-    case FailureKind::kFaceNameWithNul: text = Shown(f.subject) + " 中的字体名称含有空字符（NUL）"; break;
-  }
-  return Utf8ToGbk(text);
+std::string DescribeFailure(const BuildFailure& failure) {
+  return DescribeFailureIn(failure, Wording::kEnglish);
+}
+
+std::string DescribeFailureGbk(const BuildFailure& failure) {
+  return Utf8ToGbk(DescribeFailureIn(failure, Wording::kChinese));
 }

@@ -1,49 +1,72 @@
-// Why a build failed, as data; the command line words it in English, the window in Chinese.
+// Why a build failed, as data, and the one table that words each kind: in English for the command line
+// and in Chinese for the window.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 enum class FailureKind {
   kNoFace,             // no face chosen
   kDirectoryUnusable,  // subject: the directory; systemError
   kNotRegularFile,     // subject: a path that names a directory, FIFO or device
   kPathTooLong,        // subject: the path
-  kNoCarriedData,      // number: the resource identifier
+  kNoCarriedData,      // resource
   kWriteFailed,        // subject, systemError
   kReadFailed,         // subject, systemError
-  kWrongFontFileSize,  // subject; number: its size. Not the game's font file
-  kWrongCodeCount,     // subject; number: the count it holds. Not the game's font file
-  kMapUnloadable,      // subject: the map's working file; table: 1 code map, 2 variant map
+  kWrongFontFileSize,  // subject; fileSize. Not the game's font file
+  kWrongCodeCount,     // subject; codeCount: the count it holds. Not the game's font file
+  kMapUnloadable,      // subject: the map's working file; isVariantMap
   kBadTableKind,       // table
   kFontCreation,       // subject: the face
   kDrawingContext,
-  kNothingDrawn,       // table; subject: the face
-  kReplaceFailed,      // subject: F_FONTJ.vlm; systemError
-  kStopped,            // the build was asked to stop
+  kNothingDrawn,   // table; subject: the face
+  kReplaceFailed,  // subject: F_FONTJ.vlm; systemError
+  kStopped,        // the build was asked to stop
   // ---- Refused faces ----
-  kFaceNotInstalled,    // subject: the face (GBK); number 1: it was the fallback face
+  kFaceNotInstalled,    // subject: the face (GBK); isFallback; closestNames
   kFaceWithoutChinese,  // subject: the face (GBK): none of the Chinese characters the build draws
 
   // ---- The player's own material ----
-  kBadTableSetting,    // table; subject: "size" or "shift"; number: the value (as int64_t)
-  kNotAFontFile,       // subject: a file that is no TrueType or OpenType font (or collection)
-  kNoSuchFace,         // subject: the font file; table: the face index asked for; number: faces it has
-  kFaceNameUnusable,   // subject: the font file, whose face has no name GBK can write
-  kFontFileRefused,    // subject: the font file, which the system would not add
-  kNoOriginal,         // subject: the original F_FONTJ.vlm.orig that is not there
-  kOriginalExists,     // subject: the original, which another build kept meanwhile
-  kFaceNameBlank,      // subject: the font file, whose face's family name is empty or only blanks
-  kFaceNameWithNul,    // subject: the font file, whose face's family name holds a NUL character
+  kBadTableSetting,   // table; setting; settingValue
+  kNotAFontFile,      // subject: a file that is no TrueType or OpenType font (or collection)
+  kNoSuchFace,        // subject: the font file; faceIndex: the face asked for; faceCount
+  kFaceNameUnusable,  // subject: the font file, whose face has no name GBK can write
+  kFontFileRefused,   // subject: the font file, which the system would not add
+  kNoOriginal,        // subject: the original F_FONTJ.vlm.orig that is not there
+  kOriginalExists,    // subject: the original, which another build kept meanwhile
+  kFaceNameBlank,     // subject: the font file, whose face's family name is empty or only blanks
+  kFaceNameWithNul,   // subject: the font file, whose face's family name holds a NUL character
+  // A new kind goes above this line, and into BuildFailure.cpp's table of wordings.
 };
+inline constexpr int kFailureKindCount = static_cast<int>(FailureKind::kFaceNameWithNul) + 1;
 
+// Built with named fields, those its kind uses: {.kind = FailureKind::kReadFailed, .subject = path,
+// .systemError = GetLastError()}.
 struct BuildFailure {
   FailureKind kind;
   std::string subject = {};  // a path in the platform's bytes, or a GBK face name
-  uint32_t systemError = 0;
-  int table = 0;
-  uint64_t number = 0;
+  uint32_t systemError = 0;  // the system's reason, when there is one
+  int table = 0;             // the glyph table (FontKind) concerned
+  // ---- What some kinds tell besides ----
+  uint64_t fileSize = 0;      // the size of a file that is not the game's font file
+  uint32_t codeCount = 0;     // the code count of a file that is not the game's font file
+  uint32_t resource = 0;      // the carried data resource that is missing
+  bool isVariantMap = false;  // the map that would not load is the variant map
+  const char* setting = "";   // the table setting refused: "size" or "shift"
+  int64_t settingValue = 0;   // its value
+  int faceIndex = 0;          // the face of a font file asked for
+  uint32_t faceCount = 0;     // the faces that file holds
+  bool isFallback = false;    // the face not installed is the fallback face
+  // UTF-8: the installed Chinese faces nearest to a face not installed, nearest first.
+  std::vector<std::string> closestNames = {};
 };
+
+// The languages a failure is worded in.
+enum class Wording { kEnglish, kChinese };
+
+// One line in that language (UTF-8), with the system's reason where there is one.
+std::string DescribeFailureIn(const BuildFailure& failure, Wording wording);
 
 // One line in plain English (UTF-8), with the system's reason where there is one.
 std::string DescribeFailure(const BuildFailure& failure);

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <numeric>
 #include <set>
 
-#include "dict/HMCStringDict.h"
-#include "fontbuild/CarriedData.h"
-#include "fontbuild/FontFileLayout.h"
-#include "fontbuild/Messages.h"
+#include "fontbuild/CodeMaps.h"
+#include "fontbuild/FaceFont.h"
 #include "platform/FontNameTable.h"
 #include "platform/GlyphSources.h"
 #include "platform/Win32.h"
@@ -18,13 +15,6 @@
 namespace {
 
 constexpr int kCheckHeight = 24;
-
-uint32_t CharacterCode(const HMCStringDictEntry& entry) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(entry.CHI);
-  if (entry.CHILen >= 2) return bytes[0] * 256u + bytes[1];
-  if (entry.CHILen == 1) return bytes[0];
-  return 0;
-}
 
 std::string Folded(const std::string& name) {
   std::string folded;
@@ -54,8 +44,7 @@ struct CheckFont {
   HFONT font = nullptr;
   HDC dc = nullptr;
   explicit CheckFont(const std::string& faceGbk) {
-    font = CreateFontA(kCheckHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, OUT_CHARACTER_PRECIS,
-                       CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, faceGbk.c_str());
+    font = CreateFaceFont(faceGbk, kCheckHeight);
     if (font != nullptr) dc = CreateCompatibleDC(nullptr);
     if (dc != nullptr) SelectObject(dc, font);
   }
@@ -63,10 +52,7 @@ struct CheckFont {
     if (dc != nullptr) DeleteDC(dc);
     if (font != nullptr) DeleteObject(font);
   }
-  std::string MatchedFamily() const {
-    GlyphSourceCounts counts;
-    return font != nullptr && GetGlyphSourceCounts(font, &counts) ? counts.matchedFace : std::string();
-  }
+  std::string MatchedFamily() const { return font != nullptr ? ::MatchedFamily(font) : std::string(); }
 };
 
 // The face that supplies most of what the checked face lacks, asking the faces in the pass's order,
@@ -107,44 +93,9 @@ std::string HorizontalFaceName(const std::string& faceGbk, bool* wasVertical) {
   return vertical ? faceGbk.substr(1) : faceGbk;
 }
 
-uint32_t CharacterForSlot(const uint8_t* codeTable, uint32_t slot, HMCStringDict& codeMap, HMCStringDict& variantMap) {
-  // The code table holds the trail byte first; the map's keys lead byte first.
-  const uint8_t* codeBytes = codeTable + 2 * slot;
-  const char key[3] = {static_cast<char>(codeBytes[1]), static_cast<char>(codeBytes[0]), '\0'};
-  HMCStringDictEntry* mapped = codeMap.FindA(key);
-  if (mapped == nullptr || lstrcmpiA(mapped->CHI, messages::kNoChange) == 0) return 0;
-  // Only whole double-byte characters are copied, never past a string.
-  if (const HMCStringDictEntry* variant = variantMap.FindA(mapped->CHI);
-      variant != nullptr && variant->CHILen >= 2 && mapped->CHILen >= 2) {
-    std::memcpy(mapped->CHI, variant->CHI, 2);
-  }
-  return CharacterCode(*mapped);
-}
-
-namespace {
-
-std::vector<uint32_t> ReadCharactersTheBuildDraws() {
-  const std::string_view font = CarriedData(kFontFileResource);
-  const std::string codeText(CarriedData(kCodeMapResource));
-  const std::string variantText(CarriedData(kVariantMapResource));
-  if (font.size() < fontfile::kCodeTableOffset + 2 * fontfile::kCodeCount || codeText.empty()) return {};
-  HMCStringDict codeMap, variantMap;
-  if (codeMap.LoadFromTXTBufferA(codeText.c_str()) <= 0) return {};
-  variantMap.LoadFromTXTBufferA(variantText.c_str());
-  const auto* table = reinterpret_cast<const uint8_t*>(font.data()) + fontfile::kCodeTableOffset;
-  std::set<uint32_t> codes;
-  for (uint32_t slot = 0; slot < fontfile::kCodeCount; ++slot) {
-    if (const uint32_t code = CharacterForSlot(table, slot, codeMap, variantMap); code != 0) codes.insert(code);
-  }
-  return {codes.begin(), codes.end()};
-}
-
-}  // namespace
-
 std::vector<uint32_t> CharactersTheBuildDraws() {
-  // The carried data never changes while the program runs.
-  static const std::vector<uint32_t> characters = ReadCharactersTheBuildDraws();
-  return characters;
+  const CodeMaps* carried = CodeMaps::Carried();
+  return carried != nullptr ? carried->Characters() : std::vector<uint32_t>();
 }
 
 bool IsHanzi(uint32_t gbkCode) {

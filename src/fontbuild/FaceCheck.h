@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-class HMCStringDict;
-
 enum class FaceVerdict {
   kUsable,        // installed, with at least one of the hanzi the build draws
   kNotInstalled,  // no installed family carries the name
@@ -31,11 +29,6 @@ FaceCheck CheckFace(const std::string& faceGbk, const std::string& fallbackFaceG
 
 // A face name without a vertical face's leading "@"; true in *wasVertical when there was one.
 std::string HorizontalFaceName(const std::string& faceGbk, bool* wasVertical = nullptr);
-
-// The character one slot of the code table stands for, as the pass draws it: the code map's value for
-// the slot's code, replaced by its variant (in the loaded map itself, so a later slot with the same code
-// sees the replaced value). 0 when the slot draws nothing.
-uint32_t CharacterForSlot(const uint8_t* codeTable, uint32_t slot, HMCStringDict& codeMap, HMCStringDict& variantMap);
 
 // The characters (GBK codes, ascending, once each) a build from the carried files draws. Empty when the
 // program carries no data.

@@ -24,10 +24,10 @@ enum class BuildOperation {
   kWriteCodeMap,
   kWriteVariantMap,
   kReadBaseFile,
-  kPassReadFontFile,  // in each pass that works on a file
+  kPassReadFontFile,  // BuildGlyphTable's read of the font file
   kPassLoadCodeMap,
   kPassLoadVariantMap,
-  kPassWriteFontFile,
+  kPassWriteFontFile,  // BuildGlyphTable's write of it
   kFlush,
   kReplace,
 };
@@ -129,18 +129,18 @@ FontBuildReport BuildFont(const FontBuildRequest& request);
 // The font file a build in directory writes.
 std::string FontFilePathIn(const std::string& directory);
 
-// One glyph table pass over the font file at fontFilePath, in place.
+// One glyph table pass over an image of the font file in memory, in place. The pass loads its own maps
+// from the working files.
 struct GlyphPassRequest {
   int kind = 0;    // FontKind: which glyph table
   int height = 0;  // pixel height handed to font creation
   std::string faceName;  // GBK
-  std::string fontFilePath;
+  uint8_t* image = nullptr;  // the font file's bytes (at least fontfile::kFileSize), redrawn in place
+  std::string
+      fontFilePath;  // the file the image is of, for messages only: the pass neither reads nor writes it
   std::string codeMapPath;
   std::string variantMapPath;
   const BuildOutput* output = nullptr;  // null: standard output, no faults
-  // When set, the pass redraws this image of the font file (at least fontfile::kFileSize bytes) in
-  // place, and neither reads nor writes fontFilePath.
-  uint8_t* image = nullptr;
 
   // ---- Style and the faces that draw ----
   bool bold = false;
@@ -149,6 +149,7 @@ struct GlyphPassRequest {
   // ---- Per-table adjustments ----
   int shift = 0;  // whole pixels the glyphs move down (negative: up), cut at the cell's edges
 };
+// True when the table is drawn in the image; "ok" is printed then.
 bool RunGlyphTablePass(const GlyphPassRequest& request, TableReport& report);
 
 // A face name as a build takes it: GBK, 2 to 255 bytes. Nothing when the name has a character GBK
@@ -188,8 +189,10 @@ bool BuildFilePath(char* out, const char* fileName);
 // The request the save command makes of BuildSettings, for the given directory.
 FontBuildRequest RequestFromSettings(const BuildSettingsData& settings, const std::string& directory);
 
-// One pass over the font file beside the program, as BuildSettings describes it; true when it wrote the file.
-bool BuildGlyphTable(TableReport* report = nullptr);
+// One pass over the font file beside the program, as BuildSettings describes it: the file is read, its
+// image redrawn and written back, and "ok" printed only after the write. True when it wrote the file.
+// output: where the pass reports (null: standard output, no faults).
+bool BuildGlyphTable(TableReport* report = nullptr, const BuildOutput* output = nullptr);
 
 // Writes the DATA resource `identifier` to path as a hidden file: 0 when there is no such resource,
 // 1 when written, -1 when the file could not be written (the system error is then GetLastError's).

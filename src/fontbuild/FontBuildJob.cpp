@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fontbuild/CarriedData.h"
+#include "fontbuild/FaceFont.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileFace.h"
 #include "fontbuild/FontFileLayout.h"
@@ -74,9 +75,7 @@ class AddedFontFile {
 // Whether the font the face name creates is the file's face, told by its 'head' table: an installed
 // face of the same name may win over an added file.
 bool DrawsFromFileFace(const std::string& faceName, const std::vector<uint8_t>& head) {
-  HFONT font = CreateFontA(static_cast<int>(fontfile::kGlyphTables[0].cellPixels), 0, 0, 0, FW_NORMAL, 0, 0, 0,
-                           GB2312_CHARSET, OUT_CHARACTER_PRECIS, CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY,
-                           DEFAULT_PITCH | FF_DONTCARE, faceName.c_str());
+  HFONT font = CreateFaceFont(faceName, static_cast<int>(fontfile::kGlyphTables[0].cellPixels));
   HDC dc = font != nullptr ? CreateCompatibleDC(nullptr) : nullptr;
   bool same = false;
   if (dc != nullptr) {
@@ -89,6 +88,11 @@ bool DrawsFromFileFace(const std::string& faceName, const std::vector<uint8_t>& 
   }
   if (font != nullptr) DeleteObject(font);
   return same;
+}
+
+// A write that failed, with the system's reason.
+BuildFailure WriteFailure(const std::string& path) {
+  return {.kind = FailureKind::kWriteFailed, .subject = path, .systemError = GetLastError()};
 }
 
 class BuildJob {
@@ -107,12 +111,12 @@ class BuildJob {
         return Fail(*failure);
       }
       added = std::make_unique<AddedFontFile>(request_.fontFile, request_.faceIndex);
-      if (!added->added()) return Fail({FailureKind::kFontFileRefused, request_.fontFile});
+      if (!added->added()) return Fail({.kind = FailureKind::kFontFileRefused, .subject = request_.fontFile});
       faceName_ = face.familyGbk;
       report_.fontFileFace = face.familyUtf8;
       report_.installedFaceWon = !DrawsFromFileFace(faceName_, face.head);
     }
-    if (faceName_.size() < kMinFaceNameBytes) return Fail({FailureKind::kNoFace});
+    if (faceName_.size() < kMinFaceNameBytes) return Fail({.kind = FailureKind::kNoFace});
     if (!CheckFaces()) return false;
     if (!CheckTarget()) return false;
     if (request_.original != FontBuildRequest::Original::kIgnore && !TakeOriginal()) return false;
@@ -122,14 +126,15 @@ class BuildJob {
     }
     DWORD error = Injected(BuildOperation::kMakeWorkDirectory);
     std::unique_ptr<LiveWorkDirectory> live = error == 0 ? CreateLiveWorkDirectory(directory, &error) : nullptr;
-    if (live == nullptr) return Fail({FailureKind::kDirectoryUnusable, directory, error});
+    if (live == nullptr)
+      return Fail({.kind = FailureKind::kDirectoryUnusable, .subject = directory, .systemError = error});
     const WorkSpace work(std::move(live));
 
     const std::string fontFile = work.File(fontfile::kFontFileName);
     report_.codeMapPath = work.File(fontfile::kCodeMapFileName);
     report_.variantMapPath = work.File(fontfile::kVariantMapFileName);
     if (report_.variantMapPath.size() >= MAX_PATH || fontFile.size() >= MAX_PATH) {
-      return Fail({FailureKind::kPathTooLong, fontFile});
+      return Fail({.kind = FailureKind::kPathTooLong, .subject = fontFile});
     }
 
     std::vector<uint8_t> image;
@@ -154,12 +159,17 @@ class BuildJob {
   bool CheckFaces() {
     report_.faceCheck = CheckFace(faceName_, request_.fallbackFace);
     const FaceCheck& face = *report_.faceCheck;
-    if (face.verdict == FaceVerdict::kNotInstalled) return Fail({FailureKind::kFaceNotInstalled, face.face});
-    if (face.verdict == FaceVerdict::kNoChinese) return Fail({FailureKind::kFaceWithoutChinese, face.face});
+    if (face.verdict == FaceVerdict::kNotInstalled) {
+      return Fail(
+          {.kind = FailureKind::kFaceNotInstalled, .subject = face.face, .closestNames = face.closest});
+    }
+    if (face.verdict == FaceVerdict::kNoChinese)
+      return Fail({.kind = FailureKind::kFaceWithoutChinese, .subject = face.face});
     if (request_.fallbackFace.empty()) return true;
     fallbackFace_ = HorizontalFaceName(request_.fallbackFace);
     const std::string family = InstalledFamily(fallbackFace_);
-    if (family.empty()) return Fail({FailureKind::kFaceNotInstalled, fallbackFace_, 0, 0, 1});
+    if (family.empty())
+      return Fail({.kind = FailureKind::kFaceNotInstalled, .subject = fallbackFace_, .isFallback = true});
     return true;
   }
 
@@ -169,12 +179,16 @@ class BuildJob {
       const fontfile::GlyphTable& table = fontfile::kGlyphTables[i];
       const TableOptions& options = request_.tables[i];
       if (!TableHeightAllowed(table.cellPixels, options.height) && options.height != 0) {
-        return Fail({FailureKind::kBadTableSetting, "size", 0, table.kind,
-                     static_cast<uint64_t>(int64_t{options.height})});
+        return Fail({.kind = FailureKind::kBadTableSetting,
+                     .table = table.kind,
+                     .setting = "size",
+                     .settingValue = options.height});
       }
       if (!TableShiftAllowed(table.cellPixels, options.shift)) {
-        return Fail({FailureKind::kBadTableSetting, "shift", 0, table.kind,
-                     static_cast<uint64_t>(int64_t{options.shift})});
+        return Fail({.kind = FailureKind::kBadTableSetting,
+                     .table = table.kind,
+                     .setting = "shift",
+                     .settingValue = options.shift});
       }
     }
     return true;
@@ -185,12 +199,14 @@ class BuildJob {
   bool CheckTarget() {
     const PathKind directory = KindOfTarget(request_.directory.c_str());
     if (directory != PathKind::kDirectory) {
-      return Fail({FailureKind::kDirectoryUnusable, request_.directory,
-                   static_cast<uint32_t>(directory == PathKind::kMissing ? ERROR_PATH_NOT_FOUND : ERROR_DIRECTORY)});
+      return Fail({.kind = FailureKind::kDirectoryUnusable,
+                   .subject = request_.directory,
+                   .systemError = static_cast<uint32_t>(directory == PathKind::kMissing ? ERROR_PATH_NOT_FOUND
+                                                                                        : ERROR_DIRECTORY)});
     }
     const PathKind target = KindOfPath(report_.fontFilePath.c_str());
     if (target == PathKind::kDirectory || target == PathKind::kOther) {
-      return Fail({FailureKind::kNotRegularFile, report_.fontFilePath});
+      return Fail({.kind = FailureKind::kNotRegularFile, .subject = report_.fontFilePath});
     }
     return true;
   }
@@ -217,11 +233,13 @@ class BuildJob {
   }
 
   bool Extract(uint32_t identifier, const std::string& path, BuildOperation operation) {
-    if (Injected(operation) != 0) return Fail({FailureKind::kWriteFailed, path, GetLastError()});
+    if (Injected(operation) != 0) return Fail(WriteFailure(path));
     switch (ExtractDataResource(identifier, path.c_str())) {
       case 1: return true;
-      case 0: return Fail({FailureKind::kNoCarriedData, {}, 0, 0, identifier});
-      default: return Fail({FailureKind::kWriteFailed, path, GetLastError()});
+      case 0:
+        return Fail({.kind = FailureKind::kNoCarriedData, .resource = identifier});
+      default:
+        return Fail(WriteFailure(path));
     }
   }
 
@@ -231,7 +249,9 @@ class BuildJob {
   bool ReadBaseImage(std::vector<uint8_t>& image) {
     if (baseFile_.empty()) {
       const std::string_view carried = CarriedData(kFontFileResource);
-      if (carried.size() < fontfile::kFileSize) return Fail({FailureKind::kNoCarriedData, {}, 0, 0, kFontFileResource});
+      if (carried.size() < fontfile::kFileSize) {
+        return Fail({.kind = FailureKind::kNoCarriedData, .resource = kFontFileResource});
+      }
       image.assign(carried.size() + 4, 0);
       std::memcpy(image.data(), carried.data(), carried.size());
       return true;
@@ -241,7 +261,7 @@ class BuildJob {
     image.assign(fontfile::kFileSize + 4, 0);
     if (Injected(BuildOperation::kReadBaseFile) != 0 ||
         ReadFileBytes(base.c_str(), image.data(), 0, fontfile::kFileSize) != int32_t{fontfile::kFileSize}) {
-      return Fail({FailureKind::kReadFailed, base, GetLastError()});
+      return Fail({.kind = FailureKind::kReadFailed, .subject = base, .systemError = GetLastError()});
     }
     return true;
   }
@@ -270,7 +290,8 @@ class BuildJob {
   }
 
   bool CheckNotStopped() {
-    if (request_.output.stopRequested && request_.output.stopRequested()) return Fail({FailureKind::kStopped});
+    if (request_.output.stopRequested && request_.output.stopRequested())
+      return Fail({.kind = FailureKind::kStopped});
     return true;
   }
 
@@ -278,7 +299,7 @@ class BuildJob {
     const auto size = static_cast<uint32_t>(image.size() - 4);
     if (Injected(BuildOperation::kWriteFontFile) != 0 ||
         WriteFileBytes(fontFile.c_str(), image.data(), 0, size, CREATE_ALWAYS) != static_cast<int32_t>(size)) {
-      return Fail({FailureKind::kWriteFailed, fontFile, GetLastError()});
+      return Fail(WriteFailure(fontFile));
     }
     return true;
   }
@@ -292,13 +313,16 @@ class BuildJob {
       if (file == INVALID_HANDLE_VALUE || !FlushFileBuffers(file)) error = GetLastError();
       if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     }
-    if (error != 0) return Fail({FailureKind::kWriteFailed, fontFile, error});
+    if (error != 0)
+      return Fail({.kind = FailureKind::kWriteFailed, .subject = fontFile, .systemError = error});
 
     const char* target = report_.fontFilePath.c_str();
-    if (Injected(BuildOperation::kReplace) != 0) return Fail({FailureKind::kReplaceFailed, target, GetLastError()});
+    if (Injected(BuildOperation::kReplace) != 0) {
+      return Fail({.kind = FailureKind::kReplaceFailed, .subject = target, .systemError = GetLastError()});
+    }
     // A read-only F_FONTJ.vlm is replaced too, and the new one is read-only; a failure leaves its marks.
     if (MoveIntoPlace(fontFile, target, true, &error)) return true;
-    return Fail({FailureKind::kReplaceFailed, target, error});
+    return Fail({.kind = FailureKind::kReplaceFailed, .subject = target, .systemError = error});
   }
 
   const FontBuildRequest& request_;
@@ -342,14 +366,20 @@ std::optional<BuildFailure> CheckGameFontFile(const std::string& path) {
   uint64_t size = 0;
   switch (KindOfTarget(path.c_str(), &size)) {
     case PathKind::kRegular: break;
-    case PathKind::kMissing: return BuildFailure{FailureKind::kReadFailed, path, ERROR_FILE_NOT_FOUND};
-    default: return BuildFailure{FailureKind::kNotRegularFile, path};
+    case PathKind::kMissing:
+      return BuildFailure{
+          .kind = FailureKind::kReadFailed, .subject = path, .systemError = ERROR_FILE_NOT_FOUND};
+    default:
+      return BuildFailure{.kind = FailureKind::kNotRegularFile, .subject = path};
   }
-  if (size != fontfile::kFileSize) return BuildFailure{FailureKind::kWrongFontFileSize, path, 0, 0, size};
+  if (size != fontfile::kFileSize)
+    return BuildFailure{.kind = FailureKind::kWrongFontFileSize, .subject = path, .fileSize = size};
   uint8_t start[4] = {};
-  if (ReadFileBytes(path.c_str(), start, 0, 4) != 4) return BuildFailure{FailureKind::kReadFailed, path, GetLastError()};
+  if (ReadFileBytes(path.c_str(), start, 0, 4) != 4) {
+    return BuildFailure{.kind = FailureKind::kReadFailed, .subject = path, .systemError = GetLastError()};
+  }
   if (const uint32_t count = fontfile::CodeCountOf(start); count != fontfile::kCodeCount) {
-    return BuildFailure{FailureKind::kWrongCodeCount, path, 0, 0, count};
+    return BuildFailure{.kind = FailureKind::kWrongCodeCount, .subject = path, .codeCount = count};
   }
   return std::nullopt;
 }
@@ -387,23 +417,19 @@ FontBuildRequest RequestFromSettings(const BuildSettingsData& settings, const st
 }
 
 int32_t ExtractDataResource(uint32_t identifier, const char* path) {
-  HMODULE module = GetModuleHandleA(nullptr);
-  HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(identifier), "DATA");
-  if (resource == nullptr) return 0;
-  HGLOBAL loaded = LoadResource(module, resource);
-  const void* bytes = LockResource(loaded);
-  const DWORD size = SizeofResource(module, resource);
+  const std::string_view bytes = CarriedData(identifier);
+  if (bytes.empty()) return 0;
   int32_t result = -1;
   HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                             CREATE_ALWAYS, FILE_ATTRIBUTE_HIDDEN, nullptr);
   if (file != INVALID_HANDLE_VALUE) {
+    const auto size = static_cast<DWORD>(bytes.size());
     DWORD written = 0;
-    if (bytes != nullptr && WriteFile(file, bytes, size, &written, nullptr) && written == size) result = 1;
+    if (WriteFile(file, bytes.data(), size, &written, nullptr) && written == size) result = 1;
     const DWORD writeError = GetLastError();
     CloseHandle(file);
     SetLastError(writeError);
   }
-  FreeResource(loaded);
   return result;
 }
 
@@ -413,13 +439,13 @@ bool BuildPersonalFont(FontBuildReport* reportOut) {
   report = FontBuildReport{};
 
   if (strnlen(BuildSettings.FaceName, sizeof BuildSettings.FaceName) < kMinFaceNameBytes) {
-    report.failures.push_back({FailureKind::kNoFace});
+    report.failures.push_back({.kind = FailureKind::kNoFace});
     MessageBoxA(nullptr, messages::kChooseFaceFirst, messages::kNoticeCaption, MB_OK);
     return false;
   }
   std::string directory;
   if (!WindowBuildDirectory(&directory)) {
-    report.failures.push_back({FailureKind::kPathTooLong, fontfile::kFontFileName});
+    report.failures.push_back({.kind = FailureKind::kPathTooLong, .subject = fontfile::kFontFileName});
   } else {
     report = BuildFont(RequestFromSettings(BuildSettings, directory));
   }

@@ -107,34 +107,36 @@ bool OnlyBlanks(std::string_view text) {
 std::optional<BuildFailure> ParseFontFileFace(const std::vector<uint8_t>& bytes, int index, FontFileFace* face) {
   const Reader file(bytes);
   const auto tag = file.U32(0);
-  if (!tag) return BuildFailure{FailureKind::kNotAFontFile};
+  if (!tag) return BuildFailure{.kind = FailureKind::kNotAFontFile};
   uint64_t fontOffset = 0;
   if (*tag == Tag("ttcf")) {
     const auto count = file.U32(8);
-    if (!count || *count == 0 || !file.Has(12, 4 * uint64_t{*count})) return BuildFailure{FailureKind::kNotAFontFile};
+    if (!count || *count == 0 || !file.Has(12, 4 * uint64_t{*count}))
+      return BuildFailure{.kind = FailureKind::kNotAFontFile};
     face->faceCount = *count;
     if (index < 0 || static_cast<uint32_t>(index) >= *count) {
-      return BuildFailure{FailureKind::kNoSuchFace, {}, 0, index, *count};
+      return BuildFailure{.kind = FailureKind::kNoSuchFace, .faceIndex = index, .faceCount = *count};
     }
     fontOffset = *file.U32(12 + 4 * uint64_t(index));
   } else {
     face->faceCount = 1;
-    if (index != 0) return BuildFailure{FailureKind::kNoSuchFace, {}, 0, index, 1};
+    if (index != 0) return BuildFailure{.kind = FailureKind::kNoSuchFace, .faceIndex = index, .faceCount = 1};
   }
   const auto version = file.U32(fontOffset);
   if (!version || (*version != 0x00010000 && *version != Tag("OTTO") && *version != Tag("true"))) {
-    return BuildFailure{FailureKind::kNotAFontFile};
+    return BuildFailure{.kind = FailureKind::kNotAFontFile};
   }
   const std::optional<TableSpan> name = FindTable(file, fontOffset, Tag("name"));
   const std::optional<TableSpan> head = FindTable(file, fontOffset, Tag("head"));
-  if (!name || !head || !FindTable(file, fontOffset, Tag("cmap"))) return BuildFailure{FailureKind::kNotAFontFile};
+  if (!name || !head || !FindTable(file, fontOffset, Tag("cmap")))
+    return BuildFailure{.kind = FailureKind::kNotAFontFile};
   face->head.assign(file.At(head->offset), file.At(head->offset) + head->length);
   face->familyUtf8 = FamilyName(file, *name);
   // Names a face could not be asked for by, nor shown as: the platform's C strings end at a NUL.
   if (face->familyUtf8.find('\0') != std::string::npos) return BuildFailure{FailureKind::kFaceNameWithNul};
   if (OnlyBlanks(face->familyUtf8)) return BuildFailure{FailureKind::kFaceNameBlank};
   const std::optional<std::string> gbk = FaceNameForBuild(face->familyUtf8);
-  if (!gbk) return BuildFailure{FailureKind::kFaceNameUnusable};
+  if (!gbk) return BuildFailure{.kind = FailureKind::kFaceNameUnusable};
   face->familyGbk = *gbk;
   return std::nullopt;
 }
@@ -143,13 +145,16 @@ std::optional<BuildFailure> ReadFontFileFace(const std::string& path, int index,
   uint64_t size = 0;
   switch (KindOfTarget(path.c_str(), &size)) {
     case PathKind::kRegular: break;
-    case PathKind::kMissing: return BuildFailure{FailureKind::kReadFailed, path, ERROR_FILE_NOT_FOUND};
-    default: return BuildFailure{FailureKind::kNotRegularFile, path};
+    case PathKind::kMissing:
+      return BuildFailure{
+          .kind = FailureKind::kReadFailed, .subject = path, .systemError = ERROR_FILE_NOT_FOUND};
+    default:
+      return BuildFailure{.kind = FailureKind::kNotRegularFile, .subject = path};
   }
-  if (size > kLargestFontFile) return BuildFailure{FailureKind::kNotAFontFile, path};
+  if (size > kLargestFontFile) return BuildFailure{.kind = FailureKind::kNotAFontFile, .subject = path};
   std::vector<uint8_t> bytes(size);
   if (size != 0 && ReadFileBytes(path.c_str(), bytes.data(), 0, size) != static_cast<int32_t>(size)) {
-    return BuildFailure{FailureKind::kReadFailed, path, GetLastError()};
+    return BuildFailure{.kind = FailureKind::kReadFailed, .subject = path, .systemError = GetLastError()};
   }
   std::optional<BuildFailure> failure = ParseFontFileFace(bytes, index, face);
   if (failure) failure->subject = path;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fontbuild/CarriedData.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileLayout.h"
 #include "platform/Win32.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr char kOriginalSuffix[] = ".orig";
-constexpr uint32_t kFontFileResource = 130;
 
 // The whole game font file at path, checked first; nothing and a failure when it cannot be had.
 std::optional<BuildFailure> ReadGameFontFile(const std::string& path, std::vector<uint8_t>* bytes) {
@@ -21,7 +21,7 @@ std::optional<BuildFailure> ReadGameFontFile(const std::string& path, std::vecto
   bytes->assign(fontfile::kFileSize, 0);
   if (ReadFileBytes(path.c_str(), bytes->data(), 0, fontfile::kFileSize) != int32_t{fontfile::kFileSize} ||
       fontfile::CodeCountOf(bytes->data()) != fontfile::kCodeCount) {
-    return BuildFailure{FailureKind::kReadFailed, path, GetLastError()};
+    return BuildFailure{.kind = FailureKind::kReadFailed, .subject = path, .systemError = GetLastError()};
   }
   return std::nullopt;
 }
@@ -36,37 +36,34 @@ std::optional<BuildFailure> KeepOriginal(const std::string& fontFile, const std:
   // A rename that never replaces: an original that appeared meanwhile is never overwritten.
   DWORD error = 0;
   if (CreateFileWith(original, bytes.data(), fontfile::kFileSize, &error)) return std::nullopt;
-  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return BuildFailure{FailureKind::kOriginalExists, original};
-  return BuildFailure{FailureKind::kWriteFailed, original, error};
+  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+    return BuildFailure{.kind = FailureKind::kOriginalExists, .subject = original};
+  return BuildFailure{.kind = FailureKind::kWriteFailed, .subject = original, .systemError = error};
 }
 
 bool MadeFromCarriedFontFile(const std::string& fontFile) {
-  HMODULE module = GetModuleHandleA(nullptr);
-  HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(kFontFileResource), "DATA");
-  if (resource == nullptr) return false;
-  HGLOBAL loaded = LoadResource(module, resource);
-  const auto* carried = static_cast<const uint8_t*>(LockResource(loaded));
+  const std::string_view carried = CarriedData(kFontFileResource);
   const fontfile::GlyphTable& table = fontfile::kGlyphTables[0];
   const uint32_t length = table.firstCodeCell - table.tableOffset;  // the half-width cells, which no pass draws
   std::vector<uint8_t> cells(length, 0);
-  const bool same = carried != nullptr && SizeofResource(module, resource) >= fontfile::kFileSize &&
-                    ReadFileBytes(fontFile.c_str(), cells.data(), table.tableOffset, length) == int32_t(length) &&
-                    std::memcmp(cells.data(), carried + table.tableOffset, length) == 0;
-  FreeResource(loaded);
-  return same;
+  return carried.size() >= fontfile::kFileSize &&
+         ReadFileBytes(fontFile.c_str(), cells.data(), table.tableOffset, length) == int32_t(length) &&
+         std::memcmp(cells.data(), carried.data() + table.tableOffset, length) == 0;
 }
 
 std::optional<BuildFailure> RestoreOriginal(const std::string& directory) {
   const std::string original = OriginalFilePathIn(directory);
-  if (KindOfPath(original.c_str()) == PathKind::kMissing) return BuildFailure{FailureKind::kNoOriginal, original};
+  if (KindOfPath(original.c_str()) == PathKind::kMissing)
+    return BuildFailure{.kind = FailureKind::kNoOriginal, .subject = original};
   std::vector<uint8_t> bytes;
   if (std::optional<BuildFailure> failure = ReadGameFontFile(original, &bytes)) return failure;
   const std::string fontFile = FontFilePathIn(directory);
   const PathKind target = KindOfPath(fontFile.c_str());
-  if (target == PathKind::kDirectory || target == PathKind::kOther) return BuildFailure{FailureKind::kNotRegularFile, fontFile};
+  if (target == PathKind::kDirectory || target == PathKind::kOther)
+    return BuildFailure{.kind = FailureKind::kNotRegularFile, .subject = fontFile};
   DWORD error = 0;
   if (!ReplaceFileWith(fontFile, bytes.data(), fontfile::kFileSize, &error)) {
-    return BuildFailure{FailureKind::kReplaceFailed, fontFile, error};
+    return BuildFailure{.kind = FailureKind::kReplaceFailed, .subject = fontFile, .systemError = error};
   }
   return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fontbuild/FaceFont.h"
 #include "fontbuild/GlyphCell.h"
 #include "fontbuild/GlyphStyle.h"
 #include "platform/FontNameTable.h"
@@ -17,14 +18,11 @@ std::unique_ptr<PassFace> CreatePassFace(const std::string& faceGbk, int height,
     ownItalic = true;
   }
   auto face = std::make_unique<PassFace>();
-  face->font = CreateFontA(height, 0, 0, 0, ownBold ? FW_BOLD : FW_NORMAL, ownItalic ? 1 : 0, 0, 0, GB2312_CHARSET,
-                           OUT_CHARACTER_PRECIS, CLIP_CHARACTER_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                           faceGbk.c_str());
+  face->font = CreateFaceFont(faceGbk, height, ownBold, ownItalic);
   if (face->font == nullptr) return nullptr;
   face->embolden = bold && !ownBold;
   face->slant = italic && !ownItalic;
-  GlyphSourceCounts counts;
-  if (GetGlyphSourceCounts(face->font, &counts)) face->family = counts.matchedFace;
+  face->family = MatchedFamily(face->font);
   face->dc = CreateCompatibleDC(nullptr);
   if (face->dc == nullptr) return face;
   SelectObject(face->dc, face->font);

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "dict/HMCStringDict.h"
-#include "fontbuild/FaceCheck.h"
+#include "fontbuild/CodeMaps.h"
 #include "fontbuild/FontBuild.h"
-#include "fontbuild/GlyphDrawing.h"
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/GlyphCell.h"
+#include "fontbuild/GlyphDrawing.h"
 #include "fontbuild/GlyphStyle.h"
 #include "fontbuild/Messages.h"
 #include "platform/FontNameTable.h"
@@ -46,35 +46,6 @@ class PassSinks {
   const BuildOutput* output_;
 };
 
-// The whole font file and 4 zero bytes behind it.
-struct FileImage {
-  std::unique_ptr<uint8_t[]> bytes;
-  uint32_t size = 0;
-  uint8_t* data() const { return bytes.get(); }
-};
-
-// Reads the font file and checks that it is the game's font file; a failure says why.
-std::optional<BuildFailure> ReadFontImage(const GlyphPassRequest& request, const PassSinks& sinks, FileImage& image) {
-  const char* path = request.fontFilePath.c_str();
-  const int32_t size = sinks.Injected(BuildOperation::kPassReadFontFile, request.kind) ? -1
-                                                                                        : ReadFileBytes(path, nullptr, 0, 0);
-  if (size == -1) return BuildFailure{FailureKind::kReadFailed, request.fontFilePath, GetLastError()};
-  image.size = static_cast<uint32_t>(size);
-  if (image.size < fontfile::kFileSize) {
-    return BuildFailure{FailureKind::kWrongFontFileSize, request.fontFilePath, 0, 0, image.size};
-  }
-  image.bytes.reset(new (std::nothrow) uint8_t[static_cast<size_t>(image.size) + 4]);
-  if (image.bytes == nullptr) return BuildFailure{FailureKind::kReadFailed, request.fontFilePath, ERROR_NOT_ENOUGH_MEMORY};
-  std::memset(image.data() + image.size, 0, 4);
-  if (ReadFileBytes(path, image.data(), 0, image.size) != size) {
-    return BuildFailure{FailureKind::kReadFailed, request.fontFilePath, GetLastError()};
-  }
-  if (const uint32_t count = fontfile::CodeCountOf(image.data()); count != fontfile::kCodeCount) {
-    return BuildFailure{FailureKind::kWrongCodeCount, request.fontFilePath, 0, 0, count};
-  }
-  return std::nullopt;
-}
-
 // Redraws every mapped code cell of one table in the image: each character from the pass's face when it
 // has it, else from the first fallback face that has it, moved down by `shift` rows. False when the pass
 // was asked to stop.
@@ -104,38 +75,35 @@ bool RedrawTable(uint8_t* image, const fontfile::GlyphTable& table, HMCStringDic
 
 // Loads one map; a map that cannot be loaded fails the pass, since drawing without it would write a
 // font that only looks finished.
-std::optional<BuildFailure> LoadMap(HMCStringDict& map, const std::string& path, int which, BuildOperation operation,
-                                    const GlyphPassRequest& request, const PassSinks& sinks) {
+std::optional<BuildFailure> LoadMap(HMCStringDict& map, const std::string& path, bool isVariantMap,
+                                    BuildOperation operation, const GlyphPassRequest& request,
+                                    const PassSinks& sinks) {
   if (sinks.Injected(operation, request.kind) == 0 && map.LoadFromTXTFileA(path.c_str()) > 0) return std::nullopt;
-  return BuildFailure{FailureKind::kMapUnloadable, path, 0, which};
+  return BuildFailure{.kind = FailureKind::kMapUnloadable, .subject = path, .isVariantMap = isVariantMap};
 }
 
+// The pass over the request's image; the table is in the image when it returns nothing.
 std::optional<BuildFailure> RunPass(const GlyphPassRequest& request, const PassSinks& sinks, TableReport& report) {
   HMCStringDict codeMap;
   HMCStringDict variantMap;
   const fontfile::GlyphTable* table = fontfile::GlyphTableForKind(request.kind);
   if (table == nullptr) {
     sinks.Print(messages::kBadFontKind);
-    return BuildFailure{FailureKind::kBadTableKind, {}, 0, request.kind};
+    return BuildFailure{.kind = FailureKind::kBadTableKind, .table = request.kind};
   }
-
-  FileImage file;
   uint8_t* image = request.image;
-  if (image == nullptr) {
-    if (std::optional<BuildFailure> failure = ReadFontImage(request, sinks, file)) {
-      sinks.Print(messages::kBadFontFile);
-      return failure;
-    }
-    image = file.data();
-  } else if (const uint32_t count = fontfile::CodeCountOf(image); count != fontfile::kCodeCount) {
+  if (const uint32_t count = image != nullptr ? fontfile::CodeCountOf(image) : 0;
+      count != fontfile::kCodeCount) {
     sinks.Print(messages::kBadFontFile);
-    return BuildFailure{FailureKind::kWrongCodeCount, request.fontFilePath, 0, 0, count};
-  }
-  if (auto failure = LoadMap(codeMap, request.codeMapPath, 1, BuildOperation::kPassLoadCodeMap, request, sinks)) {
-    return failure;
+    return BuildFailure{
+        .kind = FailureKind::kWrongCodeCount, .subject = request.fontFilePath, .codeCount = count};
   }
   if (auto failure =
-          LoadMap(variantMap, request.variantMapPath, 2, BuildOperation::kPassLoadVariantMap, request, sinks)) {
+          LoadMap(codeMap, request.codeMapPath, false, BuildOperation::kPassLoadCodeMap, request, sinks)) {
+    return failure;
+  }
+  if (auto failure = LoadMap(variantMap, request.variantMapPath, true, BuildOperation::kPassLoadVariantMap,
+                             request, sinks)) {
     return failure;
   }
 
@@ -143,29 +111,76 @@ std::optional<BuildFailure> RunPass(const GlyphPassRequest& request, const PassS
       CreatePassFace(request.faceName, request.height, request.bold, request.italic);
   if (primary == nullptr) {
     sinks.Print(messages::kFontCreationFailed);
-    return BuildFailure{FailureKind::kFontCreation, request.faceName};
+    return BuildFailure{.kind = FailureKind::kFontCreation, .subject = request.faceName};
   }
   if (primary->dc == nullptr) {
     sinks.Print(messages::kMemoryDcFailed);
-    return BuildFailure{FailureKind::kDrawingContext};
+    return BuildFailure{.kind = FailureKind::kDrawingContext};
   }
   report.matchedFace = primary->family;
 
   FallbackFaces fallbacks(FaceStyle{request.height, request.bold, request.italic, request.fallbackFace},
                           primary->family);
   if (!RedrawTable(image, *table, codeMap, variantMap, *primary, fallbacks, request.shift, sinks, report)) {
-    return BuildFailure{FailureKind::kStopped};
+    return BuildFailure{.kind = FailureKind::kStopped};
   }
-  if (report.glyphsDrawn == 0) return BuildFailure{FailureKind::kNothingDrawn, request.faceName, 0, request.kind};
+  if (report.glyphsDrawn == 0) {
+    return BuildFailure{
+        .kind = FailureKind::kNothingDrawn, .subject = request.faceName, .table = request.kind};
+  }
+  return std::nullopt;
+}
 
-  if (request.image == nullptr) {
-    const char* path = request.fontFilePath.c_str();
-    CreateDirectoryChain(path);
-    const bool written = sinks.Injected(BuildOperation::kPassWriteFontFile, request.kind) == 0 &&
-                         WriteFileBytes(path, file.data(), 0, file.size, CREATE_ALWAYS) ==
-                             static_cast<int32_t>(file.size);
-    if (!written) return BuildFailure{FailureKind::kWriteFailed, request.fontFilePath, GetLastError()};
+// The font file read whole, with 4 zero bytes behind it, and checked to be the game's font file; a
+// failure says why not.
+std::optional<BuildFailure> ReadFontImage(const std::string& path, const PassSinks& sinks, int kind,
+                                          std::vector<uint8_t>& image) {
+  const int32_t size = sinks.Injected(BuildOperation::kPassReadFontFile, kind)
+                           ? -1
+                           : ReadFileBytes(path.c_str(), nullptr, 0, 0);
+  if (size == -1)
+    return BuildFailure{.kind = FailureKind::kReadFailed, .subject = path, .systemError = GetLastError()};
+  if (static_cast<uint32_t>(size) < fontfile::kFileSize) {
+    return BuildFailure{
+        .kind = FailureKind::kWrongFontFileSize, .subject = path, .fileSize = static_cast<uint32_t>(size)};
   }
+  try {
+    image.assign(static_cast<size_t>(size) + 4, 0);
+  } catch (const std::bad_alloc&) {
+    return BuildFailure{
+        .kind = FailureKind::kReadFailed, .subject = path, .systemError = ERROR_NOT_ENOUGH_MEMORY};
+  }
+  if (ReadFileBytes(path.c_str(), image.data(), 0, static_cast<uint64_t>(size)) != size) {
+    return BuildFailure{.kind = FailureKind::kReadFailed, .subject = path, .systemError = GetLastError()};
+  }
+  if (const uint32_t count = fontfile::CodeCountOf(image.data()); count != fontfile::kCodeCount) {
+    return BuildFailure{.kind = FailureKind::kWrongCodeCount, .subject = path, .codeCount = count};
+  }
+  return std::nullopt;
+}
+
+// The window's pass over the font file: read whole, redrawn in memory, and written back only when the
+// pass drew its table; "ok" follows the write.
+std::optional<BuildFailure> PassOverFile(GlyphPassRequest request, const PassSinks& sinks,
+                                         TableReport& report) {
+  std::vector<uint8_t> image;
+  if (fontfile::GlyphTableForKind(request.kind) != nullptr) {
+    if (std::optional<BuildFailure> failure =
+            ReadFontImage(request.fontFilePath, sinks, request.kind, image)) {
+      sinks.Print(messages::kBadFontFile);
+      return failure;
+    }
+    request.image = image.data();
+  }
+  if (std::optional<BuildFailure> failure = RunPass(request, sinks, report)) return failure;
+  const std::string& path = request.fontFilePath;
+  CreateDirectoryChain(path.c_str());
+  const auto size = static_cast<uint32_t>(image.size() - 4);
+  const bool written =
+      sinks.Injected(BuildOperation::kPassWriteFontFile, request.kind) == 0 &&
+      WriteFileBytes(path.c_str(), image.data(), 0, size, CREATE_ALWAYS) == static_cast<int32_t>(size);
+  if (!written)
+    return BuildFailure{.kind = FailureKind::kWriteFailed, .subject = path, .systemError = GetLastError()};
   report.written = true;
   sinks.Print(messages::kPassDone);
   return std::nullopt;
@@ -176,18 +191,22 @@ std::optional<BuildFailure> RunPass(const GlyphPassRequest& request, const PassS
 bool RunGlyphTablePass(const GlyphPassRequest& request, TableReport& report) {
   report = TableReport{};
   report.kind = request.kind;
-  report.failure = RunPass(request, PassSinks(request.output), report);
-  return !report.failure.has_value();
+  const PassSinks sinks(request.output);
+  report.failure = RunPass(request, sinks, report);
+  if (report.failure) return false;
+  report.written = true;
+  sinks.Print(messages::kPassDone);
+  return true;
 }
 
-bool BuildGlyphTable(TableReport* reportOut) {
+bool BuildGlyphTable(TableReport* reportOut, const BuildOutput* output) {
   TableReport local;
   TableReport& report = reportOut != nullptr ? *reportOut : local;
+  report = TableReport{};
+  report.kind = BuildSettings.FontKind;
   char fontPath[MAX_PATH];
   if (!BuildFilePath(fontPath, fontfile::kFontFileName)) {
-    report = TableReport{};
-    report.kind = BuildSettings.FontKind;
-    report.failure = BuildFailure{FailureKind::kPathTooLong, fontfile::kFontFileName};
+    report.failure = BuildFailure{.kind = FailureKind::kPathTooLong, .subject = fontfile::kFontFileName};
     return false;
   }
   GlyphPassRequest request;
@@ -199,5 +218,7 @@ bool BuildGlyphTable(TableReport* reportOut) {
   request.variantMapPath = BuildSettings.VariantMapPath;
   request.bold = IsBoldWeight(BuildSettings.Weight);
   request.italic = BuildSettings.Italic != 0;
-  return RunGlyphTablePass(request, report);
+  request.output = output;
+  report.failure = PassOverFile(request, PassSinks(output), report);
+  return !report.failure.has_value();
 }

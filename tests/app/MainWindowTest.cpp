@@ -19,13 +19,14 @@
 #include <memory>
 #include <vector>
 
+#include "TempDir.h"
 #include "app/MainDialogTemplate.h"
 #include "app/qt/FaceChooser.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/QtMessageBox.h"
 #include "app/qt/QtTranslations.h"
-#include "TempDir.h"
-#include "dict/HMCStringDict.h"
+#include "fontbuild/CarriedData.h"
+#include "fontbuild/CodeMaps.h"
 #include "fontbuild/FaceCheck.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileLayout.h"
@@ -40,21 +41,11 @@ using namespace main_dialog;
 
 // A slot of a built file whose cell draws the character, by the carried maps; UINT32_MAX when none does.
 uint32_t SlotDrawing(const std::string& file, uint32_t character) {
-  auto carried = [](uint32_t id) {
-    HMODULE module = GetModuleHandleA(nullptr);
-    HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(id), "DATA");
-    return resource == nullptr ? std::string()
-                               : std::string(static_cast<const char*>(LockResource(LoadResource(module, resource))),
-                                             SizeofResource(module, resource));
-  };
-  HMCStringDict codes, variants;
-  codes.LoadFromTXTBufferA(carried(131).c_str());
-  variants.LoadFromTXTBufferA(carried(133).c_str());
-  for (uint32_t slot = 0; slot < fontfile::kCodeCount; ++slot) {
-    if (CharacterForSlot(reinterpret_cast<const uint8_t*>(file.data()) + fontfile::kCodeTableOffset, slot, codes,
-                         variants) == character) {
-      return slot;
-    }
+  const std::unique_ptr<const CodeMaps> maps = CodeMaps::Load(
+      {reinterpret_cast<const uint8_t*>(file.data()), file.size()},
+      std::string(CarriedData(kCodeMapResource)), std::string(CarriedData(kVariantMapResource)));
+  for (uint32_t slot = 0; maps != nullptr && slot < fontfile::kCodeCount; ++slot) {
+    if (maps->CharacterForSlot(slot) == character) return slot;
   }
   return UINT32_MAX;
 }

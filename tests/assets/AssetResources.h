@@ -1,18 +1,11 @@
-// The embedded assets, read through the resource calls the build job uses.
+// The embedded assets, read through the carried-data accessor the build uses.
 #pragma once
 
 #include <string>
 
-#include "platform/Win32.h"
+#include "fontbuild/CarriedData.h"
 
 // The bytes of DATA resource `id`; empty when there is none.
-inline std::string ResourceBytes(int id) {
-  const HMODULE module = GetModuleHandleA(nullptr);
-  const HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(id), "DATA");
-  if (resource == nullptr) return {};
-  const HGLOBAL loaded = LoadResource(module, resource);
-  const auto* data = static_cast<const char*>(LockResource(loaded));
-  std::string bytes(data, SizeofResource(module, resource));
-  FreeResource(loaded);
-  return bytes;
+inline std::string ResourceBytes(uint32_t id) {
+  return std::string(CarriedData(id));
 }

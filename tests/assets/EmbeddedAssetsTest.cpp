@@ -36,7 +36,7 @@ bool IsBlank(const std::string& font, uint32_t offset, uint32_t length) {
 }
 
 // A loaded map as code → value bytes, in file order; checks that keys are two bytes.
-std::vector<std::pair<uint16_t, std::string>> LoadMap(int id) {
+std::vector<std::pair<uint16_t, std::string>> LoadMap(uint32_t id) {
   const std::string text = ResourceBytes(id);
   HMCStringDict dict;
   EXPECT_GT(dict.LoadFromTXTBufferA(text.c_str()), 0);
@@ -54,7 +54,7 @@ uint16_t GbkOf(const char* utf8) {
 }
 
 TEST(FontAsset, CodeTableHasTheGameFilesShape) {
-  const std::string font = ResourceBytes(130);
+  const std::string font = ResourceBytes(kFontFileResource);
   ASSERT_EQ(font.size(), fontfile::kFileSize);
   EXPECT_EQ(font.substr(0, 4), std::string("\x98\x1E\x00\x00", 4));
   const std::vector<uint16_t> codes = CodeTable(font);
@@ -78,7 +78,7 @@ TEST(FontAsset, CodeTableHasTheGameFilesShape) {
 }
 
 TEST(FontAsset, GlyphsAreDrawnWhereCharactersAre) {
-  const std::string font = ResourceBytes(130);
+  const std::string font = ResourceBytes(kFontFileResource);
   ASSERT_EQ(font.size(), fontfile::kFileSize);
   const std::vector<uint16_t> codes = CodeTable(font);
   const auto slotOf = [&](uint16_t code) {
@@ -110,9 +110,9 @@ TEST(FontAsset, GlyphsAreDrawnWhereCharactersAre) {
 }
 
 TEST(CodeMapAsset, EntriesFollowTheCodeTable) {
-  const std::vector<uint16_t> codes = CodeTable(ResourceBytes(130));
+  const std::vector<uint16_t> codes = CodeTable(ResourceBytes(kFontFileResource));
   const std::set<uint16_t> inTable(codes.begin(), codes.end());
-  const auto map = LoadMap(131);
+  const auto map = LoadMap(kCodeMapResource);
   ASSERT_EQ(map.size(), 4904u);
   size_t unchanged = 0;
   for (size_t i = 0; i < map.size(); ++i) {
@@ -135,7 +135,7 @@ TEST(CodeMapAsset, EntriesFollowTheCodeTable) {
 }
 
 TEST(VariantMapAsset, EveryPositionOnceAndNothingMapsFurther) {
-  const auto map = LoadMap(133);
+  const auto map = LoadMap(kVariantMapResource);
   ASSERT_EQ(map.size(), 23940u);
   std::map<uint16_t, uint16_t> byKey;
   size_t i = 0;
@@ -165,7 +165,7 @@ TEST(VariantMapAsset, EveryPositionOnceAndNothingMapsFurther) {
 }
 
 TEST(AssetFiles, DictionaryHeadersComeFromOurWriterWithAFixedTime) {
-  for (const int id : {131, 133}) {
+  for (const uint32_t id : {kCodeMapResource, kVariantMapResource}) {
     const std::string text = ResourceBytes(id);
     EXPECT_EQ(
         text.rfind("Hollowmere HMCStringDict::SaveToTXTFileA Ver.0.19 2000-01-01 08:00:00\r\n\r\n\r\n", 0),

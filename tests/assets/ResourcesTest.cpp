@@ -2,6 +2,7 @@
 
 #include "TempDir.h"
 #include "assets/AssetResources.h"
+#include "platform/Win32.h"
 
 namespace {
 

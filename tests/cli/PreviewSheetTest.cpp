@@ -1,17 +1,17 @@
-#include "cli/PreviewSheet.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "cli/PreviewSheet.h"
 #include "fontbuild/BuildFixture.h"
+#include "fontbuild/CodeMaps.h"
 
 namespace {
 
 TEST(PreviewSheet, SampleCharactersAreShownByTheCellsTheBuildDrawsThemInto) {
-  const std::string carried = CarriedResource(130);
-  const std::vector<uint8_t> file(carried.begin(), carried.end());
+  const CodeMaps* maps = CodeMaps::Carried();
+  ASSERT_NE(maps, nullptr);
   // Slot 607 holds code 0x889F, which the code map gives 0x8184 (亞) and the variant map turns into 亚.
   struct Case {
     std::string textUtf8;
@@ -30,18 +30,23 @@ TEST(PreviewSheet, SampleCharactersAreShownByTheCellsTheBuildDrawsThemInto) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.textUtf8);
-    const auto cells = LocateSample(file, Utf8ToGbk(c.textUtf8), CarriedResource(131), CarriedResource(133));
+    const auto cells = LocateSample(maps, Utf8ToGbk(c.textUtf8));
     ASSERT_EQ(cells.size(), 1u);
     EXPECT_EQ(cells[0].kind, c.kind);
     if (c.kind != SampleCell::Kind::kMissing) {
       EXPECT_EQ(cells[0].index, c.index);
     }
   }
-  EXPECT_EQ(MappedSlots(file, CarriedResource(131)).size(), 4893u) << "the slots a build redraws";
+  EXPECT_EQ(maps->MappedSlots().size(), 4893u) << "the slots a build redraws";
+  // Without maps no character has a cell of its own; the half-width cells need none.
+  const auto bare = LocateSample(nullptr, Utf8ToGbk("亚A"));
+  ASSERT_EQ(bare.size(), 2u);
+  EXPECT_EQ(bare[0].kind, SampleCell::Kind::kMissing);
+  EXPECT_EQ(bare[1].kind, SampleCell::Kind::kHalfWidth);
 }
 
 TEST(PreviewSheet, ThePictureHasARowPerTableAndFileAndALineForTheSample) {
-  const std::string carried = CarriedResource(130);
+  const std::string carried = std::string(CarriedData(kFontFileResource));
   const std::vector<uint8_t> file(carried.begin(), carried.end());
   PreviewSheet sheet;
   sheet.after = &file;
@@ -49,7 +54,7 @@ TEST(PreviewSheet, ThePictureHasARowPerTableAndFileAndALineForTheSample) {
   std::vector<uint8_t> single;
   ASSERT_EQ(EncodePreviewSheet(sheet, &single), "");
   sheet.before = &file;
-  sheet.sample = LocateSample(file, Utf8ToGbk("亚A"), CarriedResource(131), CarriedResource(133));
+  sheet.sample = LocateSample(CodeMaps::Carried(), Utf8ToGbk("亚A"));
   std::vector<uint8_t> both;
   ASSERT_EQ(EncodePreviewSheet(sheet, &both), "");
   auto height = [](const std::vector<uint8_t>& png) {
@@ -63,7 +68,7 @@ TEST(PreviewSheet, ThePictureHasARowPerTableAndFileAndALineForTheSample) {
 
 // A long sample goes on over more lines, each at most 20 cells of the 64-px table wide.
 TEST(PreviewSheet, ALongSampleIsWrappedAtTwentyCells) {
-  const std::string carried = CarriedResource(130);
+  const std::string_view carried = CarriedData(kFontFileResource);
   const std::vector<uint8_t> file(carried.begin(), carried.end());
   auto size = [](const std::vector<uint8_t>& png, size_t at) {
     return uint32_t{png[at]} << 24 | uint32_t{png[at + 1]} << 16 | uint32_t{png[at + 2]} << 8 | png[at + 3];
@@ -71,7 +76,7 @@ TEST(PreviewSheet, ALongSampleIsWrappedAtTwentyCells) {
   auto picture = [&](const std::string& sampleUtf8) {
     PreviewSheet sheet;
     sheet.after = &file;
-    sheet.sample = LocateSample(file, Utf8ToGbk(sampleUtf8), CarriedResource(131), CarriedResource(133));
+    sheet.sample = LocateSample(CodeMaps::Carried(), Utf8ToGbk(sampleUtf8));
     std::vector<uint8_t> png;
     EXPECT_EQ(EncodePreviewSheet(sheet, &png), "");
     return std::pair{size(png, 16), size(png, 20)};

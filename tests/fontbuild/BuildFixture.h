@@ -1,26 +1,17 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "TempDir.h"
+#include "fontbuild/CarriedData.h"
 #include "fontbuild/FontBuild.h"
 #include "platform/MessageBoxSink.h"
 #include "platform/Win32.h"
 #include "util/Gbk.h"
-
-// The bytes of a DATA resource the test binary carries.
-inline std::string CarriedResource(uint32_t identifier) {
-  HMODULE module = GetModuleHandleA(nullptr);
-  HRSRC resource = FindResourceA(module, MAKEINTRESOURCEA(identifier), "DATA");
-  if (resource == nullptr) return {};
-  HGLOBAL loaded = LoadResource(module, resource);
-  const auto* bytes = static_cast<const char*>(LockResource(loaded));
-  std::string copy(bytes, SizeofResource(module, resource));
-  FreeResource(loaded);
-  return copy;
-}
 
 // A directory of its own, a face, and what the build printed and showed, recorded.
 class BuildFixture {
@@ -35,10 +26,11 @@ class BuildFixture {
 
   // The carried assets written into the directory, as a build writes them into its working directory.
   void PlaceAssets() {
-    WriteWholeFile(FontPath(), CarriedResource(130));
-    WriteWholeFile(dir.file("DATA1"), CarriedResource(131));
-    WriteWholeFile(dir.file("DATA2"), CarriedResource(133));
+    WriteWholeFile(FontPath(), std::string(CarriedData(kFontFileResource)));
+    WriteWholeFile(dir.file("DATA1"), std::string(CarriedData(kCodeMapResource)));
+    WriteWholeFile(dir.file("DATA2"), std::string(CarriedData(kVariantMapResource)));
   }
+  // A pass over the directory's font file, read into memory and written back when the pass succeeded.
   GlyphPassRequest Pass(int kind, int height) const {
     GlyphPassRequest pass;
     pass.kind = kind;
@@ -50,7 +42,30 @@ class BuildFixture {
     pass.output = &request.output;
     return pass;
   }
-  bool RunPass(int kind, int height) { return RunGlyphTablePass(Pass(kind, height), lastPass); }
+  bool RunInMemory(GlyphPassRequest pass) {
+    std::string file = ReadWholeFile(FontPath());
+    std::vector<uint8_t> image(file.begin(), file.end());
+    image.resize(image.size() + 4, 0);
+    pass.image = image.data();
+    if (!RunGlyphTablePass(pass, lastPass)) return false;
+    WriteWholeFile(FontPath(), std::string(image.begin(), image.end() - 4));
+    return true;
+  }
+  // The window's pass over F_FONTJ.vlm in the directory, as BuildSettings describes it.
+  bool RunPass(int kind, int height) {
+    SetBuildDirectory(dir.path().c_str());
+    BuildSettingsData& settings = BuildSettings;
+    settings = BuildSettingsData{};
+    std::memcpy(settings.FaceName, request.faceName.c_str(),
+                std::min(request.faceName.size(), sizeof settings.FaceName - 1));
+    settings.FontKind = kind;
+    settings.FontHeight = height;
+    std::snprintf(settings.CodeMapPath, sizeof settings.CodeMapPath, "%s", dir.file("DATA1").c_str());
+    std::snprintf(settings.VariantMapPath, sizeof settings.VariantMapPath, "%s", dir.file("DATA2").c_str());
+    const bool written = BuildGlyphTable(&lastPass, &request.output);
+    SetBuildDirectory(nullptr);
+    return written;
+  }
 
   TempDir dir;
   FontBuildRequest request;

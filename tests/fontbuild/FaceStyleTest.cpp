@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "BuildFixture.h"
-#include "dict/HMCStringDict.h"
+#include "fontbuild/CodeMaps.h"
 #include "fontbuild/FaceCheck.h"
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/GlyphCell.h"
@@ -215,14 +215,12 @@ TEST(FaceStyleBuild, WhatTheFaceLacksComesFromTheFallbackFaceAndIsReportedSo) {
   BuildFixture zen("WenQuanYi Zen Hei");
   ASSERT_TRUE(BuildFont(zen.request).succeeded);
   const std::string kaiti = ReadWholeFile(fixture.FontPath()), zenFile = ReadWholeFile(zen.FontPath());
-  HMCStringDict codeMap, variantMap;
-  ASSERT_GT(codeMap.LoadFromTXTBufferA(CarriedResource(131).c_str()), 0);
-  ASSERT_GT(variantMap.LoadFromTXTBufferA(CarriedResource(133).c_str()), 0);
+  const CodeMaps* maps = CodeMaps::Carried();
+  ASSERT_NE(maps, nullptr);
   const std::vector<uint32_t>& lacking = report.faceCheck->lacking;
   size_t compared = 0, tao = 0;
   for (uint32_t slot = 0; slot < fontfile::kCodeCount; ++slot) {
-    const uint32_t code = CharacterForSlot(reinterpret_cast<const uint8_t*>(kaiti.data()) + fontfile::kCodeTableOffset,
-                                           slot, codeMap, variantMap);
+    const uint32_t code = maps->CharacterForSlot(slot);
     if (!std::binary_search(lacking.begin(), lacking.end(), code)) continue;
     for (int kind = 1; kind <= 3; ++kind) EXPECT_EQ(Cells(kaiti, kind)[slot], Cells(zenFile, kind)[slot]) << slot;
     ++compared;

@@ -54,7 +54,7 @@ TEST(FontBuildJob, SaveBuildsAllThreeTablesBesideTheProgramAndCleansUp) {
   ASSERT_EQ(stat(build.FontPath().c_str(), &info), 0);
   EXPECT_TRUE(info.st_mode & S_IWUSR) << "the font file stays writable";
 
-  const std::string shipped = CarriedResource(130);
+  const std::string shipped = std::string(CarriedData(kFontFileResource));
   const std::string& built = after.begin()->second;
   ASSERT_EQ(built.size(), shipped.size());
   EXPECT_EQ(built.substr(0, kGlyphTables[0].firstCodeCell), shipped.substr(0, kGlyphTables[0].firstCodeCell));
@@ -195,7 +195,7 @@ TEST(FontBuildJob, TableSettingsOutsideTheirRangesAreRefusedBeforeAnything) {
 
 TEST(FontBuildJob, TheWindowsSaveInTheGamesFolderKeepsTheOriginalAndStartsFromIt) {
   const uint32_t halfWidth = kGlyphTables[0].tableOffset;  // a cell no pass draws
-  std::string game = CarriedResource(130);
+  std::string game = std::string(CarriedData(kFontFileResource));
   game[halfWidth] = 0x5A;
   BuildFixture build;
   BuildSettingsData settings{};

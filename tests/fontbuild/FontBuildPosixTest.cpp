@@ -63,7 +63,7 @@ TEST(FontBuildJob, OnlyRegularFilesAreUsed) {
 TEST(FontBuildJob, BaseFileIsCheckedFirstAndOnlyRead) {
   BuildFixture build;
   const std::string base = build.dir.file("mine.vlm");
-  std::string carried = CarriedResource(130);
+  std::string carried = std::string(CarriedData(kFontFileResource));
   carried[kGlyphTables[0].tableOffset] = 0x5A;  // a mark in a half-width cell, which no pass touches
   WriteWholeFile(base, carried);
   build.request.baseFontFile = base;

@@ -165,6 +165,32 @@ TEST(GlyphTablePass, FatalConditionsLeaveTheFileAlone) {
   }
 }
 
+// The window's pass says "ok" only once the file is written; a read or a write that fails leaves the
+// file as it was and says nothing of success.
+TEST(GlyphTablePass, TheFileFormSaysOkOnlyAfterTheWrite) {
+  for (const BuildOperation failing :
+       {BuildOperation::kPassReadFontFile, BuildOperation::kPassWriteFontFile}) {
+    SCOPED_TRACE(static_cast<int>(failing));
+    BuildFixture build;
+    build.PlaceAssets();
+    const std::string shipped = ReadWholeFile(build.FontPath());
+    build.request.output.injectFailure = [&](BuildOperation operation, int) {
+      return operation == failing ? uint32_t{ERROR_ACCESS_DENIED} : 0u;
+    };
+    EXPECT_FALSE(build.RunPass(1, 20));
+    ASSERT_TRUE(build.lastPass.failure.has_value());
+    EXPECT_EQ(build.lastPass.failure->kind, failing == BuildOperation::kPassReadFontFile
+                                                ? FailureKind::kReadFailed
+                                                : FailureKind::kWriteFailed);
+    EXPECT_EQ(build.lastPass.failure->systemError, uint32_t{ERROR_ACCESS_DENIED});
+    EXPECT_FALSE(build.lastPass.written);
+    EXPECT_EQ(build.output.find("ok!!!"), std::string::npos);
+    EXPECT_EQ(build.output.find('.') != std::string::npos, failing == BuildOperation::kPassWriteFontFile)
+        << "the glyphs were drawn before the write failed";
+    EXPECT_TRUE(ReadWholeFile(build.FontPath()) == shipped);
+  }
+}
+
 TEST(GlyphTablePass, AMapThatCannotBeLoadedFailsAndLeavesTheFileAlone) {
   BuildFixture build;
   build.PlaceAssets();
@@ -244,7 +270,7 @@ TEST(GlyphTablePass, AShiftMovesEveryGlyphByWholeRowsCutAtTheEdges) {
     shifted.PlaceAssets();
     GlyphPassRequest pass = shifted.Pass(1, 20);
     pass.shift = shift;
-    ASSERT_TRUE(RunGlyphTablePass(pass, shifted.lastPass));
+    ASSERT_TRUE(shifted.RunInMemory(pass));
     EXPECT_EQ(shifted.lastPass.drawnSlots, plain.lastPass.drawnSlots);
     const std::string file = ReadWholeFile(shifted.FontPath());
     uint32_t inkedRows = 0;

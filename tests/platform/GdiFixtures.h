@@ -41,11 +41,7 @@ class SelectedFont {
     GetTextMetricsA(dc_, &metrics);
     return metrics;
   }
-  GlyphSourceCounts Counts() const {
-    GlyphSourceCounts counts;
-    GetGlyphSourceCounts(font_, &counts);
-    return counts;
-  }
+  std::string Family() const { return MatchedFamily(font_); }
 
   // The glyph pass's two calls: the size, then the bits into a buffer of that size.
   struct Glyph {

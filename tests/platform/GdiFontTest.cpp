@@ -26,7 +26,7 @@ TEST(GdiFont, ChineseFacesKeepTheSizeRulesAtEveryHeight) {
       SCOPED_TRACE(face + " at " + std::to_string(height));
       SelectedFont font(face, height);
       ASSERT_NE(font.font(), nullptr);
-      EXPECT_EQ(font.Counts().matchedFace, face);
+      EXPECT_EQ(font.Family(), face);
       const TEXTMETRICA metrics = font.Metrics();
       EXPECT_LE(std::abs(metrics.tmAscent + metrics.tmDescent - height), 1);
       EXPECT_EQ(metrics.tmHeight, metrics.tmAscent + metrics.tmDescent);
@@ -69,8 +69,7 @@ TEST(GdiFont, LocalisedFamilyNamesFindTheirFace) {
   for (const char* name : {"文泉驿微米黑", "文泉驛微米黑", "wenquanyi  micro HEI"}) {
     SCOPED_TRACE(name);
     SelectedFont font(name, 20);
-    EXPECT_EQ(font.Counts().matchedFace, "WenQuanYi Micro Hei");
-    EXPECT_EQ(font.Counts().requestedFace, name);
+    EXPECT_EQ(font.Family(), "WenQuanYi Micro Hei");
   }
 }
 
@@ -86,50 +85,54 @@ TEST(GdiFont, MissingOrLatinOnlyFacesStillDrawChinese) {
     SCOPED_TRACE(face);
     SelectedFont font(face, 24);
     ASSERT_NE(font.font(), nullptr);
-    EXPECT_TRUE(Contains(chinese, font.Counts().matchedFace)) << font.Counts().matchedFace;
+    EXPECT_TRUE(Contains(chinese, font.Family())) << font.Family();
+    EXPECT_TRUE(FaceHasCharacter(font.dc(), zhong));
     const SelectedFont::Glyph glyph = font.Fetch(zhong);
     ASSERT_NE(glyph.size, GDI_ERROR);
     EXPECT_GT(glyph.size, 0u);
-    EXPECT_EQ(font.Counts().fromMatchedFace, 1u);
   }
-
-  // Without it, the Latin face serves Latin and a Chinese face lends the rest.
-  SelectedFont latin("DejaVu Sans", 24, DEFAULT_CHARSET);
-  EXPECT_EQ(latin.Counts().matchedFace, "DejaVu Sans");
-  EXPECT_GT(latin.Fetch('A').size, 0u);
-  const SelectedFont::Glyph glyph = latin.Fetch(zhong);
-  ASSERT_NE(glyph.size, GDI_ERROR);
-  EXPECT_GT(glyph.size, 0u);
-  const GlyphSourceCounts counts = latin.Counts();
-  EXPECT_EQ(counts.fromMatchedFace, 1u);
-  ASSERT_EQ(counts.fromFallbackFaces.size(), 1u);
-  EXPECT_TRUE(Contains(chinese, counts.fromFallbackFaces.begin()->first));
-  EXPECT_EQ(counts.fromFallbackFaces.begin()->second, 1u);
-  EXPECT_TRUE(counts.missingCodes.empty());
 }
 
-TEST(GdiFont, TheSecondQueryOfAGlyphDoesNotRenderAgain) {
+TEST(GdiFont, ACharacterTheFaceLacksIsItsMissingGlyphNotAnotherFaces) {
+  // Without the Chinese character set the Latin face serves, and draws only itself: every character
+  // it lacks comes out as one and the same glyph, its missing-glyph box, as the platform's GDI draws it.
+  SelectedFont latin("DejaVu Sans", 24, DEFAULT_CHARSET);
+  EXPECT_EQ(latin.Family(), "DejaVu Sans");
+  const SelectedFont::Glyph letter = latin.Fetch('A');
+  EXPECT_GT(letter.size, 0u);
+  const SelectedFont::Glyph zhong = latin.Fetch(GbkCode("中"));
+  const SelectedFont::Glyph guo = latin.Fetch(GbkCode("国"));
+  EXPECT_FALSE(FaceHasCharacter(latin.dc(), GbkCode("中")));
+  ASSERT_NE(zhong.size, GDI_ERROR);
+  EXPECT_GT(zhong.size, 0u) << "a box, not nothing";
+  EXPECT_EQ(zhong.fetched, zhong.size);
+  EXPECT_EQ(zhong.bits, guo.bits);
+  EXPECT_EQ(zhong.metrics.gmBlackBoxX, guo.metrics.gmBlackBoxX);
+  EXPECT_NE(zhong.bits, letter.bits);
+  // A Chinese face draws the character itself: not the box.
+  SelectedFont chinese("WenQuanYi Micro Hei", 24);
+  EXPECT_NE(chinese.Fetch(GbkCode("中")).bits, zhong.bits);
+}
+
+TEST(GdiFont, AGlyphAskedAgainAfterAnotherIsTheSame) {
   SelectedFont font("WenQuanYi Micro Hei", 20);
   const SelectedFont::Glyph first = font.Fetch(0xD6D0);
-  EXPECT_EQ(font.Counts().fromMatchedFace, 1u);
-  // Another character in between, then the first again: each is rendered anew, and the answers agree.
+  // Another character in between, then the first again: the answers agree.
   font.Fetch(0xB9FA);
   const SelectedFont::Glyph again = font.Fetch(0xD6D0);
-  EXPECT_EQ(font.Counts().fromMatchedFace, 3u);
   EXPECT_EQ(again.bits, first.bits);
   EXPECT_EQ(again.metrics.gmptGlyphOrigin.x, first.metrics.gmptGlyphOrigin.x);
 }
 
-TEST(GdiFont, CharactersNoFaceHasFailAndAreReportedOnce) {
+TEST(GdiFont, CodesTheCodePageDoesNotDecodeFail) {
   SelectedFont font("WenQuanYi Micro Hei", 20);
   // Undefined GBK positions (one asked twice), a lone lead byte, and a number beyond any code.
   for (const UINT code : {0xA2ABu, 0xAAA1u, 0xA2ABu, 0x80u, 0x12345u}) {
     GLYPHMETRICS metrics{};
     EXPECT_EQ(GetGlyphOutlineA(font.dc(), code, GGO_GRAY4_BITMAP, &metrics, 0, nullptr, &kIdentity),
               GDI_ERROR);
+    EXPECT_FALSE(FaceHasCharacter(font.dc(), code));
   }
-  EXPECT_EQ(font.Counts().missingCodes, (std::vector<uint32_t>{0xA2AB, 0xAAA1, 0x80, 0x12345}));
-  EXPECT_EQ(font.Counts().fromMatchedFace, 0u);
 }
 
 TEST(GdiFont, BadArgumentsFailWithoutHarm) {
@@ -169,9 +172,8 @@ TEST(GdiFont, BadArgumentsFailWithoutHarm) {
   ASSERT_NE(extra, nullptr);
   EXPECT_TRUE(DeleteObject(extra));
   EXPECT_FALSE(DeleteObject(extra));
-  GlyphSourceCounts counts;
-  EXPECT_FALSE(GetGlyphSourceCounts(extra, &counts));
-  EXPECT_FALSE(GetGlyphSourceCounts(font.font(), nullptr));
+  EXPECT_EQ(MatchedFamily(extra), "");
+  EXPECT_EQ(MatchedFamily(nullptr), "");
   // A font deleted while selected leaves its context harmlessly empty.
   HDC context = CreateCompatibleDC(nullptr);
   HFONT doomed = CreateFontA(20, 0, 0, 0, FW_NORMAL, 0, 0, 0, GB2312_CHARSET, 0, 0, 0, 0, "AR PL KaitiM GB");

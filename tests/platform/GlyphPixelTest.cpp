@@ -90,7 +90,7 @@ TEST(GlyphPixels, MatchAnIndependentRendering) {
   for (const Face& face : faces) {
     for (const int height : {20, 24, 64}) {
       SelectedFont font(face.family, height);
-      ASSERT_EQ(font.Counts().matchedFace, face.family);
+      ASSERT_EQ(font.Family(), face.family);
       for (const auto& [utf8, character] : face.characters) {
         SCOPED_TRACE(std::string(face.family) + ": " + utf8 + " at " + std::to_string(height));
         const Expected expected = RenderIndependently(library, face.file, height, character);

@@ -35,25 +35,22 @@ class LatinOnlyFonts : public ::testing::Environment {
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new LatinOnlyFonts);
 
-TEST(NoChineseFace, ChineseCharactersFailAndAreReported) {
+TEST(NoChineseFace, ChineseCharactersAreTheMissingGlyphAndNoFallbackHasThem) {
   EXPECT_TRUE(ListChineseFaces().empty());
-  // The Latin face is the best there is: the font is made, Latin draws, Chinese cannot.
+  EXPECT_TRUE(DefaultFallbackFaces().empty());
+  // The Latin face is the best there is: the font is made, Latin draws, Chinese is its missing glyph.
   SelectedFont font("WenQuanYi Micro Hei", 24);
   ASSERT_NE(font.font(), nullptr);
-  EXPECT_EQ(font.Counts().matchedFace, "DejaVu Sans");
-  EXPECT_GT(font.Fetch('A').size, 0u);
+  EXPECT_EQ(font.Family(), "DejaVu Sans");
+  const SelectedFont::Glyph letter = font.Fetch('A');
+  EXPECT_GT(letter.size, 0u);
 
   const UINT zhong = GbkCode("中");
-  GLYPHMETRICS metrics{};
-  uint8_t buffer[64] = {};
-  EXPECT_EQ(GetGlyphOutlineA(font.dc(), zhong, GGO_GRAY4_BITMAP, &metrics, 0, nullptr, &kIdentity),
-            GDI_ERROR);
-  EXPECT_EQ(GetGlyphOutlineA(font.dc(), zhong, GGO_GRAY4_BITMAP, &metrics, sizeof buffer, buffer, &kIdentity),
-            GDI_ERROR);
-  const GlyphSourceCounts counts = font.Counts();
-  EXPECT_EQ(counts.missingCodes, std::vector<uint32_t>{zhong});
-  EXPECT_EQ(counts.fromMatchedFace, 1u);
-  EXPECT_TRUE(counts.fromFallbackFaces.empty());
+  EXPECT_FALSE(FaceHasCharacter(font.dc(), zhong));
+  const SelectedFont::Glyph missing = font.Fetch(zhong);
+  ASSERT_NE(missing.size, GDI_ERROR);
+  EXPECT_EQ(missing.bits, font.Fetch(GbkCode("国")).bits);
+  EXPECT_NE(missing.bits, letter.bits);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "FontCompare.h"
 #include "dict/DictTextFixtures.h"
-#include "dict/HMCStringDict.h"
+#include "fontbuild/CodeMaps.h"
 #include "fontbuild/FontFileLayout.h"
 
 namespace {
@@ -20,18 +22,14 @@ TEST(FontCompare, DrawnCharactersFollowBothMaps) {
   SetSlotCode(file, 1, 0x889F);
   SetSlotCode(file, 2, 0x8141);
   SetSlotCode(file, 3, 0x8142);
-  HMCStringDict codeMap;
-  HMCStringDict variantMap;
-  ASSERT_EQ(codeMap.LoadFromTXTBufferA((kHeaderText + EntryText(0, "\x81\x40", "\xA1\xA1") +
-                                        EntryText(1, "\x88\x9F", "\x81\x84") +
-                                        EntryText(2, "\x81\x41", "!!!No_Change!!!") + kTrailerText)
-                                           .c_str()),
-            3);
-  ASSERT_EQ(variantMap.LoadFromTXTBufferA((kHeaderText + EntryText(0, "\x81\x84", "\xD1\xC7") +
-                                           EntryText(1, "\xA1\xA1", "\xA1\xA1") + kTrailerText)
-                                              .c_str()),
-            2);
-  const std::vector<uint32_t> drawn = DrawnCharacters(file, codeMap, variantMap);
+  const std::string codeMap = kHeaderText + EntryText(0, "\x81\x40", "\xA1\xA1") +
+                              EntryText(1, "\x88\x9F", "\x81\x84") +
+                              EntryText(2, "\x81\x41", "!!!No_Change!!!") + kTrailerText;
+  const std::string variantMap = kHeaderText + EntryText(0, "\x81\x84", "\xD1\xC7") +
+                                 EntryText(1, "\xA1\xA1", "\xA1\xA1") + kTrailerText;
+  const std::unique_ptr<const CodeMaps> maps = CodeMaps::Load(file, codeMap, variantMap);
+  ASSERT_NE(maps, nullptr);
+  const std::vector<uint32_t> drawn = DrawnCharacters(*maps);
   ASSERT_EQ(drawn.size(), fontfile::kCodeCount);
   EXPECT_EQ(drawn[0], 0xA1A1u);
   EXPECT_EQ(drawn[1], 0xD1C7u) << "the variant's form";

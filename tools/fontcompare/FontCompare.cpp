@@ -4,8 +4,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "dict/HMCStringDict.h"
-#include "fontbuild/FaceCheck.h"
+#include "fontbuild/CodeMaps.h"
 #include "fontbuild/FontFileLayout.h"
 
 namespace {
@@ -34,13 +33,9 @@ std::string Scalar(const GbkDecoding& decoding, uint32_t character) {
 
 }  // namespace
 
-std::vector<uint32_t> DrawnCharacters(const std::vector<uint8_t>& fontFile, HMCStringDict& codeMap,
-                                      HMCStringDict& variantMap) {
+std::vector<uint32_t> DrawnCharacters(const CodeMaps& maps) {
   std::vector<uint32_t> drawn(fontfile::kCodeCount, 0);
-  if (fontFile.size() < fontfile::kCodeTableOffset + 2 * fontfile::kCodeCount) return drawn;
-  for (uint32_t slot = 0; slot < fontfile::kCodeCount; ++slot) {
-    drawn[slot] = CharacterForSlot(fontFile.data() + fontfile::kCodeTableOffset, slot, codeMap, variantMap);
-  }
+  for (uint32_t slot = 0; slot < fontfile::kCodeCount; ++slot) drawn[slot] = maps.CharacterForSlot(slot);
   return drawn;
 }
 

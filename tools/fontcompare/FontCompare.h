@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-class HMCStringDict;
+class CodeMaps;
 
-// The character (GBK code) drawn into each code slot, 0 where the slot keeps its glyph: the code map's
-// value for the slot's code, as the variant map turns it. fontFile must hold the whole file.
-std::vector<uint32_t> DrawnCharacters(const std::vector<uint8_t>& fontFile, HMCStringDict& codeMap,
-                                      HMCStringDict& variantMap);
+// The character (GBK code) drawn into each code slot, 0 where the slot keeps its glyph, as the build
+// maps them.
+std::vector<uint32_t> DrawnCharacters(const CodeMaps& maps);
 
 // GBK code -> Unicode scalar, as one platform decodes code page 936; codes it cannot decode are absent.
 using GbkDecoding = std::map<uint32_t, uint32_t>;

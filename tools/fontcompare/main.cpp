@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "FontCompare.h"
-#include "dict/HMCStringDict.h"
+#include "fontbuild/CodeMaps.h"
+#include "fontbuild/FontFileLayout.h"
 
 namespace {
 
@@ -32,24 +34,27 @@ int main(int argc, char** argv) {
                  "SECOND_DECODING\n");
     return 2;
   }
-  std::string first, second, firstDecodingText, secondDecodingText;
-  if (!ReadWhole(argv[1], &first) || !ReadWhole(argv[2], &second) ||
-      !ReadWhole(argv[5], &firstDecodingText) || !ReadWhole(argv[6], &secondDecodingText)) {
-    return 2;
-  }
-  HMCStringDict codeMap;
-  HMCStringDict variantMap;
-  if (codeMap.LoadFromTXTFileA(argv[3]) <= 0 || variantMap.LoadFromTXTFileA(argv[4]) <= 0) {
-    std::fprintf(stderr, "velmora-fontcompare: cannot load the maps %s and %s\n", argv[3], argv[4]);
+  std::string first, second, codeMapText, variantMapText, firstDecodingText, secondDecodingText;
+  if (!ReadWhole(argv[1], &first) || !ReadWhole(argv[2], &second) || !ReadWhole(argv[3], &codeMapText) ||
+      !ReadWhole(argv[4], &variantMapText) || !ReadWhole(argv[5], &firstDecodingText) ||
+      !ReadWhole(argv[6], &secondDecodingText)) {
     return 2;
   }
   const std::vector<uint8_t> firstBytes(first.begin(), first.end());
   const std::vector<uint8_t> secondBytes(second.begin(), second.end());
+  const std::unique_ptr<const CodeMaps> maps = CodeMaps::Load(firstBytes, codeMapText, variantMapText);
+  // A file too short for its code table is told apart by the comparison itself.
+  if (maps == nullptr && firstBytes.size() >= fontfile::kFileSize) {
+    std::fprintf(stderr, "velmora-fontcompare: cannot load the maps %s and %s over %s\n", argv[3], argv[4],
+                 argv[1]);
+    return 2;
+  }
   const GbkDecoding firstDecoding = ParseGbkDecoding(firstDecodingText);
   const GbkDecoding secondDecoding = ParseGbkDecoding(secondDecodingText);
-  const FontComparison comparison =
-      CompareFontFiles(firstBytes, secondBytes, DrawnCharacters(firstBytes, codeMap, variantMap),
-                       firstDecoding, secondDecoding);
+  const FontComparison comparison = CompareFontFiles(
+      firstBytes, secondBytes,
+      maps != nullptr ? DrawnCharacters(*maps) : std::vector<uint32_t>(fontfile::kCodeCount, 0),
+      firstDecoding, secondDecoding);
   std::fputs(DescribeComparison(comparison, firstDecoding, secondDecoding).c_str(), stdout);
   if (!comparison.problem.empty()) return 2;
   return comparison.UnexcusedCount() == 0 ? 0 : 1;

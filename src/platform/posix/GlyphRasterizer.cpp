@@ -203,8 +203,7 @@ bool SizedFace::LoadTable(uint32_t tag, std::vector<uint8_t>* out) const {
 
 bool SizedFace::Render(char32_t codePoint, RasterGlyph* out) {
   FT_Face ft = face_->face;
-  const FT_UInt index = FT_Get_Char_Index(ft, codePoint);
-  if (index == 0) return false;
+  const FT_UInt index = FT_Get_Char_Index(ft, codePoint);  // 0: the missing glyph
   constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | FT_LOAD_IGNORE_GLOBAL_ADVANCE_WIDTH;
   if (FT_Load_Glyph(ft, index, kLoadFlags) != 0 &&
       FT_Load_Glyph(ft, index, kLoadFlags | FT_LOAD_NO_HINTING) != 0) {
@@ -246,46 +245,18 @@ bool SizedFace::Render(char32_t codePoint, RasterGlyph* out) {
   return true;
 }
 
-std::unique_ptr<LinkedFont> LinkedFont::Create(const fontmatch::FaceRequest& request, int height) {
-  std::unique_ptr<LinkedFont> font(new LinkedFont());
-  font->height_ = height;
-  font->candidates_ = fontmatch::SortFaces(request);
-  // A face that will not open gives way to the next choice.
+std::optional<MatchedFace> OpenMatchedFace(const fontmatch::FaceRequest& request, int height) {
+  std::vector<fontmatch::FaceCandidate> candidates = fontmatch::SortFaces(request);
   while (true) {
-    const int chosen = fontmatch::ChoosePrimaryFace(font->candidates_, request);
-    if (chosen < 0) return nullptr;
-    const fontmatch::FaceCandidate& face = font->candidates_[chosen];
-    font->primary_ = SizedFace::Open(face.file, face.index, height);
-    if (font->primary_ != nullptr) {
-      font->primaryIndex_ = static_cast<size_t>(chosen);
-      font->primaryFamily_ = face.families.empty() ? std::string() : face.families.front();
-      break;
+    const int chosen = fontmatch::ChoosePrimaryFace(candidates, request);
+    if (chosen < 0) return std::nullopt;
+    const fontmatch::FaceCandidate& candidate = candidates[chosen];
+    if (std::unique_ptr<SizedFace> face = SizedFace::Open(candidate.file, candidate.index, height)) {
+      return MatchedFace{std::move(face),
+                         candidate.families.empty() ? std::string() : candidate.families.front()};
     }
-    font->candidates_.erase(font->candidates_.begin() + chosen);
+    candidates.erase(candidates.begin() + chosen);
   }
-  font->fallbacks_.resize(font->candidates_.size());
-  font->fallbackFailed_.assign(font->candidates_.size(), false);
-  return font;
-}
-
-SizedFace* LinkedFont::FallbackFace(size_t candidate) {
-  if (fallbacks_[candidate] == nullptr && !fallbackFailed_[candidate]) {
-    const fontmatch::FaceCandidate& face = candidates_[candidate];
-    fallbacks_[candidate] = SizedFace::Open(face.file, face.index, height_);
-    fallbackFailed_[candidate] = fallbacks_[candidate] == nullptr;
-  }
-  return fallbacks_[candidate].get();
-}
-
-const std::string* LinkedFont::Render(char32_t codePoint, RasterGlyph* out) {
-  if (primary_->Render(codePoint, out)) return &primaryFamily_;
-  for (size_t i = 0; i < candidates_.size(); ++i) {
-    if (i == primaryIndex_ || candidates_[i].families.empty() || !candidates_[i].coverage.Covers(codePoint))
-      continue;
-    SizedFace* face = FallbackFace(i);
-    if (face != nullptr && face->Render(codePoint, out)) return &candidates_[i].families.front();
-  }
-  return nullptr;
 }
 
 }  // namespace raster

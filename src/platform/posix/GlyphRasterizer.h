@@ -1,5 +1,6 @@
 // One font face at the pixel size a cell height asks for, rendering code points into 0..16 coverage rows,
-// and the font linking that fetches a character the face lacks from other installed faces.
+// and the installed face that serves a font request. Only that face draws: like the platform's glyph
+// calls, nothing here links other faces in for a character it lacks.
 #pragma once
 
 #include <cstddef>
@@ -71,7 +72,8 @@ class SizedFace {
   SizedFace& operator=(const SizedFace&) = delete;
 
   const LineMetrics& metrics() const { return metrics_; }
-  // False when the face has no glyph for the code point or cannot load it as an outline.
+  // The face's glyph for the code point; for a code point the face lacks, its missing-glyph outline
+  // (glyph 0), as the platform draws it. False when the glyph cannot be loaded as an outline.
   bool Render(char32_t codePoint, RasterGlyph* out);
   // Whether the face's own character map has the code point.
   bool HasGlyph(char32_t codePoint) const;
@@ -85,36 +87,13 @@ class SizedFace {
   LineMetrics metrics_;
 };
 
-// A requested face with the platform's font linking: characters the face lacks come from the best
-// other installed face that has them, opened at the same height.
-class LinkedFont {
- public:
-  // Null when no installed face can serve the request at all.
-  static std::unique_ptr<LinkedFont> Create(const fontmatch::FaceRequest& request, int height);
-
-  const LineMetrics& metrics() const { return primary_->metrics(); }
-  const std::string& primaryFamily() const { return primaryFamily_; }
-  const SizedFace& primary() const { return *primary_; }
-
-  // Renders a code point from the primary face or, when it lacks it, from the first fallback face that
-  // has it. Returns the family (UTF-8) of the face that drew it — &primaryFamily() for the primary face —
-  // or null when no installed face has the character.
-  const std::string* Render(char32_t codePoint, RasterGlyph* out);
-  // Whether the primary face itself has the code point (no linking).
-  bool PrimaryHasGlyph(char32_t codePoint) const { return primary_->HasGlyph(codePoint); }
-
- private:
-  LinkedFont() = default;
-  SizedFace* FallbackFace(size_t candidate);
-
-  int height_ = 0;
-  std::vector<fontmatch::FaceCandidate> candidates_;  // fontconfig's order, primary included
-  size_t primaryIndex_ = 0;
-  std::string primaryFamily_;
-  std::unique_ptr<SizedFace> primary_;
-  // By candidate index, opened on first use; a face that would not open is not tried again.
-  std::vector<std::unique_ptr<SizedFace>> fallbacks_;
-  std::vector<bool> fallbackFailed_;
+// The face that serves a request (fontmatch::ChoosePrimaryFace), opened at the height, with its family
+// (UTF-8); a face that will not open gives way to the next choice. Nothing when no installed face can
+// serve the request.
+struct MatchedFace {
+  std::unique_ptr<SizedFace> face;
+  std::string family;
 };
+std::optional<MatchedFace> OpenMatchedFace(const fontmatch::FaceRequest& request, int height);
 
 }  // namespace raster

@@ -50,10 +50,9 @@ struct CachedGlyph {
 };
 
 struct FontObject {
-  std::unique_ptr<raster::LinkedFont> font;
+  raster::MatchedFace matched;
   BYTE charSet = 0;
   bool italic = false;
-  GlyphSourceCounts counts;
   CachedGlyph last;
 };
 
@@ -120,19 +119,10 @@ void Render(GdiObjects& objects, FontObject& font, UINT code) {
   last.valid = true;
   last.code = code;
   last.found = false;
+  // A code the code page does not decode has no character to draw; one the face lacks is drawn as the
+  // face's missing glyph.
   const std::optional<char32_t> codePoint = objects.codePage.ToUnicode(code);
-  const std::string* family = codePoint ? font.font->Render(*codePoint, &last.glyph) : nullptr;
-  if (family == nullptr) {
-    std::vector<uint32_t>& missing = font.counts.missingCodes;
-    if (std::find(missing.begin(), missing.end(), code) == missing.end()) missing.push_back(code);
-    return;
-  }
-  last.found = true;
-  if (family == &font.font->primaryFamily()) {
-    ++font.counts.fromMatchedFace;
-  } else {
-    ++font.counts.fromFallbackFaces[*family];
-  }
+  last.found = codePoint && font.matched.face->Render(*codePoint, &last.glyph);
 }
 
 }  // namespace
@@ -147,13 +137,12 @@ HFONT WINAPI CreateFontA(int height, int /*width*/, int /*escapement*/, int /*or
   request.simplifiedChinese = charSet == GB2312_CHARSET;
   request.weight = weight == FW_DONTCARE ? FW_NORMAL : weight;
   request.italic = italic != 0;
+  std::optional<raster::MatchedFace> matched = raster::OpenMatchedFace(request, height);
+  if (!matched) return nullptr;
   auto font = std::make_unique<FontObject>();
-  font->font = raster::LinkedFont::Create(request, height);
-  if (font->font == nullptr) return nullptr;
+  font->matched = std::move(*matched);
   font->charSet = static_cast<BYTE>(charSet);
   font->italic = request.italic;
-  font->counts.requestedFace = request.family;
-  font->counts.matchedFace = font->font->primaryFamily();
 
   GdiObjects& objects = Objects();
   std::lock_guard<std::mutex> lock(objects.mutex);
@@ -182,7 +171,7 @@ BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics) {
   const DcObject* context = objects.Dc(IdOf(dc));
   const FontObject* font = context != nullptr ? objects.Font(context->font) : nullptr;
   if (font == nullptr || metrics == nullptr) return FALSE;
-  const raster::LineMetrics& line = font->font->metrics();
+  const raster::LineMetrics& line = font->matched.face->metrics();
   *metrics = TEXTMETRICA{};
   metrics->tmAscent = line.size.ascent;
   metrics->tmDescent = line.size.descent;
@@ -251,7 +240,7 @@ DWORD WINAPI GetFontData(HDC dc, DWORD table, DWORD offset, void* buffer, DWORD 
   const FontObject* font = context != nullptr ? objects.Font(context->font) : nullptr;
   std::vector<uint8_t> bytes;
   const uint32_t tag = (table & 0xFF) << 24 | (table >> 8 & 0xFF) << 16 | (table >> 16 & 0xFF) << 8 | table >> 24;
-  if (font == nullptr || table == 0 || !font->font->primary().LoadTable(tag, &bytes) || offset > bytes.size()) {
+  if (font == nullptr || table == 0 || !font->matched.face->LoadTable(tag, &bytes) || offset > bytes.size()) {
     return GDI_ERROR;
   }
   const DWORD available = static_cast<DWORD>(bytes.size() - offset);
@@ -267,13 +256,11 @@ BOOL WINAPI DeleteObject(HGDIOBJ object) {
   return objects.RemoveFont(IdOf(object)) ? TRUE : FALSE;
 }
 
-bool GetGlyphSourceCounts(HFONT font, GlyphSourceCounts* out) {
+std::string MatchedFamily(HFONT font) {
   GdiObjects& objects = Objects();
   std::lock_guard<std::mutex> lock(objects.mutex);
   const FontObject* object = objects.Font(IdOf(font));
-  if (object == nullptr || out == nullptr) return false;
-  *out = object->counts;
-  return true;
+  return object != nullptr ? object->matched.family : std::string();
 }
 
 std::vector<std::string> ListChineseFaces() {
@@ -295,7 +282,7 @@ bool FaceHasCharacter(HDC dc, uint32_t gbkCode) {
   const FontObject* font = context != nullptr ? objects.Font(context->font) : nullptr;
   if (font == nullptr) return false;
   const std::optional<char32_t> codePoint = objects.codePage.ToUnicode(gbkCode);
-  return codePoint && font->font->PrimaryHasGlyph(*codePoint);
+  return codePoint && font->matched.face->HasGlyph(*codePoint);
 }
 
 std::string InstalledFamily(const std::string& faceNameGbk, std::vector<std::string>* alsoKnownAs) {

@@ -1,6 +1,4 @@
-// What the real GDI tells of a font's glyph sources: the face that serves it. Its font linking, which
-// draws characters the face lacks from other faces, happens out of sight, so no per-face counts and
-// no missing codes are reported here.
+// What the real GDI tells of a font: the face that serves it, and the installed faces.
 #include "platform/GlyphSources.h"
 
 #include <algorithm>
@@ -15,22 +13,17 @@
 #include "platform/windows/WideText.h"
 #include "util/Gbk.h"
 
-bool GetGlyphSourceCounts(HFONT font, GlyphSourceCounts* out) {
-  if (font == nullptr || out == nullptr) return false;
+std::string MatchedFamily(HFONT font) {
   LOGFONTA record{};
-  if (GetObjectA(font, sizeof record, &record) != sizeof record) return false;
+  if (font == nullptr || GetObjectA(font, sizeof record, &record) != sizeof record) return {};
   HDC dc = CreateCompatibleDC(nullptr);
-  if (dc == nullptr) return false;
+  if (dc == nullptr) return {};
   HGDIOBJ previous = SelectObject(dc, font);
   wchar_t face[LF_FACESIZE] = {};
   const int length = GetTextFaceW(dc, LF_FACESIZE, face);
   SelectObject(dc, previous);
   DeleteDC(dc);
-
-  *out = GlyphSourceCounts{};
-  out->requestedFace = Utf8FromWide(WideFromGbk(record.lfFaceName));
-  if (length > 0) out->matchedFace = Utf8FromWide(std::wstring_view(face, wcsnlen(face, LF_FACESIZE)));
-  return true;
+  return length > 0 ? Utf8FromWide(std::wstring_view(face, wcsnlen(face, LF_FACESIZE))) : std::string();
 }
 
 namespace {
