@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "app/MainDialogTemplate.h"
+#include "app/SaveCommand.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileFace.h"
 #include "fontbuild/FontFileLayout.h"
+#include "fontbuild/GameFolder.h"
+#include "fontbuild/Messages.h"
+#include "platform/GlyphSources.h"
+#include "platform/Paths.h"
 #include "platform/Win32.h"
 #include "platform/WorkDirectory.h"
 #include "util/Gbk.h"
@@ -23,6 +29,12 @@ constexpr char kNoticeCaption[] = "\xCC\xE1\xCA\xBE";
 constexpr char kFaceNameUnusable[] =
     "\xCE\xDE\xB7\xA8\xCA\xB9\xD3\xC3\xCB\xF9\xD1\xA1\xD7\xD6\xCC\xE5\xB5\xC4\xC3\xFB"
     "\xB3\xC6\xA3\xAC\xC7\xEB\xD1\xA1\xD4\xF1\xC6\xE4\xCB\xFB\xD7\xD6\xCC\xE5\xA1\xA3";
+// A collection lists at most this many faces to choose from (real ones hold a handful).
+constexpr uint32_t kMaxListedFaces = 64;
+
+std::string Bounded(const char* field, size_t capacity) {
+  return std::string(field, strnlen(field, capacity));
+}
 
 // A face the build would refuse, or one that lacks characters: what the player is told, in GBK.
 std::string RefusalText(const FaceCheck& check) {
@@ -42,13 +54,6 @@ void GivePreviewFont(const PreviewFont& font, MainDialogActions& actions) {
   for (const int line : kPreviewLines) actions.SetControlFont(line, font);
 }
 
-void StartDialog(MainDialogActions& actions) {
-  actions.MoveWindowTo(kScreenX, kScreenY);
-  for (const PreviewText& preview : kPreviewTexts) actions.SetControlText(preview.id, preview.text);
-  GivePreviewFont(FirstPreviewFont(), actions);
-  actions.UpdateNow();
-}
-
 void CopyInto(char* out, size_t capacity, const std::string& text) {
   std::memset(out, 0, capacity);
   std::memcpy(out, text.data(), std::min(text.size(), capacity - 1));
@@ -56,14 +61,123 @@ void CopyInto(char* out, size_t capacity, const std::string& text) {
 
 // The file of an earlier drop, no longer needed by the build or the preview.
 void ForgetFontFile(BuildSettingsData& settings) {
-  if (settings.FontFile[0] != '\0') RemoveFontResourceExA(settings.FontFile, FR_PRIVATE, nullptr);
+  if (settings.FontFile[0] != '\0') RemoveFontFileFace(settings.FontFile, settings.FontFileIndex);
   std::memset(settings.FontFile, 0, sizeof settings.FontFile);
   settings.FontFileIndex = 0;
 }
 
+// A path from outside as a person reads it, its control characters made visible.
+std::string ShownPath(const std::string& path) { return VisibleText(PathForDisplay(path.c_str())); }
+
 void ShowNotice(const std::string& textUtf8) {
   MessageBoxA(nullptr, Utf8ToGbk(textUtf8).c_str(), kNoticeCaption, MB_OK | MB_ICONINFORMATION);
 }
+
+// ---- What is chosen, at a glance ----
+
+void ShowState(const BuildSettingsData& settings, const WindowState& state, MainDialogActions& actions) {
+  actions.SetControlText(kChoiceLine, ChoiceLineText(settings, state, actions).c_str());
+  actions.SetControlText(kFolderLine, FolderLineText(state).c_str());
+  const bool kept = InspectGameFolder(state.gameFolder).kind == GameFolderKind::kInstalled;
+  actions.SetControlEnabled(kRestoreButton, kept && !state.saving);
+}
+
+// The choices as the settings file holds them, written whole; a failure is shown in the folder line.
+void Remember(const BuildSettingsData& settings, WindowState& state) {
+  if (state.settingsPath.empty()) return;
+  WindowSettings remembered;
+  const std::string fontFile = Bounded(settings.FontFile, sizeof settings.FontFile);
+  // A face the file names is found again through the file; its name is kept for the player's eyes.
+  remembered.face = GbkToUtf8(Bounded(settings.FaceName, sizeof settings.FaceName));
+  remembered.bold = IsBoldWeight(settings.Weight);
+  remembered.italic = settings.Italic != 0;
+  remembered.fontFile = PathForDisplay(fontFile.c_str());
+  remembered.faceIndex = settings.FontFileIndex;
+  remembered.base = PathForDisplay(Bounded(settings.BaseFontFile, sizeof settings.BaseFontFile).c_str());
+  remembered.gameFolder = PathForDisplay(state.gameFolder.c_str());
+  std::copy(std::begin(state.adjustments.tables), std::end(state.adjustments.tables), remembered.tables);
+  remembered.fallback = state.adjustments.fallback;
+  remembered.sample = state.adjustments.sample;
+  std::string error;
+  if (!WriteWindowSettings(state.settingsPath, remembered, &error)) {
+    state.settingsProblem = "选择未能记下（" + error + "）";
+  } else {
+    state.settingsProblem.clear();
+  }
+}
+
+void Refresh(BuildSettingsData& settings, WindowState& state, MainDialogActions& actions) {
+  Remember(settings, state);
+  ShowState(settings, state, actions);
+}
+
+void ShowChosenFace(const FontChoice& choice, const std::string& faceGbk, MainDialogActions& actions) {
+  GivePreviewFont(PreviewFontFor(choice, faceGbk), actions);
+  actions.InvalidateAll();
+  actions.UpdateNow();
+}
+
+// ---- Reading back what was remembered ----
+
+void LoadRemembered(BuildSettingsData& settings, WindowState& state, MainDialogActions& actions) {
+  if (state.settingsPath.empty()) return;
+  WindowSettings remembered = ReadWindowSettings(state.settingsPath);
+  // Paths are UTF-8 in the file, the platform's bytes inside.
+  for (std::string* path : {&remembered.fontFile, &remembered.base, &remembered.gameFolder})
+    *path = PathFromUtf8(*path);
+  state.gameFolder = remembered.gameFolder;
+  std::copy(std::begin(remembered.tables), std::end(remembered.tables), state.adjustments.tables);
+  state.adjustments.fallback = remembered.fallback;
+  state.adjustments.sample = remembered.sample;
+  if (remembered.base.size() < sizeof settings.BaseFontFile)
+    CopyInto(settings.BaseFontFile, sizeof settings.BaseFontFile, remembered.base);
+  if (!remembered.ignored.empty()) {
+    std::string keys;
+    for (const std::string& key : remembered.ignored) keys += (keys.empty() ? "" : "、") + key;
+    state.settingsProblem = "设置文件里 " + keys + " 的值无效，用了默认值";
+  }
+  FontChoice choice;
+  choice.weight = remembered.bold ? 700 : 400;
+  choice.italic = remembered.italic;
+  std::string faceGbk = FaceNameForBuild(remembered.face).value_or(std::string());
+  if (!remembered.fontFile.empty() && remembered.fontFile.size() < sizeof settings.FontFile) {
+    FontFileFace face;
+    if (!ReadFontFileFace(remembered.fontFile, remembered.faceIndex, &face) &&
+        AddFontFileFace(remembered.fontFile.c_str(), remembered.faceIndex) != 0) {
+      faceGbk = face.familyGbk;
+      actions.AddPreviewFontFile(remembered.fontFile);
+    } else {
+      state.fontFileUnusable = remembered.fontFile;  // shown as such; the save then says why
+    }
+    CopyInto(settings.FontFile, sizeof settings.FontFile, remembered.fontFile);
+    settings.FontFileIndex = remembered.faceIndex;
+  } else if (!faceGbk.empty()) {
+    const FaceCheck check = actions.CheckChosenFace(faceGbk);
+    if (check.verdict == FaceVerdict::kUsable) {
+      faceGbk = check.face;
+    } else {
+      state.faceNotInstalled = remembered.face;  // kept, not replaced: the save then says why
+    }
+  }
+  if (faceGbk.empty()) return;
+  CopyInto(settings.FaceName, sizeof settings.FaceName, faceGbk);
+  settings.Weight = choice.weight;
+  settings.Italic = choice.italic ? 1 : 0;
+  if (state.faceNotInstalled.empty() && state.fontFileUnusable.empty())
+    ShowChosenFace(choice, faceGbk, actions);
+}
+
+void StartDialog(BuildSettingsData& settings, WindowState& state, MainDialogActions& actions) {
+  actions.MoveWindowTo(kScreenX, kScreenY);
+  for (const PreviewText& preview : kPreviewTexts) actions.SetControlText(preview.id, preview.text);
+  GivePreviewFont(FirstPreviewFont(), actions);
+  LoadRemembered(settings, state, actions);
+  ShowState(settings, state, actions);
+  actions.SetControlEnabled(kCancelSaveButton, false);
+  actions.UpdateNow();
+}
+
+// ---- The commands ----
 
 // A file that looks like the game's (its name or its size) is judged as one; anything else as a font.
 bool LooksLikeGameFontFile(const std::string& path) {
@@ -76,7 +190,7 @@ bool LooksLikeGameFontFile(const std::string& path) {
   return KindOfTarget(path.c_str(), &size) == PathKind::kRegular && size == fontfile::kFileSize;
 }
 
-void ChooseFace(BuildSettingsData& settings, MainDialogActions& actions) {
+void ChooseFace(BuildSettingsData& settings, WindowState& state, MainDialogActions& actions) {
   const std::optional<FontChoice> choice = actions.ChooseFont();
   if (!choice) return;
   // A name the build cannot look up again would silently give another face: refuse it, keep the old one.
@@ -90,38 +204,273 @@ void ChooseFace(BuildSettingsData& settings, MainDialogActions& actions) {
     MessageBoxA(nullptr, RefusalText(check).c_str(), kNoticeCaption, MB_OK | MB_ICONWARNING);
     return;
   }
-  if (!check.lacking.empty()) MessageBoxA(nullptr, LackingText(check).c_str(), kNoticeCaption, MB_OK | MB_ICONINFORMATION);
   std::memset(settings.FaceName, 0, sizeof settings.FaceName);
   std::memcpy(settings.FaceName, check.face.data(), check.face.size());
   settings.Weight = choice->weight;
   settings.Italic = choice->italic ? 1 : 0;
   ForgetFontFile(settings);  // an installed face now, not a dropped file's
-  GivePreviewFont(PreviewFontFor(*choice, check.face), actions);
-  actions.InvalidateAll();
-  actions.UpdateNow();
+  state.faceNotInstalled.clear();
+  state.fontFileUnusable.clear();
+  ShowChosenFace(*choice, check.face, actions);
+  Refresh(settings, state, actions);
+  // The choice is in place before the player reads about it.
+  if (!check.lacking.empty())
+    MessageBoxA(nullptr, LackingText(check).c_str(), kNoticeCaption, MB_OK | MB_ICONINFORMATION);
 }
 
-intptr_t RunCommand(uint16_t command, BuildSettingsData& settings, MainDialogActions& actions) {
+// A font file as the choice, a collection's face asked for: false (a notice shown) when it cannot serve.
+bool TakeFontFile(const std::string& path, BuildSettingsData& settings, WindowState& state,
+                  MainDialogActions& actions) {
+  const std::string shown = ShownPath(path);
+  if (path.size() >= sizeof settings.FontFile) {
+    ShowNotice("无法使用 " + shown + "：路径太长。");
+    return false;
+  }
+  FontFileFace face;
+  if (const std::optional<BuildFailure> failure = ReadFontFileFace(path, 0, &face)) {
+    ShowNotice("无法使用 " + shown + "：" + GbkToUtf8(DescribeFailureGbk(*failure)) + "。");
+    return false;
+  }
+  int index = 0;
+  if (face.faceCount > 1) {
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < std::min(face.faceCount, kMaxListedFaces); ++i) {
+      FontFileFace each;
+      names.push_back(ReadFontFileFace(path, static_cast<int>(i), &each)
+                          ? "第 " + std::to_string(i) + " 个字体（不能用）"
+                          : each.familyUtf8);
+    }
+    const std::optional<int> chosen = actions.ChooseCollectionFace(names);
+    if (!chosen) return false;
+    index = *chosen;
+    if (const std::optional<BuildFailure> failure = ReadFontFileFace(path, index, &face)) {
+      ShowNotice("无法使用 " + shown + "：" + GbkToUtf8(DescribeFailureGbk(*failure)) + "。");
+      return false;
+    }
+  }
+  // Only the chosen face is added for this process, so that the preview and the build find it by its name.
+  if (AddFontFileFace(path.c_str(), index) == 0) {
+    ShowNotice("无法使用 " + shown + "：" +
+               GbkToUtf8(DescribeFailureGbk({.kind = FailureKind::kFontFileRefused, .subject = path})) + "。");
+    return false;
+  }
+  ForgetFontFile(settings);
+  CopyInto(settings.FaceName, sizeof settings.FaceName, face.familyGbk);
+  CopyInto(settings.FontFile, sizeof settings.FontFile, path);
+  settings.FontFileIndex = index;
+  settings.Weight = 400;  // the file's face as it is
+  settings.Italic = 0;
+  state.faceNotInstalled.clear();
+  state.fontFileUnusable.clear();
+  actions.AddPreviewFontFile(path);
+  ShowChosenFace(FontChoice{}, face.familyGbk, actions);
+  Refresh(settings, state, actions);
+  return true;
+}
+
+void ChooseFontFile(BuildSettingsData& settings, WindowState& state, MainDialogActions& actions) {
+  if (const std::optional<std::string> path = actions.ChooseFontFile())
+    TakeFontFile(*path, settings, state, actions);
+}
+
+void ChooseGameFolder(BuildSettingsData& settings, WindowState& state, MainDialogActions& actions) {
+  const std::optional<std::string> folder = actions.ChooseGameFolder();
+  if (!folder || folder->empty()) return;
+  state.gameFolder = *folder;
+  Refresh(settings, state, actions);
+  const GameFolderState inside = InspectGameFolder(state.gameFolder);
+  if (inside.kind == GameFolderKind::kNoGameFont) {
+    ShowNotice("这个文件夹里没有可用的游戏字体文件：" + GbkToUtf8(inside.reason) +
+               "。\r\n保存字体会失败；请选择游戏的文件夹（F_FONTJ.vlm 所在的文件夹）。");
+  }
+}
+
+void RestoreCommand(BuildSettingsData& settings, WindowState& state, MainDialogActions& actions) {
+  if (InspectGameFolder(state.gameFolder).kind != GameFolderKind::kInstalled) {
+    ShowNotice("游戏文件夹里没有保留的原版（F_FONTJ.vlm.orig），没有可以还原的。");
+    ShowState(settings, state, actions);
+    return;
+  }
+  const std::string fontFile = ShownPath(FontFilePathIn(state.gameFolder));
+  const std::string question = Utf8ToGbk(
+      "把 " + fontFile + " 还原为游戏的原版吗？\r\n本工具做的字体将被原版替换；原版 F_FONTJ.vlm.orig 保留。");
+  if (MessageBoxA(nullptr, question.c_str(), kNoticeCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  const std::optional<BuildFailure> failure = RestoreOriginal(state.gameFolder);
+  ShowState(settings, state, actions);
+  if (failure) {
+    MessageBoxA(
+        nullptr,
+        (Utf8ToGbk("无法还原原版：") + DescribeFailureGbk(*failure) + "\r\n" + messages::kPreviousFontKept)
+            .c_str(),
+        kNoticeCaption, MB_OK | MB_ICONERROR);
+    return;
+  }
+  ShowNotice("已还原游戏的原版字体：" + fontFile + "。");
+}
+
+// The file the save starts from, the adjustment window's "before": the folder's original, else the base.
+std::string BeforeFile(const BuildSettingsData& settings, const WindowState& state) {
+  if (!state.gameFolder.empty()) {
+    const std::string original = OriginalFilePathIn(state.gameFolder);
+    return KindOfPath(original.c_str()) == PathKind::kRegular ? original : FontFilePathIn(state.gameFolder);
+  }
+  return Bounded(settings.BaseFontFile, sizeof settings.BaseFontFile);
+}
+
+void AdjustCommand(BuildSettingsData& settings, WindowState& state, MainDialogActions& actions) {
+  const std::optional<Adjustments> adjusted =
+      actions.Adjust(state.adjustments, BeforeFile(settings, state), settings);
+  if (!adjusted || *adjusted == state.adjustments) return;
+  state.adjustments = *adjusted;
+  Refresh(settings, state, actions);
+}
+
+void SetWorkEnabled(bool enabled, const WindowState& state, MainDialogActions& actions) {
+  for (const int id : kWorkCommands) {
+    if (id != kRestoreButton) actions.SetControlEnabled(id, enabled);
+  }
+  actions.SetControlEnabled(
+      kRestoreButton, enabled && InspectGameFolder(state.gameFolder).kind == GameFolderKind::kInstalled);
+  actions.SetControlEnabled(kCancelSaveButton, !enabled);
+}
+
+void SaveCommand(BuildSettingsData& settings, WindowState& state, MainDialogActions& actions) {
+  if (strnlen(settings.FaceName, sizeof settings.FaceName) < 2) {
+    MessageBoxA(nullptr, messages::kChooseFaceFirst, messages::kNoticeCaption, MB_OK);
+    return;
+  }
+  state.saving = true;
+  SetWorkEnabled(false, state, actions);
+  actions.StartSave(SaveRequest(settings, state));
+}
+
+bool IsWorkCommand(uint16_t command) {
+  return std::find(std::begin(kWorkCommands), std::end(kWorkCommands), command) != std::end(kWorkCommands);
+}
+
+intptr_t RunCommand(uint16_t command, BuildSettingsData& settings, WindowState& state,
+                    MainDialogActions& actions) {
+  if (state.saving && IsWorkCommand(command)) return 0;  // dropped: one save at a time, nothing queued
   switch (command) {
     case kCommandOk:
     case kCommandCancel:
+      if (state.saving) actions.StopSave();
       actions.Quit(0);
       return 1;
     case kChooseFontButton:
-      ChooseFace(settings, actions);
+      ChooseFace(settings, state, actions);
       return 0;
     case kSaveFontButton:
-      actions.SaveFont();
+      SaveCommand(settings, state, actions);
+      return 0;
+    case kFontFileButton:
+      ChooseFontFile(settings, state, actions);
+      return 0;
+    case kGameFolderButton:
+      ChooseGameFolder(settings, state, actions);
+      return 0;
+    case kRestoreButton:
+      RestoreCommand(settings, state, actions);
+      return 0;
+    case kAdjustButton:
+      AdjustCommand(settings, state, actions);
+      return 0;
+    case kCancelSaveButton:
+      if (state.saving) actions.StopSave();
       return 0;
     default:
       return 0;  // no control of the window sends it
   }
 }
 
+// "20 像素表 22 像素、下移 1 像素"
+std::string TableWords(int table, const TableAdjustment& adjustment) {
+  std::string words = std::to_string(fontfile::kGlyphTables[table].cellPixels) + " 像素表";
+  if (adjustment.height != 0) words += " " + std::to_string(adjustment.height) + " 像素";
+  if (adjustment.shift != 0) {
+    words += std::string(adjustment.height != 0 ? "、" : " ") + (adjustment.shift > 0 ? "下移 " : "上移 ") +
+             std::to_string(std::abs(adjustment.shift)) + " 像素";
+  }
+  return words;
+}
+
 }  // namespace
 
-DroppedFile RouteDroppedFile(const std::string& path, BuildSettingsData& settings, MainDialogActions& actions) {
-  const std::string shown = VisibleText(PathForDisplay(path.c_str()));
+std::string MainDialogActions::ShownFaceName(const std::string& faceNameGbk) {
+  std::vector<std::string> names;
+  const std::string family = InstalledFamily(faceNameGbk, &names);
+  for (const std::string& name : names) {
+    if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<uint8_t>(c) >= 0x80; })) {
+      return VisibleText(name == family ? name : name + "（" + (family.empty() ? GbkToUtf8(faceNameGbk) : family) + "）");
+    }
+  }
+  return VisibleText(family.empty() ? GbkToUtf8(faceNameGbk) : family);
+}
+
+std::string ChoiceLineText(const BuildSettingsData& settings, const WindowState& state,
+                           MainDialogActions& actions) {
+  const std::string faceGbk = Bounded(settings.FaceName, sizeof settings.FaceName);
+  std::string line = "字体：";
+  if (faceGbk.empty() && state.fontFileUnusable.empty()) {
+    line += "未选择（按“选择字体”或“字体文件…”）";
+  } else {
+    if (!state.faceNotInstalled.empty()) {
+      line += VisibleText(state.faceNotInstalled) + "（未安装，请另选）";
+    } else if (!faceGbk.empty()) {
+      line += settings.FontFile[0] != '\0' ? VisibleText(GbkToUtf8(faceGbk)) : actions.ShownFaceName(faceGbk);
+    }
+    const bool bold = IsBoldWeight(settings.Weight);
+    line += bold && settings.Italic != 0 ? " 粗斜体"
+            : bold                       ? " 粗体"
+            : settings.Italic != 0       ? " 斜体"
+                                         : " 常规";
+    if (!state.fontFileUnusable.empty()) {
+      line += "，字体文件 " + ShownPath(state.fontFileUnusable) + " 已无法使用";
+    } else if (settings.FontFile[0] != '\0') {
+      line += "，来自 " + ShownPath(settings.FontFile) + " 第 " +
+              std::to_string(settings.FontFileIndex) + " 个字体";
+    }
+  }
+  std::string adjusted;
+  for (int i = 0; i < 3; ++i) {
+    const TableAdjustment& table = state.adjustments.tables[i];
+    if (table.height != 0 || table.shift != 0)
+      adjusted += (adjusted.empty() ? "" : "，") + TableWords(i, table);
+  }
+  if (!adjusted.empty()) line += "；调整：" + adjusted;
+  if (!state.adjustments.fallback.empty()) line += "；补字字体：" + state.adjustments.fallback;
+  return Utf8ToGbk(line);
+}
+
+std::string FolderLineText(const WindowState& state) {
+  std::string line;
+  const GameFolderState inside = InspectGameFolder(state.gameFolder);
+  const std::string folder = ShownPath(state.gameFolder);
+  switch (inside.kind) {
+    case GameFolderKind::kNone:
+      line = "未选择游戏文件夹：保存到 " + ShownPath(SaveDirectory(state));
+      break;
+    case GameFolderKind::kGone:
+      line = "游戏文件夹：" + folder + "（已不存在或不是文件夹，请重新选择）";
+      break;
+    case GameFolderKind::kNoGameFont:
+      line = "游戏文件夹：" + folder + "（没有可用的游戏字体文件：" + GbkToUtf8(inside.reason) + "）";
+      break;
+    case GameFolderKind::kOriginal:
+      line = "游戏文件夹：" + folder + "（游戏的原版字体；保存时先把原版保留为 F_FONTJ.vlm.orig）";
+      break;
+    case GameFolderKind::kInstalled:
+      line = "游戏文件夹：" + folder + "（已装入本工具的字体，原版保留为 F_FONTJ.vlm.orig）";
+      break;
+  }
+  if (!state.settingsProblem.empty()) line += "\r\n" + state.settingsProblem;
+  return Utf8ToGbk(line);
+}
+
+DroppedFile RouteDroppedFile(const std::string& path, BuildSettingsData& settings, WindowState& state,
+                             MainDialogActions& actions) {
+  if (state.saving) return DroppedFile::kRefused;  // the running save decides nothing new
+  const std::string shown = ShownPath(path);
   if (path.size() >= sizeof settings.FontFile) {
     ShowNotice("无法使用 " + shown + "：路径太长。");
     return DroppedFile::kRefused;
@@ -133,38 +482,20 @@ DroppedFile RouteDroppedFile(const std::string& path, BuildSettingsData& setting
       return DroppedFile::kRefused;
     }
     CopyInto(settings.BaseFontFile, sizeof settings.BaseFontFile, path);
+    Refresh(settings, state, actions);
     ShowNotice("以后保存时，以游戏字体文件 " + shown + " 为底：本工具不重画的字保持它原来的样子。\r\n" +
-               "这个文件只会被读取，不会被改动。");
+               "这个文件只会被读取，不会被改动。" +
+               (state.gameFolder.empty() ? "" : "\r\n（选了游戏文件夹时，保存总是从那里保留的原版开始。）"));
     return DroppedFile::kGameFontFile;
   }
-  FontFileFace face;
-  if (const std::optional<BuildFailure> failure = ReadFontFileFace(path, 0, &face)) {
-    ShowNotice("无法使用 " + shown + "：" + GbkToUtf8(DescribeFailureGbk(*failure)) + "。");
-    return DroppedFile::kRefused;
-  }
-  // Added for this process, so that the preview and the build find the face by its name.
-  if (AddFontResourceExA(path.c_str(), FR_PRIVATE, nullptr) == 0) {
-    ShowNotice("无法使用 " + shown + "：" +
-               GbkToUtf8(DescribeFailureGbk({.kind = FailureKind::kFontFileRefused, .subject = path})) +
-               "。");
-    return DroppedFile::kRefused;
-  }
-  ForgetFontFile(settings);
-  CopyInto(settings.FaceName, sizeof settings.FaceName, face.familyGbk);
-  CopyInto(settings.FontFile, sizeof settings.FontFile, path);
-  settings.FontFileIndex = 0;
-  actions.AddPreviewFontFile(path);
-  GivePreviewFont(PreviewFontFor(FontChoice{}, face.familyGbk), actions);
-  actions.InvalidateAll();
-  actions.UpdateNow();
-  return DroppedFile::kFontFile;
+  return TakeFontFile(path, settings, state, actions) ? DroppedFile::kFontFile : DroppedFile::kRefused;
 }
 
 intptr_t RouteDialogMessage(DialogMessage message, uintptr_t wParam, intptr_t lParam,
-                            BuildSettingsData& settings, MainDialogActions& actions) {
+                            BuildSettingsData& settings, WindowState& state, MainDialogActions& actions) {
   switch (message) {
     case DialogMessage::InitDialog:
-      StartDialog(actions);
+      StartDialog(settings, state, actions);
       return 1;
     case DialogMessage::Paint:
       actions.PaintBackground();
@@ -173,17 +504,41 @@ intptr_t RouteDialogMessage(DialogMessage message, uintptr_t wParam, intptr_t lP
       return 1;  // the paint covers the whole client area
     case DialogMessage::ColourStatic: {
       const int controlId = static_cast<int>(lParam);
-      if (!IsPreviewLine(controlId)) return 0;
-      actions.SetStaticColours(controlId, kPreviewTextColour);
-      return 1;
+      if (IsPreviewLine(controlId)) {
+        actions.SetStaticColours(controlId, kPreviewTextColour);
+        return 1;
+      }
+      if (controlId == kChoiceLine || controlId == kFolderLine) {
+        actions.SetStaticColours(controlId, kPanelTextColour);
+        return 1;
+      }
+      return 0;
     }
     case DialogMessage::Command:
-      return RunCommand(static_cast<uint16_t>(wParam & 0xFFFF), settings, actions);
+      return RunCommand(static_cast<uint16_t>(wParam & 0xFFFF), settings, state, actions);
     case DialogMessage::Destroy:
+      if (state.saving) actions.StopSave();
       actions.Quit(0);
       return 0;
   }
   return 0;
+}
+
+void RouteSaveFinished(const FontBuildReport& report, BuildSettingsData& settings, WindowState& state,
+                       MainDialogActions& actions) {
+  state.saving = false;
+  SetWorkEnabled(true, state, actions);
+  ShowState(settings, state, actions);
+  const std::string text = SaveResultText(report, state);
+  if (!report.succeeded) {
+    MessageBoxA(nullptr, text.c_str(), messages::kFailureCaption, MB_OK | MB_ICONERROR);
+    return;
+  }
+  const std::string folder = SaveDirectory(state);
+  if (MessageBoxA(nullptr, text.c_str(), messages::kCongratulationsCaption, MB_YESNO | MB_ICONINFORMATION) ==
+      IDYES) {
+    actions.OpenFolder(folder);
+  }
 }
 
 PreviewFont FirstPreviewFont() {

@@ -7,10 +7,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "app/WindowState.h"
 #include "fontbuild/FaceCheck.h"
 
 struct BuildSettingsData;
+struct FontBuildRequest;
+struct FontBuildReport;
 
 // The messages a view hands over, numbered as their Windows counterparts. Any other number is a
 // message the window does not handle.
@@ -60,7 +64,6 @@ class MainDialogActions {
   virtual void InvalidateAll() = 0;                    // repaint the whole client area at the next update
   virtual void UpdateNow() = 0;                        // carry out pending painting at once
   virtual std::optional<FontChoice> ChooseFont() = 0;  // modal; nothing when cancelled or failed
-  virtual void SaveFont() = 0;                         // the build job, with its own message boxes
   virtual void Quit(int exitCode) = 0;                 // end the message loop
   // Whether a chosen face (GBK) can serve the build; by default the build's own check.
   virtual FaceCheck CheckChosenFace(const std::string& faceNameGbk) { return CheckFace(faceNameGbk); }
@@ -68,26 +71,61 @@ class MainDialogActions {
   // ---- The player's own files ----
   // Make a font file's faces usable by the preview's toolkit (the build adds the file itself).
   virtual void AddPreviewFontFile(const std::string& /*path*/) {}
+
+  // ---- The panel ----
+  // The platform's file dialog for font files; the path, nothing when cancelled.
+  virtual std::optional<std::string> ChooseFontFile() = 0;
+  // Which face of a collection (names UTF-8, in the file's order); nothing when cancelled.
+  virtual std::optional<int> ChooseCollectionFace(const std::vector<std::string>& faceNames) = 0;
+  // The platform's folder dialog; the path, nothing when cancelled.
+  virtual std::optional<std::string> ChooseGameFolder() = 0;
+  // The adjustment window, modal, with its live preview before (from beforeFile; empty: the carried
+  // file) and after; the new adjustments, nothing when cancelled.
+  virtual std::optional<Adjustments> Adjust(const Adjustments& current, const std::string& beforeFile,
+                                            const BuildSettingsData& settings) = 0;
+  // Runs the build off the UI thread, its progress shown; when it ends the view hands the report to
+  // RouteSaveFinished on the UI thread.
+  virtual void StartSave(const FontBuildRequest& request) = 0;
+  virtual void StopSave() = 0;  // the running build's stop request
+  virtual void SetControlEnabled(int controlId, bool enabled) = 0;
+  virtual void OpenFolder(const std::string& path) = 0;  // in the platform's file manager
+  // A face (GBK) as the window names it: its Chinese name where it has one (UTF-8).
+  virtual std::string ShownFaceName(const std::string& faceNameGbk);
 };
 
 // Answers one message; a confirmed font choice of a face with Chinese characters stores the face in
 // settings.FaceName and its weight and italic beside it; a face without them is refused with a notice, and
-// a face lacking some is taken with a notice of how many and which face supplies them. For Command, the low 16
-// bits of wParam are the command identifier; for ColourStatic, lParam is the identifier of the static being
-// drawn. The result follows the dialog procedure convention: nonzero when handled (for ColourStatic: the
-// static is drawn without a background of its own).
+// a face lacking some is taken with a notice of how many and which face supplies them. For Command, the low
+// 16 bits of wParam are the command identifier; for ColourStatic, lParam is the identifier of the static
+// being drawn. The result follows the dialog procedure convention: nonzero when handled (for ColourStatic:
+// the static is drawn without a background of its own). InitDialog also reads back the remembered choices
+// (state.settingsPath) and shows them; every later choice is written there. While state.saving, the commands
+// that start work are dropped; the close box stops the save and quits.
 intptr_t RouteDialogMessage(DialogMessage message, uintptr_t wParam, intptr_t lParam,
-                            BuildSettingsData& settings, MainDialogActions& actions);
+                            BuildSettingsData& settings, WindowState& state, MainDialogActions& actions);
+
+// A save ended: the controls come back, the window shows the folder's new state, then the result box
+// (success: the full path, the original kept, and the offer to open the folder).
+void RouteSaveFinished(const FontBuildReport& report, BuildSettingsData& settings, WindowState& state,
+                       MainDialogActions& actions);
 
 // ---- The player's own files ----
 // What a file dropped onto the window became.
 enum class DroppedFile { kFontFile, kGameFontFile, kRefused };
 
 // A file dropped onto the window (platform bytes), the first when there are several: a font file becomes
-// the choice, exactly as if chosen in the chooser (settings.FaceName and FontFile; the preview redraws);
+// the choice, as 字体文件… makes it (settings.FaceName, FontFile and FontFileIndex, a collection's face
+// asked for; the preview redraws);
 // a game font file becomes the base of the next saves, confirmed in a box; any other file gets a box
 // saying why it cannot be used, and the settings stay as they were.
-DroppedFile RouteDroppedFile(const std::string& path, BuildSettingsData& settings, MainDialogActions& actions);
+DroppedFile RouteDroppedFile(const std::string& path, BuildSettingsData& settings, WindowState& state,
+                             MainDialogActions& actions);
+
+// The two lines that say what is chosen (GBK): the face, style, file and adjustments; the game folder
+// and its state.
+std::string ChoiceLineText(const BuildSettingsData& settings, const WindowState& state,
+                           MainDialogActions& actions);
+std::string FolderLineText(const WindowState& state);
 
 // The font of the preview before any choice, and after a confirmed choice: the chosen face in its
 // style (italic, underline, strike-out), but always 24 pixels, thin and antialiased.

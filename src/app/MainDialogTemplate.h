@@ -23,6 +23,13 @@ inline constexpr int kScreenY = 10;
 inline constexpr char kCaption[] =
     "Velmora\xB8\xF6\xD0\xD4\xBB\xAF\xD7\xD6\xCC\xE5\xB9\xA4\xBE\xDF  Brightmark";
 
+struct PixelRect {
+  int x;
+  int y;
+  int width;
+  int height;
+};
+
 struct DialogRect {
   int x;
   int y;
@@ -99,14 +106,51 @@ inline constexpr uint8_t BlueOf(uint32_t colorref) {
 
 bool IsPreviewLine(int controlId);
 
+// ---- The panel: what the tool adds around the template, at fixed pixel places of the client area ----
+// (the free right end of the dark band for the buttons, the strip beneath it for the state and progress).
+
+inline constexpr int kFontFileButton = 1005;
+inline constexpr int kGameFolderButton = 1006;
+inline constexpr int kRestoreButton = 1007;
+inline constexpr int kAdjustButton = 1008;
+inline constexpr int kCancelSaveButton = 1009;
+inline constexpr int kChoiceLine = 1010;  // the face, style, file and adjustments
+inline constexpr int kFolderLine = 1011;  // the game folder and its state
+inline constexpr int kSaveProgress = 1012;
+
+enum class PanelKind { PushButton, Label, ProgressBar };
+
+struct PanelControl {
+  int id;
+  PanelKind kind;
+  const char* text;  // GBK
+  PixelRect rect;
+};
+
+// 字体文件… / 游戏文件夹… / 还原原版 / 调整… / 取消
+inline constexpr PanelControl kPanelControls[] = {
+    {kFontFileButton, PanelKind::PushButton, "\xD7\xD6\xCC\xE5\xCE\xC4\xBC\xFE\xA1\xAD", {905, 562, 108, 28}},
+    {kGameFolderButton,
+     PanelKind::PushButton,
+     "\xD3\xCE\xCF\xB7\xCE\xC4\xBC\xFE\xBC\xD0\xA1\xAD",
+     {905, 596, 108, 28}},
+    {kRestoreButton, PanelKind::PushButton, "\xBB\xB9\xD4\xAD\xD4\xAD\xB0\xE6", {905, 630, 108, 28}},
+    {kAdjustButton, PanelKind::PushButton, "\xB5\xF7\xD5\xFB\xA1\xAD", {905, 664, 108, 28}},
+    {kChoiceLine, PanelKind::Label, "", {16, 702, 860, 20}},
+    {kFolderLine, PanelKind::Label, "", {16, 726, 860, 34}},
+    {kSaveProgress, PanelKind::ProgressBar, "", {886, 704, 127, 18}},
+    {kCancelSaveButton, PanelKind::PushButton, "\xC8\xA1\xCF\xFB", {905, 730, 108, 28}},
+};
+
+// The commands that start work: dropped while a save runs.
+inline constexpr int kWorkCommands[] = {kChooseFontButton, kSaveFontButton, kFontFileButton,
+                                        kGameFolderButton, kRestoreButton,  kAdjustButton};
+
+// Light grey for the panel's lines, readable over the dark band.
+inline constexpr uint32_t kPanelTextColour = 0x00D0D0D0;
+
 // Dialog units to pixels: 1 horizontal unit is 1.5 px, 1 vertical unit 1.625 px. Each of x, y, cx and cy
 // is converted on its own and rounded half away from zero, as the dialog manager does.
-struct PixelRect {
-  int x;
-  int y;
-  int width;
-  int height;
-};
 PixelRect ToPixels(const DialogRect& rect);
 
 }  // namespace main_dialog

@@ -1,5 +1,5 @@
-// velmora-fonttool: the window program. Choose a face, see the preview in it, save the rebuilt
-// game font beside the program.
+// velmora-fonttool: the window program. Choose a face or a font file, adjust and preview it, save the
+// rebuilt game font into the game's folder (the original kept) or beside the program.
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/DisplayCheck.h"
+#include "app/WindowSettings.h"
+#include "app/WindowState.h"
 #include "app/qt/Artwork.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/QtMessageBox.h"
@@ -25,19 +27,6 @@ std::string ProgramDirectory() {
   const size_t separator = program.rfind(kPathSeparator);
   return separator == std::string::npos ? std::string() : program.substr(0, separator);
 }
-
-// A busy cursor while the build runs; message boxes in between show their own arrow.
-class BusyCursor {
- public:
-  BusyCursor() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    // The build holds this thread: hand the change to the display now (clicks and keys wait).
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 }  // namespace
 
@@ -64,13 +53,11 @@ int main(int argc, char** argv) {
                          "standard buttons keep their English texts\n");
   SetMessageBoxSink(&ShowQtMessageBox);
 
+  WindowState state;
+  state.settingsPath = SettingsFilePath(ProcessSettingsEnvironment());
   MainWindowServices services;
-  services.saveFont = [] {
-    const BusyCursor busy;
-    BuildPersonalFont();
-  };
   services.quit = [](int exitCode) { QCoreApplication::exit(exitCode); };
-  MainWindow window(BuildSettings, std::move(services));
+  MainWindow window(BuildSettings, state, std::move(services));
   window.show();
   QApplication::exec();
   return 0;  // the tool always ends with exit code 0

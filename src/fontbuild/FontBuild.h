@@ -48,6 +48,8 @@ uint32_t InjectedFailure(const BuildOutput& output, BuildOperation operation, in
 struct TableOptions {
   int height = 0;  // pixel height handed to font creation; 0: the table's cell size. Allowed: 1 to twice the cell
   int shift = 0;   // whole pixels the glyphs move down (negative: up) inside the cell. Allowed: within ± the cell
+
+  bool operator==(const TableOptions&) const = default;
 };
 // One for each glyph table, in kGlyphTables order (20, 24, 64 px).
 using TableOptionsList = std::array<TableOptions, std::size(fontfile::kGlyphTables)>;

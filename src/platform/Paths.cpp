@@ -17,6 +17,15 @@ std::string PathForDisplay(const char* path) {
 #endif
 }
 
+std::string PathFromUtf8(const std::string& utf8) {
+#ifdef _WIN32
+  std::string path = Utf8ToGbk(utf8);
+  return GbkToUtf8(path) == utf8 ? path : std::string();
+#else
+  return utf8;
+#endif
+}
+
 #ifdef _WIN32
 namespace {
 

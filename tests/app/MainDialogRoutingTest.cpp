@@ -2,13 +2,16 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "TempDir.h"
 #include "app/MainDialogRouting.h"
 #include "app/MainDialogTemplate.h"
+#include "app/SaveCommand.h"
 #include "fontbuild/FontBuild.h"
+#include "fontbuild/GameFolder.h"
 #include "platform/MessageBoxSink.h"
 #include "util/Gbk.h"
 
@@ -28,9 +31,25 @@ class RecordingActions : public MainDialogActions {
   std::vector<std::string> calls;
   std::optional<FontChoice> chooserAnswer;
 
+  // The panel's two lines and the controls' states are kept apart from the calls: most cases ask about one.
+  std::string choiceLine;
+  std::string folderLine;
+  std::map<int, bool> enabled;
+  std::optional<std::string> fileAnswer;
+  std::optional<int> collectionAnswer = 0;
+  std::optional<std::string> folderAnswer;
+  std::optional<Adjustments> adjustAnswer;
+  std::vector<FontBuildRequest> saves;
+  std::vector<std::string> opened;
+
   void MoveWindowTo(int x, int y) override { Record("move " + std::to_string(x) + "," + std::to_string(y)); }
   void SetControlText(int id, const char* text) override {
-    Record("text " + std::to_string(id) + " " + GbkToUtf8(text));
+    if (id == kChoiceLine)
+      choiceLine = GbkToUtf8(text);
+    else if (id == kFolderLine)
+      folderLine = GbkToUtf8(text);
+    else
+      Record("text " + std::to_string(id) + " " + GbkToUtf8(text));
   }
   void SetControlFont(int id, const PreviewFont& font) override {
     Record("font " + std::to_string(id) + " " + Describe(font));
@@ -47,8 +66,34 @@ class RecordingActions : public MainDialogActions {
     Record("choose");
     return chooserAnswer;
   }
-  void SaveFont() override { Record("save"); }
   void Quit(int exitCode) override { Record("quit " + std::to_string(exitCode)); }
+  std::optional<std::string> ChooseFontFile() override {
+    Record("choose file");
+    return fileAnswer;
+  }
+  std::optional<int> ChooseCollectionFace(const std::vector<std::string>& names) override {
+    std::string listed;
+    for (const std::string& name : names) listed += (listed.empty() ? "" : "|") + name;
+    Record("choose face of " + listed);
+    return collectionAnswer;
+  }
+  std::optional<std::string> ChooseGameFolder() override {
+    Record("choose folder");
+    return folderAnswer;
+  }
+  std::optional<Adjustments> Adjust(const Adjustments& current, const std::string& beforeFile,
+                                    const BuildSettingsData& /*settings*/) override {
+    Record("adjust from " + beforeFile + (current == Adjustments{} ? "" : " (adjusted)"));
+    return adjustAnswer;
+  }
+  void StartSave(const FontBuildRequest& request) override {
+    Record("save");
+    saves.push_back(request);
+  }
+  void StopSave() override { Record("stop"); }
+  void SetControlEnabled(int id, bool on) override { enabled[id] = on; }
+  void OpenFolder(const std::string& path) override { opened.push_back(path); }
+  std::string ShownFaceName(const std::string& faceNameGbk) override { return GbkToUtf8(faceNameGbk); }
   // Every face is usable and complete unless the test says otherwise; the real check has its own tests.
   FaceCheck CheckChosenFace(const std::string& faceNameGbk) override {
     FaceCheck check = checkAnswer.value_or(FaceCheck{});
@@ -67,26 +112,30 @@ class RecordingActions : public MainDialogActions {
 };
 
 std::vector<std::string> g_boxes;
-int RecordBox(const char* text, const char* caption, UINT /*type*/) {
+int g_yesNoAnswer = IDNO;  // what a question box is answered
+int RecordBox(const char* text, const char* caption, UINT type) {
   g_boxes.push_back(GbkToUtf8(caption) + ": " + GbkToUtf8(text));
-  return IDOK;
+  return (type & 0x0F) == MB_YESNO ? g_yesNoAnswer : IDOK;
 }
 
 class MainDialogRoutingTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_boxes.clear();
+    g_yesNoAnswer = IDNO;
     previousSink = SetMessageBoxSink(&RecordBox);
+    state.programDirectory = "/opt/tool";
   }
   void TearDown() override { SetMessageBoxSink(previousSink); }
 
   intptr_t Send(DialogMessage message, uintptr_t wParam = 0, intptr_t lParam = 0) {
-    return RouteDialogMessage(message, wParam, lParam, settings, actions);
+    return RouteDialogMessage(message, wParam, lParam, settings, state, actions);
   }
   intptr_t Command(uintptr_t wParam) { return Send(DialogMessage::Command, wParam); }
   std::string FaceName() const { return std::string(settings.FaceName); }
 
   BuildSettingsData settings{};
+  WindowState state;
   RecordingActions actions;
   MessageBoxSink previousSink = nullptr;
 };
@@ -157,12 +206,14 @@ TEST_F(MainDialogRoutingTest, CommandsTakeTheLow16BitsAndIgnoreUnknownOnes) {
       {0xFFFF, 0, {}},
       {0x10000, 0, {}},  // command 0
   };
+  std::strcpy(settings.FaceName, "IPAGothic");
   for (const Case& c : cases) {
     actions.calls.clear();
+    state.saving = false;
     EXPECT_EQ(Command(c.wParam), c.result) << std::hex << c.wParam;
     EXPECT_EQ(actions.calls, c.calls) << std::hex << c.wParam;
   }
-  EXPECT_EQ(FaceName(), "");
+  EXPECT_EQ(FaceName(), "IPAGothic");
   EXPECT_TRUE(g_boxes.empty());
 }
 
@@ -317,14 +368,15 @@ void WriteGameFontFile(const std::string& path) {
 }
 
 TEST_F(MainDialogRoutingTest, ADroppedFontFileIsAChoiceAsIfChosen) {
-  ASSERT_EQ(RouteDroppedFile(kDroppedFont, settings, actions), DroppedFile::kFontFile);
+  ASSERT_EQ(RouteDroppedFile(kDroppedFont, settings, state, actions), DroppedFile::kFontFile);
   const std::string font = "WenQuanYi Micro Hei/24/100/antialiased";
-  EXPECT_EQ(actions.calls, (std::vector<std::string>{std::string("add font file ") + kDroppedFont, "font -1 " + font,
-                                                     "font 1003 " + font, "font 1004 " + font, "invalidate",
-                                                     "update"}));
+  EXPECT_EQ(actions.calls,
+            (std::vector<std::string>{"choose face of WenQuanYi Micro Hei|WenQuanYi Micro Hei Mono",
+                                      std::string("add font file ") + kDroppedFont, "font -1 " + font,
+                                      "font 1003 " + font, "font 1004 " + font, "invalidate", "update"}));
   EXPECT_TRUE(g_boxes.empty());
   EXPECT_EQ(FaceName(), "WenQuanYi Micro Hei");
-  const FontBuildRequest request = RequestFromSettings(settings, "/out");
+  const FontBuildRequest request = SaveRequest(settings, state);
   EXPECT_EQ(request.fontFile, kDroppedFont);
   EXPECT_EQ(request.faceIndex, 0);
   EXPECT_EQ(request.faceName, "WenQuanYi Micro Hei");
@@ -333,18 +385,18 @@ TEST_F(MainDialogRoutingTest, ADroppedFontFileIsAChoiceAsIfChosen) {
   actions.chooserAnswer = FontChoice{"AR PL KaitiM GB", 20};
   Command(kChooseFontButton);
   EXPECT_EQ(FaceName(), "AR PL KaitiM GB");
-  EXPECT_EQ(RequestFromSettings(settings, "/out").fontFile, "");
+  EXPECT_EQ(SaveRequest(settings, state).fontFile, "");
 }
 
 TEST_F(MainDialogRoutingTest, ADroppedGameFontFileBecomesTheBaseOfTheNextSaves) {
   TempDir dir;
   const std::string game = dir.file("F_FONTJ.vlm");
   WriteGameFontFile(game);
-  ASSERT_EQ(RouteDroppedFile(game, settings, actions), DroppedFile::kGameFontFile);
+  ASSERT_EQ(RouteDroppedFile(game, settings, state, actions), DroppedFile::kGameFontFile);
   EXPECT_TRUE(actions.calls.empty()) << "the preview stays";
   ASSERT_EQ(g_boxes.size(), 1u);
   EXPECT_NE(g_boxes[0].find("提示: 以后保存时，以游戏字体文件 " + game + " 为底"), std::string::npos) << g_boxes[0];
-  EXPECT_EQ(RequestFromSettings(settings, "/out").baseFontFile, game);
+  EXPECT_EQ(SaveRequest(settings, state).baseFontFile, game);
   EXPECT_EQ(FaceName(), "") << "the face is still to be chosen";
 }
 
@@ -365,7 +417,7 @@ TEST_F(MainDialogRoutingTest, ADroppedFileOfTheWrongKindSaysWhatIsWrongAndChange
   for (const auto& [path, words] : cases) {
     SCOPED_TRACE(path);
     g_boxes.clear();
-    EXPECT_EQ(RouteDroppedFile(path, settings, actions), DroppedFile::kRefused);
+    EXPECT_EQ(RouteDroppedFile(path, settings, state, actions), DroppedFile::kRefused);
     ASSERT_EQ(g_boxes.size(), 1u);
     EXPECT_EQ(g_boxes[0].rfind("提示: 无法", 0), 0u) << g_boxes[0];
     EXPECT_NE(g_boxes[0].find(words), std::string::npos) << g_boxes[0];
@@ -381,11 +433,303 @@ TEST_F(MainDialogRoutingTest, ADroppedFilesNameIsShownWithItsControlCharactersVi
   const std::string path = dir.file("evil\nname\x1b[2J.ttf");
   WriteWholeFile(path, "some words, no font");
   g_boxes.clear();
-  EXPECT_EQ(RouteDroppedFile(path, settings, actions), DroppedFile::kRefused);
+  EXPECT_EQ(RouteDroppedFile(path, settings, state, actions), DroppedFile::kRefused);
   ASSERT_EQ(g_boxes.size(), 1u);
   EXPECT_NE(g_boxes[0].find("evil\\nname\\x1b[2J.ttf"), std::string::npos) << g_boxes[0];
   EXPECT_EQ(g_boxes[0].find('\x1b'), std::string::npos) << g_boxes[0];
 }
 #endif
+
+// ---- The panel ----
+
+// A game folder as the game leaves it: its own font file, here recognisable by a byte of its own.
+std::string MakeGameFolder(const TempDir& dir, char mark = 'G') {
+  const std::string folder = dir.file("game");
+  std::filesystem::create_directory(folder);
+  WriteGameFontFile(FontFilePathIn(folder));
+  WriteWholeFile(FontFilePathIn(folder),
+                 std::string("\x98\x1E\0\0", 4) + std::string(1, mark) + std::string(20113463, '\0'));
+  return folder;
+}
+
+TEST_F(MainDialogRoutingTest, ChooseFontFileTakesACollectionsChosenFaceAsADropDoes) {
+  actions.fileAnswer.reset();
+  EXPECT_EQ(Command(kFontFileButton), 0);
+  EXPECT_EQ(actions.calls, std::vector<std::string>{"choose file"}) << "cancelled: nothing more";
+
+  actions.calls.clear();
+  actions.fileAnswer = kDroppedFont;
+  actions.collectionAnswer.reset();
+  Command(kFontFileButton);
+  EXPECT_EQ(actions.calls,
+            (std::vector<std::string>{"choose file",
+                                      "choose face of WenQuanYi Micro Hei|WenQuanYi Micro Hei Mono"}));
+  EXPECT_EQ(FaceName(), "") << "the face choice was cancelled";
+
+  actions.collectionAnswer = 1;
+  Command(kFontFileButton);
+  EXPECT_EQ(FaceName(), "WenQuanYi Micro Hei Mono");
+  const FontBuildRequest request = SaveRequest(settings, state);
+  EXPECT_EQ(request.fontFile, kDroppedFont);
+  EXPECT_EQ(request.faceIndex, 1);
+  EXPECT_NE(actions.choiceLine.find(std::string("WenQuanYi Micro Hei Mono 常规，来自 ") + kDroppedFont +
+                                    " 第 1 个字体"),
+            std::string::npos)
+      << actions.choiceLine;
+  EXPECT_TRUE(g_boxes.empty());
+
+  TempDir dir;
+  WriteWholeFile(dir.file("broken.ttf"), "no font at all");
+  actions.fileAnswer = dir.file("broken.ttf");
+  Command(kFontFileButton);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_NE(g_boxes[0].find("不是字体文件"), std::string::npos) << g_boxes[0];
+  EXPECT_EQ(FaceName(), "WenQuanYi Micro Hei Mono") << "the earlier choice stays";
+}
+
+TEST_F(MainDialogRoutingTest, ChooseGameFolderShowsWhatTheFolderHolds) {
+  TempDir dir;
+  state.settingsPath = dir.file("settings.ini");
+  actions.folderAnswer.reset();
+  Command(kGameFolderButton);
+  EXPECT_EQ(state.gameFolder, "");
+  EXPECT_FALSE(FileExists(state.settingsPath)) << "nothing chosen, nothing written";
+
+  const std::string game = MakeGameFolder(dir);
+  actions.folderAnswer = game;
+  Command(kGameFolderButton);
+  EXPECT_EQ(state.gameFolder, game);
+  EXPECT_EQ(actions.folderLine,
+            "游戏文件夹：" + game + "（游戏的原版字体；保存时先把原版保留为 F_FONTJ.vlm.orig）");
+  EXPECT_FALSE(actions.enabled.at(kRestoreButton)) << "no original kept yet";
+  EXPECT_TRUE(g_boxes.empty());
+  EXPECT_EQ(ReadWindowSettings(state.settingsPath).gameFolder, game);
+
+  // A folder without the game's font file: chosen (the player sees it), and told why a save would fail.
+  const std::string empty = dir.file("empty");
+  std::filesystem::create_directory(empty);
+  actions.folderAnswer = empty;
+  Command(kGameFolderButton);
+  EXPECT_EQ(actions.folderLine, "游戏文件夹：" + empty + "（没有可用的游戏字体文件：这里没有 F_FONTJ.vlm）");
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0].rfind("提示: 这个文件夹里没有可用的游戏字体文件：这里没有 F_FONTJ.vlm。", 0), 0u)
+      << g_boxes[0];
+
+  std::filesystem::remove(empty);
+  EXPECT_EQ(FolderLineText(state),
+            Utf8ToGbk("游戏文件夹：" + empty + "（已不存在或不是文件夹，请重新选择）"));
+  state.gameFolder.clear();
+  EXPECT_EQ(FolderLineText(state), Utf8ToGbk("未选择游戏文件夹：保存到 /opt/tool"));
+}
+
+TEST_F(MainDialogRoutingTest, SaveIntoAGameFolderIsTheInstallOfTheCommandLine) {
+  TempDir dir;
+  std::strcpy(settings.FaceName, "IPAGothic");
+  settings.Weight = 700;
+  std::strcpy(settings.BaseFontFile, "/elsewhere/F_FONTJ.vlm");
+  state.adjustments.tables[0] = {22, 1};
+  state.adjustments.tables[2] = {0, -3};
+  state.adjustments.fallback = "文泉驿微米黑";
+
+  FontBuildRequest beside = SaveRequest(settings, state);
+  EXPECT_EQ(beside.directory, "/opt/tool");
+  EXPECT_EQ(beside.baseFontFile, "/elsewhere/F_FONTJ.vlm");
+  EXPECT_EQ(beside.original, FontBuildRequest::Original::kKeepIfThere);
+
+  state.gameFolder = MakeGameFolder(dir);
+  Command(kSaveFontButton);
+  ASSERT_EQ(actions.saves.size(), 1u);
+  const FontBuildRequest& request = actions.saves[0];
+  EXPECT_EQ(request.directory, state.gameFolder);
+  EXPECT_EQ(request.original, FontBuildRequest::Original::kRequire);
+  EXPECT_EQ(request.baseFontFile, "") << "the folder's original is the base, as with --install";
+  EXPECT_EQ(request.faceName, "IPAGothic");
+  EXPECT_TRUE(request.bold);
+  EXPECT_FALSE(request.italic);
+  EXPECT_EQ(request.fallbackFace, Utf8ToGbk("文泉驿微米黑"));
+  EXPECT_EQ(request.tables[0], (TableOptions{.height = 22, .shift = 1}));
+  EXPECT_EQ(request.tables[1], TableOptions{});
+  EXPECT_EQ(request.tables[2], (TableOptions{.height = 0, .shift = -3}));
+  EXPECT_TRUE(g_boxes.empty()) << "nothing is asked before the build";
+}
+
+TEST_F(MainDialogRoutingTest, WhileASaveRunsWorkIsDroppedAndCancelStopsIt) {
+  std::strcpy(settings.FaceName, "IPAGothic");
+  EXPECT_FALSE(Command(kCancelSaveButton));
+  EXPECT_TRUE(actions.calls.empty()) << "cancel with nothing running does nothing";
+  Command(kSaveFontButton);
+  EXPECT_TRUE(state.saving);
+  for (const int id : kWorkCommands) EXPECT_FALSE(actions.enabled.at(id)) << id;
+  EXPECT_TRUE(actions.enabled.at(kCancelSaveButton));
+
+  actions.calls.clear();
+  actions.chooserAnswer = FontChoice{"AR PL KaitiM GB"};
+  actions.fileAnswer = kDroppedFont;
+  for (int i = 0; i < 15; ++i) {
+    for (const int id : kWorkCommands) Command(static_cast<uintptr_t>(id));
+  }
+  EXPECT_EQ(RouteDroppedFile(kDroppedFont, settings, state, actions), DroppedFile::kRefused);
+  EXPECT_TRUE(actions.calls.empty()) << "dropped, not queued";
+  EXPECT_EQ(actions.saves.size(), 1u);
+  EXPECT_TRUE(g_boxes.empty());
+
+  Command(kCancelSaveButton);
+  EXPECT_EQ(actions.calls, std::vector<std::string>{"stop"});
+
+  FontBuildReport stopped;
+  stopped.failures.push_back({FailureKind::kStopped});
+  RouteSaveFinished(stopped, settings, state, actions);
+  EXPECT_FALSE(state.saving);
+  for (const int id : kWorkCommands) {
+    if (id != kRestoreButton) {
+      EXPECT_TRUE(actions.enabled.at(id)) << id;
+    }
+  }
+  EXPECT_FALSE(actions.enabled.at(kCancelSaveButton));
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0].rfind("制作失败: 个性字体制作失败！\r\n", 0), 0u) << g_boxes[0];
+  EXPECT_NE(g_boxes[0].find("原来的 F_FONTJ.vlm 没有改动。"), std::string::npos) << g_boxes[0];
+  EXPECT_TRUE(actions.opened.empty());
+
+  // Closing the window during a save stops it before quitting.
+  Command(kSaveFontButton);
+  actions.calls.clear();
+  Command(kCommandCancel);
+  EXPECT_EQ(actions.calls, (std::vector<std::string>{"stop", "quit 0"}));
+}
+
+TEST_F(MainDialogRoutingTest, TheResultBoxNamesTheFileAndOffersItsFolder) {
+  TempDir dir;
+  state.gameFolder = MakeGameFolder(dir);
+  FontBuildReport built;
+  built.succeeded = true;
+  built.fontFilePath = FontFilePathIn(state.gameFolder);
+  for (const int answer : {IDNO, IDYES}) {
+    g_boxes.clear();
+    g_yesNoAnswer = answer;
+    state.saving = true;
+    RouteSaveFinished(built, settings, state, actions);
+  }
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0], "恭喜: 个性字体制作成功！\r\n新字体已装入游戏文件夹。\r\n\r\n文件：" +
+                            built.fontFilePath + "\r\n游戏的原版保留为：" + OriginalFilePathIn(state.gameFolder) +
+                            "\r\n（按“还原原版”可以把它放回。）"
+                            "\r\n\r\n要打开这个文件夹吗？");
+  EXPECT_EQ(actions.opened, std::vector<std::string>{state.gameFolder}) << "only when asked to";
+
+  state.gameFolder.clear();
+  built.fontFilePath = "/opt/tool/F_FONTJ.vlm";
+  EXPECT_EQ(GbkToUtf8(SaveResultText(built, state)),
+            "个性字体制作成功！\r\n新字体存放在工具的相同目录！\r\n\r\n文件：/opt/tool/"
+            "F_FONTJ.vlm\r\n\r\n要打开这个文件夹吗？");
+}
+
+TEST_F(MainDialogRoutingTest, RestoreAsksFirstThenPutsTheOriginalBack) {
+  TempDir dir;
+  state.gameFolder = MakeGameFolder(dir, 'B');  // what the tool built
+  const std::string fontFile = FontFilePathIn(state.gameFolder);
+  Command(kRestoreButton);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_NE(g_boxes[0].find("没有保留的原版"), std::string::npos) << g_boxes[0];
+
+  const std::string original = ReadWholeFile(fontFile);
+  std::string built = original;
+  built[4] = 'N';
+  WriteWholeFile(OriginalFilePathIn(state.gameFolder), original);
+  WriteWholeFile(fontFile, built);
+  Send(DialogMessage::InitDialog);
+  EXPECT_TRUE(actions.enabled.at(kRestoreButton));
+  EXPECT_NE(actions.folderLine.find("已装入本工具的字体"), std::string::npos) << actions.folderLine;
+
+  g_boxes.clear();
+  g_yesNoAnswer = IDNO;
+  Command(kRestoreButton);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0].rfind("提示: 把 " + fontFile + " 还原为游戏的原版吗？", 0), 0u) << g_boxes[0];
+  EXPECT_EQ(ReadWholeFile(fontFile), built) << "answered no";
+
+  g_boxes.clear();
+  g_yesNoAnswer = IDYES;
+  Command(kRestoreButton);
+  EXPECT_EQ(ReadWholeFile(fontFile), original);
+  EXPECT_TRUE(FileExists(OriginalFilePathIn(state.gameFolder))) << "the original stays";
+  ASSERT_EQ(g_boxes.size(), 2u);
+  EXPECT_EQ(g_boxes[1], "提示: 已还原游戏的原版字体：" + fontFile + "。");
+}
+
+TEST_F(MainDialogRoutingTest, AdjustmentsAreTakenShownAndRemembered) {
+  TempDir dir;
+  state.settingsPath = dir.file("cfg/settings.ini");
+  std::strcpy(settings.BaseFontFile, "/my/F_FONTJ.vlm");
+  Command(kAdjustButton);
+  EXPECT_EQ(actions.calls, std::vector<std::string>{"adjust from /my/F_FONTJ.vlm"});
+  EXPECT_EQ(state.adjustments, Adjustments{}) << "cancelled";
+
+  Adjustments adjusted;
+  adjusted.tables[0] = {22, 1};
+  adjusted.tables[2] = {60, -2};
+  adjusted.sample = "Hi 古今";
+  actions.adjustAnswer = adjusted;
+  Command(kAdjustButton);
+  EXPECT_EQ(state.adjustments, adjusted);
+  EXPECT_EQ(actions.choiceLine,
+            "字体：未选择（按“选择字体”或“字体文件…”）；调整：20 像素表 22 像素、下移 1 像素，64 像素表 60 "
+            "像素、上移 2 像素");
+  const WindowSettings remembered = ReadWindowSettings(state.settingsPath);
+  EXPECT_EQ(FormatTableList(remembered.tables, false), "20=22,64=60");
+  EXPECT_EQ(FormatTableList(remembered.tables, true), "20=1,64=-2");
+  EXPECT_EQ(remembered.sample, "Hi 古今");
+
+  // Into a game folder, the preview starts from the folder's original once one is kept.
+  state.gameFolder = MakeGameFolder(dir);
+  actions.calls.clear();
+  Command(kAdjustButton);
+  EXPECT_EQ(actions.calls.at(0), "adjust from " + FontFilePathIn(state.gameFolder) + " (adjusted)");
+  WriteWholeFile(OriginalFilePathIn(state.gameFolder), "kept");
+  actions.calls.clear();
+  Command(kAdjustButton);
+  EXPECT_EQ(actions.calls.at(0), "adjust from " + OriginalFilePathIn(state.gameFolder) + " (adjusted)");
+}
+
+TEST_F(MainDialogRoutingTest, RememberedChoicesComeBackAndThoseNoLongerValidAreShownAsSuch) {
+  TempDir dir;
+  const std::string game = MakeGameFolder(dir);
+  state.settingsPath = dir.file("settings.ini");
+  WriteWholeFile(state.settingsPath, "[build]\nface=AR PL KaitiM GB\nbold=true\nitalic=maybe\ngameFolder=" +
+                                         game + "\nsize=20=22\nshift=20=1\nfallback=文泉驿微米黑\n");
+  Send(DialogMessage::InitDialog);
+  EXPECT_EQ(FaceName(), "AR PL KaitiM GB");
+  EXPECT_EQ(settings.Weight, 700);
+  EXPECT_EQ(settings.Italic, 0);
+  EXPECT_EQ(state.gameFolder, game);
+  EXPECT_EQ(state.adjustments.tables[0], (TableAdjustment{22, 1}));
+  EXPECT_EQ(actions.choiceLine,
+            "字体：AR PL KaitiM GB 粗体；调整：20 像素表 22 像素、下移 1 像素；补字字体：文泉驿微米黑");
+  EXPECT_NE(actions.folderLine.find("设置文件里 italic 的值无效，用了默认值"), std::string::npos)
+      << actions.folderLine;
+  const std::string bold = "AR PL KaitiM GB/24/700/antialiased";
+  EXPECT_NE(std::find(actions.calls.begin(), actions.calls.end(), "font -1 " + bold), actions.calls.end());
+
+  // A face no longer installed and a font file gone: kept and named, not replaced.
+  FaceCheck gone;
+  gone.verdict = FaceVerdict::kNotInstalled;
+  actions.checkAnswer = gone;
+  WindowState fresh;
+  state = fresh;
+  std::memset(&settings, 0, sizeof settings);
+  state.settingsPath = dir.file("settings.ini");
+  WriteWholeFile(state.settingsPath, "[build]\nface=Gone Sans\n");
+  Send(DialogMessage::InitDialog);
+  EXPECT_EQ(FaceName(), "Gone Sans");
+  EXPECT_EQ(actions.choiceLine, "字体：Gone Sans（未安装，请另选） 常规");
+
+  state = fresh;
+  state.settingsPath = dir.file("settings.ini");
+  WriteWholeFile(state.settingsPath, "[build]\nface=Mine\nfontFile=" + dir.file("gone.ttf") + "\n");
+  Send(DialogMessage::InitDialog);
+  EXPECT_EQ(actions.choiceLine, "字体：Mine 常规，字体文件 " + dir.file("gone.ttf") + " 已无法使用");
+  EXPECT_EQ(SaveRequest(settings, state).fontFile, dir.file("gone.ttf"))
+      << "the save says why it cannot use it";
+}
 
 }  // namespace

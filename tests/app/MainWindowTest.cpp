@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "app/qt/QtTranslations.h"
 #include "fontbuild/CarriedData.h"
 #include "fontbuild/CodeMaps.h"
+#include "dict/HMCStringDict.h"
 #include "fontbuild/FaceCheck.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileLayout.h"
@@ -94,9 +96,15 @@ class MainWindowTest : public ::testing::Test {
       chooserOwners.push_back(owner);
       return chooserAnswer;
     };
-    services.saveFont = [this] { ++saves; };
+    // The build runs on the window's worker thread: it only counts and reports a stop.
+    services.build = [this](const FontBuildRequest& /*request*/) {
+      ++saves;
+      FontBuildReport report;
+      report.failures.push_back({FailureKind::kStopped});
+      return report;
+    };
     services.quit = [this](int exitCode) { quits.push_back(exitCode); };
-    window = std::make_unique<MainWindow>(settings, std::move(services));
+    window = std::make_unique<MainWindow>(settings, state, std::move(services));
   }
 
   void ShowAndActivate() {
@@ -109,9 +117,10 @@ class MainWindowTest : public ::testing::Test {
   QLabel* Line(int id) const { return window->PreviewLine(id); }
 
   BuildSettingsData settings{};
+  WindowState state;
   std::optional<QFont> chooserAnswer;
   std::vector<QWidget*> chooserOwners;
-  int saves = 0;
+  std::atomic<int> saves{0};
   std::vector<int> quits;
   std::unique_ptr<MainWindow> window;
 };
@@ -142,9 +151,31 @@ TEST_F(MainWindowTest, FixedSizeWindowAtItsPlaceWithTheTemplatesControls) {
   for (QObject* child : window->children()) {
     if (auto* widget = qobject_cast<QWidget*>(child)) stacking.push_back(widget);
   }
-  EXPECT_EQ(stacking,
+  ASSERT_GE(stacking.size(), 5u);
+  EXPECT_EQ(std::vector<QWidget*>(stacking.begin(), stacking.begin() + 5),
             (std::vector<QWidget*>{Line(kPreviewLine2), Line(kPreviewLine3), window->Button(kSaveFontButton),
                                    Line(kPreviewLine1), window->Button(kChooseFontButton)}));
+  // The panel's controls lie in the free places, clear of the template's and of each other.
+  std::vector<QRect> taken;
+  for (const ControlTemplate& control : kControls) {
+    const PixelRect pixels = ToPixels(control.rect);
+    taken.emplace_back(pixels.x, pixels.y, pixels.width, pixels.height);
+  }
+  for (const PanelControl& control : kPanelControls) {
+    const QRect place(control.rect.x, control.rect.y, control.rect.width, control.rect.height);
+    EXPECT_TRUE(QRect(0, 0, 1023, 764).contains(place)) << control.id;
+    for (const QRect& other : taken) EXPECT_FALSE(place.intersects(other)) << control.id;
+    taken.push_back(place);
+  }
+  EXPECT_EQ(window->Button(kFontFileButton)->text(), QString::fromUtf8("字体文件…"));
+  EXPECT_EQ(window->Button(kGameFolderButton)->text(), QString::fromUtf8("游戏文件夹…"));
+  EXPECT_EQ(window->Button(kRestoreButton)->text(), QString::fromUtf8("还原原版"));
+  EXPECT_EQ(window->Button(kAdjustButton)->text(), QString::fromUtf8("调整…"));
+  EXPECT_EQ(window->Button(kCancelSaveButton)->text(), QString::fromUtf8("取消"));
+  EXPECT_FALSE(window->Button(kRestoreButton)->isEnabled()) << "no game folder, no original";
+  EXPECT_FALSE(window->Button(kCancelSaveButton)->isEnabled()) << "nothing to cancel";
+  EXPECT_TRUE(Line(kChoiceLine)->text().startsWith(QString::fromUtf8("字体：未选择")))
+      << Line(kChoiceLine)->text().toStdString();
 
   std::vector<QWidget*> tabOrder;
   QWidget* next = window->Button(kChooseFontButton);
@@ -300,8 +331,13 @@ TEST_F(MainWindowTest, KeysHaveNoDialogMeaningAndCloseQuitsWithZero) {
   EXPECT_TRUE(chooserOwners.empty()) << "Enter pressed no button";
   EXPECT_TRUE(quits.empty()) << "Esc closed nothing";
 
+  std::strcpy(settings.FaceName, "IPAGothic");
   QTest::mouseClick(window->Button(kSaveFontButton), Qt::LeftButton);
-  EXPECT_EQ(saves, 1);
+  EXPECT_FALSE(window->Button(kSaveFontButton)->isEnabled()) << "one save at a time";
+  for (int i = 0; i < 15; ++i) QTest::mouseClick(window->Button(kSaveFontButton), Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !window->Saving(); }, 10000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->Button(kSaveFontButton)->isEnabled(); }, 10000));
+  EXPECT_EQ(saves, 1) << "clicks during the save are dropped, not queued";
   EXPECT_TRUE(quits.empty());
 
   window->close();
@@ -395,7 +431,8 @@ TEST_F(MainWindowTest, ChooserOpensOnTheChoiceAndDrawsItsSampleAsTheBuild) {
   BuildSettings = kept;
 }
 
-TEST_F(MainWindowTest, MessageBoxesHaveNoOwnerAndLeaveTheWindowEnabled) {
+// Every box belongs to the window and blocks it: nothing can be pressed behind a notice.
+TEST_F(MainWindowTest, MessageBoxesAreModalToTheWindow) {
   ShowAndActivate();
   struct Case {
     const char* caption;
@@ -404,29 +441,36 @@ TEST_F(MainWindowTest, MessageBoxesHaveNoOwnerAndLeaveTheWindowEnabled) {
     QString title;
     QString body;
     QMessageBox::Icon icon;
+    QMessageBox::StandardButton press;
+    int result;
   };
   const std::vector<Case> cases = {
       {"\xCC\xE1\xCA\xBE", "\xC7\xEB\xCF\xC8\xD1\xA1\xD4\xF1\xD7\xD6\xCC\xE5\xA3\xA1", MB_OK,
-       QString::fromUtf8("提示"), QString::fromUtf8("请先选择字体！"), QMessageBox::NoIcon},
+       QString::fromUtf8("提示"), QString::fromUtf8("请先选择字体！"), QMessageBox::NoIcon, QMessageBox::Ok,
+       IDOK},
       {"\xB9\xA7\xCF\xB2",
-       "\xB8\xF6\xD0\xD4\xD7\xD6\xCC\xE5\xD6\xC6\xD7\xF7\xB3\xC9\xB9\xA6\xA3\xA1\r\n\xD0\xC2", MB_OK,
-       QString::fromUtf8("恭喜"), QString::fromUtf8("个性字体制作成功！\n新"), QMessageBox::NoIcon},
+       "\xB8\xF6\xD0\xD4\xD7\xD6\xCC\xE5\xD6\xC6\xD7\xF7\xB3\xC9\xB9\xA6\xA3\xA1\r\n\xD0\xC2",
+       MB_YESNO | MB_ICONINFORMATION, QString::fromUtf8("恭喜"), QString::fromUtf8("个性字体制作成功！\n新"),
+       QMessageBox::Information, QMessageBox::Yes, IDYES},
+      {"Sure?", "restore", MB_YESNO | MB_ICONQUESTION, QStringLiteral("Sure?"), QStringLiteral("restore"),
+       QMessageBox::Question, QMessageBox::No, IDNO},
       {"Failed", "disk full", MB_OK | MB_ICONERROR, QStringLiteral("Failed"), QStringLiteral("disk full"),
-       QMessageBox::Critical},
+       QMessageBox::Critical, QMessageBox::Ok, IDOK},
   };
   for (const Case& c : cases) {
     bool inspected = false;
     WhenShown<QMessageBox>([&](QMessageBox* box) {
       inspected = true;
-      EXPECT_EQ(box->parentWidget(), nullptr);
+      EXPECT_EQ(box->parentWidget(), window.get());
+      EXPECT_NE(box->windowModality(), Qt::NonModal);
       EXPECT_EQ(box->windowTitle(), c.title);
       EXPECT_EQ(box->text(), c.body);
       EXPECT_EQ(box->icon(), c.icon);
-      EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the window is not blocked";
-      EXPECT_TRUE(window->isEnabled());
-      box->button(QMessageBox::Ok)->click();
+      EXPECT_EQ(QApplication::activeModalWidget(), box) << "the window is blocked behind it";
+      ASSERT_NE(box->button(c.press), nullptr);
+      box->button(c.press)->click();
     });
-    EXPECT_EQ(ShowQtMessageBox(c.text, c.caption, c.type), IDOK);
+    EXPECT_EQ(ShowQtMessageBox(c.text, c.caption, c.type), c.result);
     EXPECT_TRUE(inspected) << c.title.toStdString();
   }
 }

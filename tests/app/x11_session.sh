@@ -19,6 +19,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# The window program remembers its choices under the user's configuration folder: here, the test's own.
+export XDG_CONFIG_HOME="$work/config"
 fail() {
   echo "FAIL: $*"
   if [ -n "$program_pid" ] && ! kill -0 "$program_pid" 2>/dev/null; then

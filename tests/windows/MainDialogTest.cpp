@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TempDir.h"
@@ -47,6 +48,8 @@ bool QuitPosted(int* exitCode) {
 class MainDialog : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The window remembers its choices under %APPDATA%: each test starts from none.
+    _wputenv_s(L"APPDATA", std::filesystem::path(settingsHome_.path()).wstring().c_str());
     previousSink_ = SetMessageBoxSink(&Recorder);
     g_shown.clear();
     dialog_ =
@@ -60,6 +63,7 @@ class MainDialog : public ::testing::Test {
     SetMessageBoxSink(previousSink_);
   }
 
+  TempDir settingsHome_;
   HWND dialog_ = nullptr;
   MessageBoxSink previousSink_ = nullptr;
 };
@@ -127,6 +131,30 @@ TEST_F(MainDialog, LayoutIsTheTemplatesPixels) {
     EXPECT_EQ(rect.right, expected.rect.right);
     EXPECT_EQ(rect.bottom, expected.rect.bottom);
   }
+  // The panel's controls at their own pixels, with their Chinese texts.
+  const std::pair<int, const wchar_t*> buttons[] = {
+      {main_dialog::kFontFileButton, L"字体文件…"}, {main_dialog::kGameFolderButton, L"游戏文件夹…"},
+      {main_dialog::kRestoreButton, L"还原原版"},   {main_dialog::kAdjustButton, L"调整…"},
+      {main_dialog::kCancelSaveButton, L"取消"},
+  };
+  for (const main_dialog::PanelControl& expected : main_dialog::kPanelControls) {
+    SCOPED_TRACE(expected.id);
+    HWND control = GetDlgItem(dialog_, expected.id);
+    ASSERT_NE(control, nullptr);
+    RECT rect{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, dialog_, reinterpret_cast<POINT*>(&rect), 2);
+    EXPECT_EQ(rect.left, expected.rect.x);
+    EXPECT_EQ(rect.top, expected.rect.y);
+    EXPECT_EQ(rect.right - rect.left, expected.rect.width);
+    EXPECT_EQ(rect.bottom - rect.top, expected.rect.height);
+  }
+  for (const auto& [id, text] : buttons) {
+    wchar_t shown[32] = {};
+    GetDlgItemTextW(dialog_, id, shown, 32);
+    EXPECT_EQ(std::wstring(shown), text) << id;
+  }
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog_, main_dialog::kCancelSaveButton))) << "nothing to cancel";
 }
 
 // At (200, 10) where the screen's work area has room for the whole frame; otherwise moved inside it.
@@ -392,9 +420,19 @@ TEST_F(MainDialog, ChooseInTheSystemChooserThenSave) {
 
   g_shown.clear();
   EXPECT_EQ(MainDialogProc(dialog_, WM_COMMAND, MAKEWPARAM(1002, BN_CLICKED), 0), 0);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog_, 1002))) << "the save runs; a second click is dropped";
+  EXPECT_EQ(MainDialogProc(dialog_, WM_COMMAND, MAKEWPARAM(1002, BN_CLICKED), 0), 0);
+  // The build runs on a thread of its own and reports back through the dialog's messages.
+  for (int waited = 0; g_shown.empty() && waited < 300000; waited += 20) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    Sleep(20);
+  }
   ASSERT_EQ(g_shown.size(), 1u);
   EXPECT_EQ(g_shown[0].caption, messages::kCongratulationsCaption);
-  EXPECT_EQ(g_shown[0].text, messages::kBuildSucceeded);
+  EXPECT_EQ(g_shown[0].text.rfind(messages::kBuildSucceeded, 0), 0u) << "the old words first";
+  EXPECT_NE(g_shown[0].text.find(dir.file("F_FONTJ.vlm")), std::string::npos) << "then the file's full path";
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog_, 1002)));
   EXPECT_EQ(std::filesystem::file_size(dir.file("F_FONTJ.vlm")), 20113468u);
   EXPECT_FALSE(std::filesystem::exists(dir.file("DATA1")));
   EXPECT_FALSE(std::filesystem::exists(dir.file("DATA2")));

@@ -1,25 +1,33 @@
 #include "app/qt/MainWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
 #include <QFontDatabase>
-#include <QMimeData>
+#include <QInputDialog>
 #include <QLabel>
+#include <QMimeData>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QUrl>
 #include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <utility>
 
 #include "app/MainDialogTemplate.h"
-#include "fontbuild/FontBuild.h"
-#include "fontbuild/PreviewLine.h"
+#include "app/qt/AdjustmentDialog.h"
 #include "app/qt/Artwork.h"
 #include "app/qt/FaceChooser.h"
+#include "app/qt/QtMessageBox.h"
+#include "fontbuild/FontBuild.h"
+#include "fontbuild/PreviewLine.h"
 #include "util/Gbk.h"
 
 namespace {
@@ -83,6 +91,40 @@ std::optional<QFont> ChooseFontWithDialog(QWidget* owner) {
   return font;
 }
 
+std::optional<std::string> ChooseFontFileWithDialog(QWidget* owner) {
+  const QString path = QFileDialog::getOpenFileName(
+      owner, QString::fromUtf8("选择字体文件"), QString(),
+      QString::fromUtf8("字体文件 (*.ttf *.otf *.ttc *.otc *.TTF *.OTF *.TTC *.OTC);;所有文件 (*)"));
+  if (path.isEmpty()) return std::nullopt;
+  return QFile::encodeName(path).toStdString();
+}
+
+std::optional<int> ChooseCollectionFaceWithDialog(QWidget* owner, const std::vector<std::string>& faceNames) {
+  QStringList items;
+  for (size_t i = 0; i < faceNames.size(); ++i) {
+    items << QString::fromUtf8("%1. %2").arg(i).arg(QString::fromStdString(faceNames[i]));
+  }
+  bool chosen = false;
+  const QString item = QInputDialog::getItem(
+      owner, QString::fromUtf8("选择字体"),
+      QString::fromUtf8("这个文件里有 %1 个字体，用哪一个？").arg(items.size()), items, 0, false, &chosen);
+  if (!chosen) return std::nullopt;
+  const int index = static_cast<int>(items.indexOf(item));
+  return index >= 0 ? std::optional<int>(index) : std::nullopt;
+}
+
+std::optional<std::string> ChooseGameFolderWithDialog(QWidget* owner, const std::string& current) {
+  const QString folder = QFileDialog::getExistingDirectory(
+      owner, QString::fromUtf8("选择游戏文件夹（F_FONTJ.vlm 所在的文件夹）"),
+      QFile::decodeName(QByteArray::fromStdString(current)));
+  if (folder.isEmpty()) return std::nullopt;
+  return QFile::encodeName(folder).toStdString();
+}
+
+void OpenFolderInFileManager(const std::string& path) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))));
+}
+
 QString FaceNameOf(const QFont& font) {
   static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\]]*\\]$"));
   return font.family().remove(foundry);
@@ -100,11 +142,12 @@ QFont ToQFont(const PreviewFont& preview) {
   return font;
 }
 
-MainWindow::MainWindow(BuildSettingsData& settings, MainWindowServices services)
+MainWindow::MainWindow(BuildSettingsData& settings, WindowState& state, MainWindowServices services)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint),
       settings_(settings),
+      state_(state),
       services_(std::move(services)),
       background_(BackgroundPicture()) {
   if (background_.isNull())
@@ -115,7 +158,11 @@ MainWindow::MainWindow(BuildSettingsData& settings, MainWindowServices services)
   setFixedSize(client.size());
   setAttribute(Qt::WA_OpaquePaintEvent);  // the paint covers the client area; nothing to erase first
   setAcceptDrops(true);
+  if (!services_.build) services_.build = BuildFont;
+  if (!services_.adjust) services_.adjust = AdjustWithDialog;
+  SetMessageBoxOwner(this);
   CreateControls();
+  CreatePanel();
   Route(DialogMessage::InitDialog);
   Button(kChooseFontButton)->setFocus();  // the first tab stop
 }
@@ -156,6 +203,51 @@ void MainWindow::CreateControls() {
   }
 }
 
+MainWindow::~MainWindow() {
+  if (worker_.joinable()) {
+    stop_ = true;
+    worker_.join();
+  }
+  SetMessageBoxOwner(nullptr);
+}
+
+void MainWindow::CreatePanel() {
+  for (const PanelControl& control : kPanelControls) {
+    QWidget* widget = nullptr;
+    const QRect rect(control.rect.x, control.rect.y, control.rect.width, control.rect.height);
+    if (control.kind == PanelKind::PushButton) {
+      auto* button = new QPushButton(FromGbk(control.text), this);
+      button->setAutoDefault(false);
+      const int id = control.id;
+      connect(button, &QPushButton::clicked, this,
+              [this, id] { Route(DialogMessage::Command, uintptr_t(id)); });
+      widget = button;
+    } else if (control.kind == PanelKind::Label) {
+      auto* label = new QLabel(FromGbk(control.text), this);
+      label->setTextFormat(Qt::PlainText);
+      label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      label->setAutoFillBackground(false);
+      label->setWordWrap(false);
+      widget = label;
+    } else {
+      auto* bar = new QProgressBar(this);
+      bar->setRange(0, 100);
+      bar->setValue(0);
+      bar->setTextVisible(true);
+      widget = bar;
+    }
+    widget->setFocusPolicy(Qt::NoFocus);  // the window keeps no tab order of its own beyond the template's
+    widget->setGeometry(rect);
+    controls_[control.id] = widget;
+    if (control.kind == PanelKind::Label) Route(DialogMessage::ColourStatic, 0, control.id);
+  }
+}
+
+QProgressBar* MainWindow::Progress() const {
+  const auto found = controls_.find(kSaveProgress);
+  return found != controls_.end() ? qobject_cast<QProgressBar*>(found->second) : nullptr;
+}
+
 QLabel* MainWindow::PreviewLine(int controlId) const {
   const auto found = controls_.find(controlId);
   return found != controls_.end() ? qobject_cast<QLabel*>(found->second) : nullptr;
@@ -167,7 +259,7 @@ QPushButton* MainWindow::Button(int controlId) const {
 }
 
 intptr_t MainWindow::Route(DialogMessage message, uintptr_t wParam, intptr_t lParam) {
-  return RouteDialogMessage(message, wParam, lParam, settings_, *this);
+  return RouteDialogMessage(message, wParam, lParam, settings_, state_, *this);
 }
 
 void MainWindow::paintEvent(QPaintEvent* /*event*/) {
@@ -204,11 +296,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
   const std::string path = DraggedFile(event->mimeData());
   if (path.empty()) return;
   event->acceptProposedAction();
-  RouteDroppedFile(path, settings_, *this);
-}
-
-void MainWindow::AddPreviewFontFile(const std::string& path) {
-  QFontDatabase::addApplicationFont(QFile::decodeName(QByteArray::fromStdString(path)));
+  RouteDroppedFile(path, settings_, state_, *this);
 }
 
 void MainWindow::MoveWindowTo(int x, int y) {
@@ -216,7 +304,10 @@ void MainWindow::MoveWindowTo(int x, int y) {
 }
 
 void MainWindow::SetControlText(int controlId, const char* text) {
-  if (QLabel* label = PreviewLine(controlId)) label->setText(FromGbk(text));
+  if (QLabel* label = PreviewLine(controlId)) {
+    label->setText(FromGbk(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    label->setToolTip(label->text());  // a long path may not fit the line
+  }
 }
 
 void MainWindow::SetControlFont(int controlId, const PreviewFont& font) {
@@ -276,8 +367,70 @@ std::optional<FontChoice> MainWindow::ChooseFont() {
   return choice;
 }
 
-void MainWindow::SaveFont() {
-  if (services_.saveFont) services_.saveFont();
+std::optional<std::string> MainWindow::ChooseFontFile() {
+  return services_.chooseFontFile ? services_.chooseFontFile(this) : std::nullopt;
+}
+
+std::optional<int> MainWindow::ChooseCollectionFace(const std::vector<std::string>& faceNames) {
+  return services_.chooseCollectionFace ? services_.chooseCollectionFace(this, faceNames) : std::nullopt;
+}
+
+std::optional<std::string> MainWindow::ChooseGameFolder() {
+  return services_.chooseGameFolder ? services_.chooseGameFolder(this, state_.gameFolder) : std::nullopt;
+}
+
+std::optional<Adjustments> MainWindow::Adjust(const Adjustments& current, const std::string& beforeFile,
+                                              const BuildSettingsData& settings) {
+  return services_.adjust(this, current, beforeFile, settings);
+}
+
+void MainWindow::StartSave(const FontBuildRequest& request) {
+  stop_ = false;
+  shownPercent_ = -1;
+  if (QProgressBar* bar = Progress()) bar->setValue(0);
+  FontBuildRequest job = request;
+  job.output.text = [](const char*) {};  // the window shows progress its own way
+  // The build's thread hands each new percent to the window's thread; slots in between are not queued.
+  job.output.progress = [this](const PassProgress& progress) {
+    const uint64_t done = uint64_t(progress.kind - 1) * progress.slotCount + progress.slot;
+    const int percent =
+        progress.slotCount == 0 ? 0 : static_cast<int>(done * 100 / (3ull * progress.slotCount));
+    if (shownPercent_.exchange(percent) == percent) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this, percent] {
+          if (QProgressBar* bar = Progress()) bar->setValue(percent);
+        },
+        Qt::QueuedConnection);
+  };
+  job.output.stopRequested = [this] { return stop_.load(); };
+  // Busy but not blocked: 取消 and the window itself still answer.
+  QApplication::setOverrideCursor(Qt::BusyCursor);
+  worker_ = std::thread([this, job = std::move(job)] {
+    FontBuildReport report = services_.build(job);
+    QMetaObject::invokeMethod(
+        this, [this, report = std::move(report)] { FinishSave(report); }, Qt::QueuedConnection);
+  });
+}
+
+void MainWindow::FinishSave(const FontBuildReport& report) {
+  if (worker_.joinable()) worker_.join();
+  QApplication::restoreOverrideCursor();
+  if (QProgressBar* bar = Progress()) bar->setValue(report.succeeded ? 100 : 0);
+  RouteSaveFinished(report, settings_, state_, *this);
+}
+
+void MainWindow::StopSave() {
+  stop_ = true;
+}
+
+void MainWindow::SetControlEnabled(int controlId, bool enabled) {
+  const auto found = controls_.find(controlId);
+  if (found != controls_.end()) found->second->setEnabled(enabled);
+}
+
+void MainWindow::OpenFolder(const std::string& path) {
+  if (services_.openFolder) services_.openFolder(path);
 }
 
 void MainWindow::Quit(int exitCode) {

@@ -7,25 +7,48 @@
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <optional>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "app/MainDialogRouting.h"
+#include "fontbuild/FontBuild.h"
 #include "fontbuild/PreviewLine.h"
 
 class QLabel;
+class QProgressBar;
 class QPushButton;
 struct BuildSettingsData;
+struct FontBuildReport;
 
 // The chooser of faces for the build (FaceChooser.h), owned by `owner`, opened on the current choice of
 // BuildSettings. Nothing when cancelled.
 std::optional<QFont> ChooseFontWithDialog(QWidget* owner);
 
+// The platform's dialogs for the panel's commands; nothing when cancelled.
+std::optional<std::string> ChooseFontFileWithDialog(QWidget* owner);
+std::optional<int> ChooseCollectionFaceWithDialog(QWidget* owner, const std::vector<std::string>& faceNames);
+std::optional<std::string> ChooseGameFolderWithDialog(QWidget* owner, const std::string& current);
+void OpenFolderInFileManager(const std::string& path);
+
 // Where the window's outside work goes; tests put recorders here.
 struct MainWindowServices {
   std::function<std::optional<QFont>(QWidget* owner)> chooseFont = ChooseFontWithDialog;
-  std::function<void()> saveFont;
+  std::function<std::optional<std::string>(QWidget* owner)> chooseFontFile = ChooseFontFileWithDialog;
+  std::function<std::optional<int>(QWidget* owner, const std::vector<std::string>&)> chooseCollectionFace =
+      ChooseCollectionFaceWithDialog;
+  std::function<std::optional<std::string>(QWidget* owner, const std::string& current)> chooseGameFolder =
+      ChooseGameFolderWithDialog;
+  std::function<std::optional<Adjustments>(QWidget* owner, const Adjustments&, const std::string& beforeFile,
+                                           const BuildSettingsData&)>
+      adjust;
+  // The build itself, run on a thread of its own; by default BuildFont.
+  std::function<FontBuildReport(const FontBuildRequest&)> build;
+  std::function<void(const std::string& folder)> openFolder = OpenFolderInFileManager;
   std::function<void(int exitCode)> quit;
 };
 
@@ -37,10 +60,13 @@ QFont ToQFont(const PreviewFont& font);
 
 class MainWindow : public QWidget, private MainDialogActions {
  public:
-  MainWindow(BuildSettingsData& settings, MainWindowServices services);
+  MainWindow(BuildSettingsData& settings, WindowState& state, MainWindowServices services);
+  ~MainWindow() override;  // a running save is stopped and waited for
 
-  QLabel* PreviewLine(int controlId) const;
+  QLabel* PreviewLine(int controlId) const;  // also the panel's lines
   QPushButton* Button(int controlId) const;
+  QProgressBar* Progress() const;
+  bool Saving() const { return worker_.joinable(); }
   // The glyph image a preview line shows; null for any other control.
   const PreviewLineImage* PreviewGlyphs(int controlId) const;
 
@@ -65,12 +91,26 @@ class MainWindow : public QWidget, private MainDialogActions {
   void InvalidateAll() override;
   void UpdateNow() override;
   std::optional<FontChoice> ChooseFont() override;
-  void SaveFont() override;
   void Quit(int exitCode) override;
-  void AddPreviewFontFile(const std::string& path) override;
+  std::optional<std::string> ChooseFontFile() override;
+  std::optional<int> ChooseCollectionFace(const std::vector<std::string>& faceNames) override;
+  std::optional<std::string> ChooseGameFolder() override;
+  std::optional<Adjustments> Adjust(const Adjustments& current, const std::string& beforeFile,
+                                    const BuildSettingsData& settings) override;
+  void StartSave(const FontBuildRequest& request) override;
+  void StopSave() override;
+  void SetControlEnabled(int controlId, bool enabled) override;
+  void OpenFolder(const std::string& path) override;
+
+  void CreatePanel();
+  void FinishSave(const FontBuildReport& report);
 
   BuildSettingsData& settings_;
+  WindowState& state_;
   MainWindowServices services_;
   QPixmap background_;
   std::map<int, QWidget*> controls_;
+  std::thread worker_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> shownPercent_{-1};
 };

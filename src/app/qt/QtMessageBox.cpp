@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QPointer>
 #include <QString>
 
 #include "util/Gbk.h"
@@ -22,18 +23,28 @@ QMessageBox::Icon IconFor(UINT type) {
       return QMessageBox::Warning;
     case MB_ICONINFORMATION:
       return QMessageBox::Information;
+    case MB_ICONQUESTION:
+      return QMessageBox::Question;
     default:
       return QMessageBox::NoIcon;
   }
 }
 
+QPointer<QWidget> g_owner;
+
 }  // namespace
 
+void SetMessageBoxOwner(QWidget* owner) {
+  g_owner = owner;
+}
+
 int ShowQtMessageBox(const char* text, const char* caption, UINT type) {
-  QMessageBox box(IconFor(type), FromGbk(caption), FromGbk(text), QMessageBox::Ok, nullptr);
+  const bool yesNo = (type & 0x0F) == MB_YESNO;
+  QMessageBox box(IconFor(type), FromGbk(caption), FromGbk(text),
+                  yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, g_owner.data());
   box.setTextFormat(Qt::PlainText);
-  // Not modal: without an owner the box blocks its caller only, as the build job expects.
-  box.setWindowModality(Qt::NonModal);
+  // Modal: a player cannot press save behind a notice about the last choice.
+  box.setWindowModality(g_owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
   QEventLoop loop;
   QObject::connect(&box, &QMessageBox::finished, &loop, &QEventLoop::quit);
   // A box during a build shows the usual arrow; the busy cursor comes back when it closes.
@@ -42,5 +53,6 @@ int ShowQtMessageBox(const char* text, const char* caption, UINT type) {
   box.show();
   loop.exec();
   if (busy) QApplication::restoreOverrideCursor();
-  return IDOK;
+  if (!yesNo) return IDOK;
+  return box.clickedButton() == box.button(QMessageBox::Yes) ? IDYES : IDNO;
 }

@@ -1,8 +1,13 @@
-// MessageBoxA in the window program: a Qt message box without an owner window, so that the main
-// window stays enabled while it is shown. Caption and text arrive as GBK.
+// MessageBoxA in the window program: a Qt message box, modal to the main window, so that nothing can be
+// pressed behind a notice. Caption and text arrive as GBK.
 #pragma once
 
 #include "platform/Win32.h"
 
-// Shows the box and returns when the user has closed it; IDOK.
+class QWidget;
+
+// The window the boxes belong to; null: none (a box then blocks the whole program).
+void SetMessageBoxOwner(QWidget* owner);
+
+// Shows the box and returns when the user has closed it: IDYES or IDNO for MB_YESNO, else IDOK.
 int ShowQtMessageBox(const char* text, const char* caption, UINT type);

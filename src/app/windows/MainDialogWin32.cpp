@@ -1,23 +1,53 @@
 #include "app/windows/MainDialogWin32.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
 #include <shellapi.h>
+#include <shlobj.h>
 // The routing's own ChooseFont, not the common dialog's name for ChooseFontA/W.
 #undef ChooseFont
 
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "app/MainDialogRouting.h"
 #include "app/MainDialogTemplate.h"
+#include "app/WindowSettings.h"
+#include "app/WindowState.h"
 #include "app/windows/DialogLayout.h"
 #include "app/windows/PreviewCanvas.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/PreviewLine.h"
 #include "platform/windows/WideText.h"
+#include "util/Gbk.h"
 
 namespace {
+
+// Posted by the save's thread: a new percent (wParam), and the end of the build.
+constexpr UINT kSaveProgressMessage = WM_APP + 1;
+constexpr UINT kSaveDoneMessage = WM_APP + 2;
+
+WindowState g_state;
+
+// A path from a UTF-16 dialog as the core takes it (the ANSI code page); nothing, with a box saying why,
+// when a character of it has no place there.
+std::optional<std::string> AnsiPath(HWND owner, const wchar_t* wide) {
+  BOOL lost = FALSE;
+  const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, nullptr, 0, nullptr, &lost);
+  std::string path(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+  if (size > 0)
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, path.data(), size, nullptr, &lost);
+  if (size <= 1 || lost) {
+    MessageBoxW(owner, L"这个路径里有系统的代码页写不出的字符，本工具无法使用它。请换一个文件夹或文件名。",
+                L"提示", MB_OK | MB_ICONWARNING);
+    return std::nullopt;
+  }
+  path.resize(static_cast<size_t>(size) - 1);
+  return path;
+}
 
 // Carries out what the routing decides, with the real window operations. Texts and face names are
 // GBK in the core; they reach the window as UTF-16, so that they read right whatever the system's
@@ -32,6 +62,14 @@ class Win32DialogActions : public MainDialogActions {
   // of its text, drawn as the build draws them (PreviewCanvas).
   void SetControlText(int controlId, const char* text) override {
     SetDlgItemTextW(dialog_, controlId, WideFromGbk(text).c_str());
+    if (controlId == main_dialog::kChoiceLine || controlId == main_dialog::kFolderLine) {
+      // A transparent static draws over its old text: the picture beneath comes back first.
+      RECT area;
+      HWND line = GetDlgItem(dialog_, controlId);
+      GetWindowRect(line, &area);
+      MapWindowPoints(nullptr, dialog_, reinterpret_cast<POINT*>(&area), 2);
+      RedrawWindow(dialog_, &area, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    }
     if (!main_dialog::IsPreviewLine(controlId)) return;
     lineTexts_[controlId] = text;
     if (const auto font = lineFonts_.find(controlId); font != lineFonts_.end()) DrawLine(controlId, font->second);
@@ -104,13 +142,100 @@ class Win32DialogActions : public MainDialogActions {
     chosenFace_ = choice.faceName;
     return choice;
   }
-  // The build runs on this thread: a busy cursor until it ends (a result box shows its own arrow).
-  void SaveFont() override {
-    HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    BuildPersonalFont();
-    SetCursor(previous);
+  void Quit(int exitCode) override {
+    StopAndWait();
+    PostQuitMessage(exitCode);
   }
-  void Quit(int exitCode) override { PostQuitMessage(exitCode); }
+
+  // ---- The panel ----
+  std::optional<std::string> ChooseFontFile() override {
+    wchar_t file[MAX_PATH] = {};
+    OPENFILENAMEW request;
+    std::memset(&request, 0, sizeof request);
+    request.lStructSize = sizeof request;
+    request.hwndOwner = dialog_;
+    request.lpstrFilter = L"字体文件 (*.ttf; *.otf; *.ttc; *.otc)\0*.ttf;*.otf;*.ttc;*.otc\0所有文件\0*.*\0";
+    request.lpstrFile = file;
+    request.nMaxFile = MAX_PATH;
+    request.lpstrTitle = L"选择字体文件";
+    request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (!GetOpenFileNameW(&request)) return std::nullopt;
+    return AnsiPath(dialog_, file);
+  }
+  // One question a face, in the file's order, until the player takes one or cancels.
+  std::optional<int> ChooseCollectionFace(const std::vector<std::string>& faceNames) override {
+    for (size_t i = 0; i < faceNames.size(); ++i) {
+      const std::wstring question = L"这个文件里有 " + std::to_wstring(faceNames.size()) +
+                                    L" 个字体。\r\n用第 " + std::to_wstring(i) + L" 个：" +
+                                    WideFromGbk(Utf8ToGbk(faceNames[i])) +
+                                    L" 吗？\r\n（“否”看下一个，“取消”不用这个文件。）";
+      const int answer =
+          MessageBoxW(dialog_, question.c_str(), L"选择字体", MB_YESNOCANCEL | MB_ICONQUESTION);
+      if (answer == IDYES) return static_cast<int>(i);
+      if (answer == IDCANCEL) return std::nullopt;
+    }
+    return std::nullopt;
+  }
+  std::optional<std::string> ChooseGameFolder() override {
+    BROWSEINFOW request;
+    std::memset(&request, 0, sizeof request);
+    request.hwndOwner = dialog_;
+    request.lpszTitle = L"选择游戏文件夹（F_FONTJ.vlm 所在的文件夹）";
+    request.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+    PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&request);
+    if (chosen == nullptr) return std::nullopt;
+    wchar_t folder[MAX_PATH] = {};
+    const BOOL named = SHGetPathFromIDListW(chosen, folder);
+    CoTaskMemFree(chosen);
+    if (!named) return std::nullopt;
+    return AnsiPath(dialog_, folder);
+  }
+  std::optional<Adjustments> Adjust(const Adjustments& /*current*/, const std::string& /*beforeFile*/,
+                                    const BuildSettingsData& /*settings*/) override {
+    MessageBoxW(dialog_,
+                L"Windows 版还没有调整窗口。大小、位置、补字字体和示例文字可以写在设置文件 "
+                L"%APPDATA%\\velmora-fonttool\\settings.ini 里（size=20=22、shift=20=1 等），保存时照样生效；"
+                L"也可以用 velmora-fontbuild 的 --size、--shift。",
+                L"提示", MB_OK | MB_ICONINFORMATION);
+    return std::nullopt;
+  }
+  void StartSave(const FontBuildRequest& request) override {
+    stop_ = false;
+    shownPercent_ = -1;
+    SendDlgItemMessageW(dialog_, main_dialog::kSaveProgress, PBM_SETPOS, 0, 0);
+    FontBuildRequest job = request;
+    job.output.text = [](const char*) {};
+    const HWND dialog = dialog_;
+    job.output.progress = [this, dialog](const PassProgress& progress) {
+      const uint64_t done = uint64_t(progress.kind - 1) * progress.slotCount + progress.slot;
+      const int percent =
+          progress.slotCount == 0 ? 0 : static_cast<int>(done * 100 / (3ull * progress.slotCount));
+      if (shownPercent_.exchange(percent) != percent) PostMessageW(dialog, kSaveProgressMessage, percent, 0);
+    };
+    job.output.stopRequested = [this] { return stop_.load(); };
+    worker_ = std::thread([this, dialog, job = std::move(job)] {
+      report_ = BuildFont(job);
+      PostMessageW(dialog, kSaveDoneMessage, 0, 0);
+    });
+  }
+  void StopSave() override { stop_ = true; }
+  void SetControlEnabled(int controlId, bool enabled) override {
+    EnableWindow(GetDlgItem(dialog_, controlId), enabled ? TRUE : FALSE);
+  }
+  void OpenFolder(const std::string& path) override {
+    ShellExecuteW(dialog_, L"open", WideFromGbk(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  }
+
+  // The save's thread has ended: its report, for the routing.
+  FontBuildReport FinishSave() {
+    if (worker_.joinable()) worker_.join();
+    SendDlgItemMessageW(dialog_, main_dialog::kSaveProgress, PBM_SETPOS, report_.succeeded ? 100 : 0, 0);
+    return report_;
+  }
+  void StopAndWait() {
+    stop_ = true;
+    if (worker_.joinable()) worker_.join();
+  }
 
  private:
   // The preview font starts from the chooser's record when it shows the chosen face, so that
@@ -166,6 +291,10 @@ class Win32DialogActions : public MainDialogActions {
   HFONT previewFont_ = nullptr;
   HFONT retiredFont_ = nullptr;
   PreviewFont previewFontShape_;
+  std::thread worker_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> shownPercent_{-1};
+  FontBuildReport report_;
 };
 
 Win32DialogActions g_actions;
@@ -179,6 +308,28 @@ int StaticControlId(HWND dialog, HWND control) {
   return GetDlgCtrlID(control);
 }
 
+// The panel's controls at their pixel places, in the buttons' font.
+void CreatePanel(HWND dialog) {
+  INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_PROGRESS_CLASS};
+  InitCommonControlsEx(&classes);
+  const auto font =
+      static_cast<WPARAM>(SendDlgItemMessageW(dialog, main_dialog::kSaveFontButton, WM_GETFONT, 0, 0));
+  const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE));
+  for (const main_dialog::PanelControl& control : main_dialog::kPanelControls) {
+    const wchar_t* windowClass = control.kind == main_dialog::PanelKind::PushButton ? L"BUTTON"
+                                 : control.kind == main_dialog::PanelKind::Label    ? L"STATIC"
+                                                                                    : PROGRESS_CLASSW;
+    DWORD style = WS_CHILD | WS_VISIBLE;
+    if (control.kind == main_dialog::PanelKind::PushButton) style |= BS_PUSHBUTTON;
+    if (control.kind == main_dialog::PanelKind::Label) style |= SS_LEFT | SS_NOPREFIX;
+    HWND window =
+        CreateWindowExW(0, windowClass, WideFromGbk(control.text).c_str(), style, control.rect.x,
+                        control.rect.y, control.rect.width, control.rect.height, dialog,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), instance, nullptr);
+    if (window != nullptr && font != 0) SendMessageW(window, WM_SETFONT, font, FALSE);
+  }
+}
+
 }  // namespace
 
 INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -187,32 +338,44 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
     case WM_INITDIALOG:
       LayOutAtTemplatePixels(dialog);
       DragAcceptFiles(dialog, TRUE);  // the player's font file or game font file, dropped from Explorer
-      return RouteDialogMessage(DialogMessage::InitDialog, wParam, lParam, BuildSettings, g_actions);
+      CreatePanel(dialog);
+      g_state = WindowState{};  // saves go to the window's build directory (SetBuildDirectory)
+      g_state.settingsPath = SettingsFilePath(ProcessSettingsEnvironment());
+      return RouteDialogMessage(DialogMessage::InitDialog, wParam, lParam, BuildSettings, g_state, g_actions);
+    case kSaveProgressMessage:
+      SendDlgItemMessageW(dialog, main_dialog::kSaveProgress, PBM_SETPOS, wParam, 0);
+      return TRUE;
+    case kSaveDoneMessage:
+      RouteSaveFinished(g_actions.FinishSave(), BuildSettings, g_state, g_actions);
+      return TRUE;
     case WM_DROPFILES: {
       HDROP drop = reinterpret_cast<HDROP>(wParam);
       char path[MAX_PATH] = {};
       const UINT length = DragQueryFileA(drop, 0, path, MAX_PATH);
       DragFinish(drop);
-      if (length > 0 && length < MAX_PATH) RouteDroppedFile(std::string(path, length), BuildSettings, g_actions);
+      if (length > 0 && length < MAX_PATH)
+        RouteDroppedFile(std::string(path, length), BuildSettings, g_state, g_actions);
       return 0;
     }
     case WM_PAINT:
-      return RouteDialogMessage(DialogMessage::Paint, wParam, lParam, BuildSettings, g_actions);
+      return RouteDialogMessage(DialogMessage::Paint, wParam, lParam, BuildSettings, g_state, g_actions);
     case WM_ERASEBKGND:
-      return RouteDialogMessage(DialogMessage::EraseBackground, wParam, lParam, BuildSettings, g_actions);
+      return RouteDialogMessage(DialogMessage::EraseBackground, wParam, lParam, BuildSettings, g_state,
+                                g_actions);
     case WM_CTLCOLORSTATIC: {
       g_actions.SetColourContext(reinterpret_cast<HDC>(wParam));
       const int controlId = StaticControlId(dialog, reinterpret_cast<HWND>(lParam));
-      if (RouteDialogMessage(DialogMessage::ColourStatic, wParam, controlId, BuildSettings, g_actions) == 0)
+      if (RouteDialogMessage(DialogMessage::ColourStatic, wParam, controlId, BuildSettings, g_state,
+                             g_actions) == 0)
         return 0;
       return reinterpret_cast<INT_PTR>(GetStockObject(NULL_BRUSH));
     }
     case WM_DRAWITEM:
       return g_actions.DrawStatic(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)) ? TRUE : FALSE;
     case WM_COMMAND:
-      return RouteDialogMessage(DialogMessage::Command, wParam, lParam, BuildSettings, g_actions);
+      return RouteDialogMessage(DialogMessage::Command, wParam, lParam, BuildSettings, g_state, g_actions);
     case WM_DESTROY:
-      return RouteDialogMessage(DialogMessage::Destroy, wParam, lParam, BuildSettings, g_actions);
+      return RouteDialogMessage(DialogMessage::Destroy, wParam, lParam, BuildSettings, g_state, g_actions);
     default:
       return 0;
   }

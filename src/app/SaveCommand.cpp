@@ -1,0 +1,98 @@
+#include "app/SaveCommand.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "fontbuild/GameFolder.h"
+#include "fontbuild/Messages.h"
+#include "platform/Paths.h"
+#include "platform/WorkDirectory.h"
+#include "util/Gbk.h"
+
+namespace {
+
+std::string Bounded(const char* field, size_t capacity) {
+  return std::string(field, strnlen(field, capacity));
+}
+
+std::string Shown(const std::string& path) {
+  return Utf8ToGbk(PathForDisplay(path.c_str()));
+}
+
+}  // namespace
+
+void SetTableOptions(FontBuildRequest& request, const TableAdjustment (&tables)[3]) {
+  std::copy(std::begin(tables), std::end(tables), std::begin(request.tables));
+}
+
+std::string SaveDirectory(const WindowState& state) {
+  if (!state.gameFolder.empty()) return state.gameFolder;
+  if (!state.programDirectory.empty()) return state.programDirectory;
+  std::string directory;
+  WindowBuildDirectory(&directory);
+  return directory;
+}
+
+FontBuildRequest SaveRequest(const BuildSettingsData& settings, const WindowState& state) {
+  FontBuildRequest request;
+  request.faceName = Bounded(settings.FaceName, sizeof settings.FaceName);
+  request.bold = IsBoldWeight(settings.Weight);
+  request.italic = settings.Italic != 0;
+  request.fontFile = Bounded(settings.FontFile, sizeof settings.FontFile);
+  request.faceIndex = settings.FontFileIndex;
+  request.fallbackFace = FaceNameForBuild(state.adjustments.fallback).value_or(std::string());
+  SetTableOptions(request, state.adjustments.tables);
+  if (!state.gameFolder.empty()) {
+    // As --install: the folder's first original is kept and every build starts from it.
+    request.directory = state.gameFolder;
+    request.original = FontBuildRequest::Original::kRequire;
+  } else {
+    request.directory = SaveDirectory(state);
+    request.baseFontFile = Bounded(settings.BaseFontFile, sizeof settings.BaseFontFile);
+    request.original = FontBuildRequest::Original::kKeepIfThere;
+  }
+  return request;
+}
+
+GameFolderState InspectGameFolder(const std::string& folder) {
+  if (folder.empty()) return {};
+  if (KindOfTarget(folder.c_str()) != PathKind::kDirectory) return {GameFolderKind::kGone};
+  if (KindOfPath(OriginalFilePathIn(folder).c_str()) == PathKind::kRegular)
+    return {GameFolderKind::kInstalled};
+  const std::string fontFile = FontFilePathIn(folder);
+  if (KindOfPath(fontFile.c_str()) == PathKind::kMissing) {
+    return {GameFolderKind::kNoGameFont, Utf8ToGbk("这里没有 F_FONTJ.vlm")};
+  }
+  if (const std::optional<BuildFailure> failure = CheckGameFontFile(fontFile)) {
+    return {GameFolderKind::kNoGameFont, DescribeFailureGbk(*failure)};
+  }
+  if (MadeFromCarriedFontFile(fontFile)) {
+    return {GameFolderKind::kNoGameFont,
+            Utf8ToGbk("F_FONTJ.vlm 是本工具做的，不是游戏的原版，原版也没有保留")};
+  }
+  return {GameFolderKind::kOriginal};
+}
+
+std::string SaveResultText(const FontBuildReport& report, const WindowState& state) {
+  const bool intoGame = !state.gameFolder.empty();
+  if (!report.succeeded) {
+    std::string text = messages::kBuildFailed;
+    for (const BuildFailure& failure : report.failures) text += DescribeFailureGbk(failure) + "\r\n";
+    text += messages::kPreviousFontKept;
+    if (intoGame && KindOfPath(OriginalFilePathIn(state.gameFolder).c_str()) == PathKind::kRegular) {
+      text += Utf8ToGbk("\r\n游戏的原版仍保留在 ") + Shown(OriginalFilePathIn(state.gameFolder)) +
+              Utf8ToGbk("。");
+    }
+    return text;
+  }
+  // Beside the program the old words hold; in a game folder its second line would not.
+  std::string text = intoGame ? Utf8ToGbk("个性字体制作成功！\r\n新字体已装入游戏文件夹。")
+                              : std::string(messages::kBuildSucceeded);
+  text += Utf8ToGbk("\r\n\r\n文件：") + Shown(report.fontFilePath);
+  if (intoGame) {
+    text += Utf8ToGbk("\r\n游戏的原版保留为：") + Shown(OriginalFilePathIn(state.gameFolder)) +
+            Utf8ToGbk("\r\n（按“还原原版”可以把它放回。）");
+  }
+  text += Utf8ToGbk("\r\n\r\n要打开这个文件夹吗？");
+  return text;
+}

@@ -1,0 +1,50 @@
+// The adjustment window's preview: a text set in each glyph table's cells, before (the cells of the file
+// the save starts from) and after (drawn by the build's own glyph path with the table's size and shift).
+// A double-byte character takes a whole cell, a single byte half of one. A character the code table has
+// no slot for cannot be shown by the game: its cell stays empty in both.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "app/WindowSettings.h"
+#include "fontbuild/CodeMaps.h"
+#include "fontbuild/PreviewLine.h"
+
+// Which code slot draws a character, as the build maps codes (its variants included).
+class SlotFinder {
+ public:
+  // From the carried maps and the code table of the font file image (at least the code table's bytes).
+  explicit SlotFinder(const std::vector<uint8_t>& fontFile);
+  std::optional<uint32_t> SlotOf(uint32_t gbkCode) const;
+
+ private:
+  std::shared_ptr<const CodeMaps> maps_;
+};
+
+// What the after rows are drawn with.
+struct PreviewFace {
+  std::string faceGbk;
+  bool bold = false;
+  bool italic = false;
+  std::string fallbackGbk;  // empty: the platform's order
+};
+
+// The text's cells in one table of a game font file image.
+PreviewLineImage ReadTableLine(const std::vector<uint8_t>& fontFile, const SlotFinder& slots,
+                               std::string_view textGbk, int table);
+// The same drawn anew, as the build would draw table `table` with that adjustment.
+PreviewLineImage DrawTableLine(const SlotFinder& slots, std::string_view textGbk, int table,
+                               const PreviewFace& face, const TableAdjustment& adjustment);
+
+// The text cut into lines of at most `cells` whole cells (a single byte counting half), never inside a
+// double-byte character.
+std::vector<std::string> WrapGbk(std::string_view textGbk, uint32_t cells);
+
+// The game font file image the before rows come from: the file at path when it is a game font file,
+// else the carried one; empty when neither can be read.
+std::vector<uint8_t> BeforeFontFile(const std::string& path);

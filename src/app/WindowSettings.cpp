@@ -1,0 +1,290 @@
+#include "app/WindowSettings.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "fontbuild/FontBuild.h"
+#include "fontbuild/FontFileLayout.h"
+#ifdef _WIN32
+#include "platform/windows/WideText.h"
+#endif
+
+namespace {
+
+constexpr char kSection[] = "build";
+constexpr size_t kMaxFileBytes = 1 << 20;  // a hand-written settings file is a few hundred bytes
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+bool ValidUtf8(std::string_view text) {
+  for (size_t at = 0; at < text.size();) {
+    const auto lead = static_cast<uint8_t>(text[at]);
+    const size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    if (length == 0 || at + length > text.size() || (length == 2 && lead < 0xC2)) return false;
+    for (size_t i = 1; i < length; ++i) {
+      if ((static_cast<uint8_t>(text[at + i]) & 0xC0) != 0x80) return false;
+    }
+    at += length;
+  }
+  return true;
+}
+
+size_t CharacterCount(std::string_view utf8) {
+  size_t count = 0;
+  for (const char c : utf8) count += (static_cast<uint8_t>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return count;
+}
+
+// A whole decimal number, an optional '-' first; nothing else.
+bool ParseNumber(std::string_view text, int* value) {
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) text.remove_prefix(1);
+  if (text.empty() || text.size() > 9) return false;
+  int magnitude = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    magnitude = magnitude * 10 + (c - '0');
+  }
+  *value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+bool ParseBool(std::string_view text, bool* value) {
+  if (text == "true") *value = true;
+  else if (text == "false") *value = false;
+  else return false;
+  return true;
+}
+
+// Applies one key's value; false when the value is nonsense (the setting then keeps its default).
+bool Apply(std::string_view key, std::string_view value, WindowSettings& settings) {
+  const auto text = [&](std::string& field) {
+    if (!ValidUtf8(value)) return false;
+    field = value;
+    return true;
+  };
+  if (key == "face") return text(settings.face);
+  if (key == "fontFile") return text(settings.fontFile);
+  if (key == "fallback") return text(settings.fallback);
+  if (key == "base") return text(settings.base);
+  if (key == "gameFolder") return text(settings.gameFolder);
+  if (key == "bold") return ParseBool(value, &settings.bold);
+  if (key == "italic") return ParseBool(value, &settings.italic);
+  if (key == "faceIndex") {
+    int index = 0;
+    if (!ParseNumber(value, &index) || index < 0 || index > kMaxFaceIndex) return false;
+    settings.faceIndex = index;
+    return true;
+  }
+  if (key == "size" || key == "shift") return ParseTableList(value, key == "shift", settings.tables);
+  if (key == "sample") {
+    if (!ValidUtf8(value) || CharacterCount(value) > kMaxSampleCharacters) return false;
+    settings.sample = value;
+    return true;
+  }
+  return true;  // a key of a later version, or a typing error: nothing to apply
+}
+
+// The default of a key whose value was nonsense, in case an earlier line had set it.
+void Reset(std::string_view key, WindowSettings& settings) {
+  if (key == "size" || key == "shift") {
+    for (int i = 0; i < 3; ++i) {
+      (key == "size" ? settings.tables[i].height : settings.tables[i].shift) = 0;
+    }
+  } else if (key == "bold") settings.bold = false;
+  else if (key == "italic") settings.italic = false;
+  else if (key == "faceIndex") settings.faceIndex = 0;
+  else if (key == "face") settings.face.clear();
+  else if (key == "fontFile") settings.fontFile.clear();
+  else if (key == "fallback") settings.fallback.clear();
+  else if (key == "base") settings.base.clear();
+  else if (key == "gameFolder") settings.gameFolder.clear();
+  else if (key == "sample") settings.sample.clear();
+}
+
+}  // namespace
+
+bool ParseTableList(std::string_view text, bool shifts, TableAdjustment (&tables)[3]) {
+  if (text.empty()) {
+    for (TableAdjustment& table : tables) (shifts ? table.shift : table.height) = 0;
+    return true;
+  }
+  int values[3] = {};
+  bool seen[3] = {false, false, false};
+  size_t start = 0;
+  while (start <= text.size()) {
+    const size_t end = std::min(text.find(',', start), text.size());
+    const std::string_view item = text.substr(start, end - start);
+    const size_t equals = item.find('=');
+    int cell = 0;
+    int value = 0;
+    if (equals == std::string_view::npos || !ParseNumber(item.substr(0, equals), &cell) ||
+        !ParseNumber(item.substr(equals + 1), &value)) {
+      return false;
+    }
+    size_t table = 0;
+    while (table < 3 && static_cast<int>(fontfile::kGlyphTables[table].cellPixels) != cell) ++table;
+    if (table == 3 || seen[table]) return false;
+    const uint32_t pixels = fontfile::kGlyphTables[table].cellPixels;
+    if (!(shifts ? TableShiftAllowed(pixels, value) : TableHeightAllowed(pixels, value))) return false;
+    seen[table] = true;
+    values[table] = value;
+    start = end + 1;
+  }
+  for (int i = 0; i < 3; ++i) (shifts ? tables[i].shift : tables[i].height) = values[i];
+  return true;
+}
+
+std::string FormatTableList(const TableAdjustment (&tables)[3], bool shifts) {
+  std::string list;
+  for (int i = 0; i < 3; ++i) {
+    const int value = shifts ? tables[i].shift : tables[i].height;
+    if (value == 0) continue;
+    if (!list.empty()) list += ',';
+    list += std::to_string(fontfile::kGlyphTables[i].cellPixels) + "=" + std::to_string(value);
+  }
+  return list;
+}
+
+WindowSettings ParseWindowSettings(std::string_view text) {
+  WindowSettings settings;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  bool inSection = false;
+  while (!text.empty()) {
+    const size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::string_view trimmed = TrimBlanks(line);
+    if (trimmed.empty() || trimmed[0] == ';' || trimmed[0] == '#') continue;
+    if (trimmed.front() == '[' && trimmed.back() == ']') {
+      inSection = TrimBlanks(trimmed.substr(1, trimmed.size() - 2)) == kSection;
+      continue;
+    }
+    const size_t equals = line.find('=');
+    if (!inSection || equals == std::string_view::npos) continue;
+    const std::string_view key = TrimBlanks(line.substr(0, equals));
+    std::string_view value = line.substr(equals + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    if (!Apply(key, value, settings)) {
+      Reset(key, settings);
+      settings.ignored.emplace_back(key);
+    }
+  }
+  return settings;
+}
+
+std::string FormatWindowSettings(const WindowSettings& settings, std::vector<std::string>* leftOut) {
+  const std::pair<const char*, std::string> values[] = {
+      {"face", settings.face},
+      {"bold", settings.bold ? "true" : "false"},
+      {"italic", settings.italic ? "true" : "false"},
+      {"fontFile", settings.fontFile},
+      {"faceIndex", std::to_string(settings.faceIndex)},
+      {"fallback", settings.fallback},
+      {"base", settings.base},
+      {"gameFolder", settings.gameFolder},
+      {"size", FormatTableList(settings.tables, false)},
+      {"shift", FormatTableList(settings.tables, true)},
+      {"sample", settings.sample},
+  };
+  std::string text = "[build]\n";
+  for (const auto& [key, value] : values) {
+    // A blank first would be skipped on reading: such a value cannot be written either.
+    if (value.find_first_of("\r\n") != std::string::npos || (!value.empty() && (value[0] == ' ' || value[0] == '\t'))) {
+      if (leftOut != nullptr) leftOut->emplace_back(key);
+      continue;
+    }
+    text += key;
+    text += '=';
+    text += value;
+    text += '\n';
+  }
+  return text;
+}
+
+std::string SettingsFilePath(const SettingsEnvironment& environment) {
+  constexpr char kFolder[] = "velmora-fonttool";
+  constexpr char kFile[] = "settings.ini";
+  if (environment.windows) {
+    if (environment.appData.empty()) return {};
+    return environment.appData + "\\" + kFolder + "\\" + kFile;
+  }
+  if (!environment.xdgConfigHome.empty() && environment.xdgConfigHome[0] == '/') {
+    return environment.xdgConfigHome + "/" + kFolder + "/" + kFile;
+  }
+  if (environment.home.empty()) return {};
+  return environment.home + "/.config/" + kFolder + "/" + kFile;
+}
+
+SettingsEnvironment ProcessSettingsEnvironment() {
+  SettingsEnvironment environment;
+#ifdef _WIN32
+  environment.windows = true;
+  if (const wchar_t* appData = _wgetenv(L"APPDATA")) environment.appData = Utf8FromWide(appData);
+#else
+  if (const char* config = std::getenv("XDG_CONFIG_HOME")) environment.xdgConfigHome = config;
+  if (const char* home = std::getenv("HOME")) environment.home = home;
+#endif
+  return environment;
+}
+
+namespace {
+
+std::filesystem::path FileSystemPath(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+}  // namespace
+
+WindowSettings ReadWindowSettings(const std::string& path) {
+  if (path.empty()) return {};
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(FileSystemPath(path), error)) return {};
+  std::ifstream file(FileSystemPath(path), std::ios::binary);
+  std::string text;
+  text.resize(kMaxFileBytes + 1);
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (file.bad() || static_cast<size_t>(file.gcount()) > kMaxFileBytes) return {};  // no settings file is that big
+  text.resize(static_cast<size_t>(file.gcount()));
+  return ParseWindowSettings(text);
+}
+
+bool WriteWindowSettings(const std::string& path, const WindowSettings& settings, std::string* error) {
+  if (path.empty()) {
+    *error = "no folder for settings (neither $XDG_CONFIG_HOME, $HOME nor %APPDATA% is set)";
+    return false;
+  }
+  // Whole or not at all: a file beside it, then renamed over it. The path is UTF-8 on both platforms.
+  const std::filesystem::path target = FileSystemPath(path);
+  std::filesystem::path temporary = target;
+  temporary += ".new";
+  std::error_code fileError;
+  std::filesystem::create_directories(target.parent_path(), fileError);
+  const std::string text = FormatWindowSettings(settings);
+  {
+    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    file.flush();
+    if (!file) {
+      *error = path + ": cannot be written";
+      file.close();
+      std::filesystem::remove(temporary, fileError);
+      return false;
+    }
+  }
+  std::filesystem::rename(temporary, target, fileError);
+  if (fileError) {
+    *error = path + ": " + fileError.message();
+    std::filesystem::remove(temporary, fileError);
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,75 @@
+// What the window remembers between runs: a plain UTF-8 INI file a player may read and edit.
+//
+//   [build]
+//   face=WenQuanYi Micro Hei
+//   bold=false
+//   size=20=22,64=60
+//
+// Every value is the rest of its line after '=' (blanks right after '=' skipped), taken literally: no
+// quoting, no escapes, commas are not lists, backslashes are path separators. Keys outside [build], unknown
+// keys and lines without '=' are passed over; a key given twice keeps its last value. A missing, unreadable
+// or nonsensical value is the default for that value, and its key is named in `ignored`.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fontbuild/FontBuild.h"
+
+// One glyph table's adjustment, in kGlyphTables order: 0 is the cell size and no shift.
+using TableAdjustment = TableOptions;
+
+// The longest sample text the window takes, in characters.
+inline constexpr size_t kMaxSampleCharacters = 200;
+// The highest face index taken from the file (collections hold far fewer faces).
+inline constexpr int kMaxFaceIndex = 65535;
+
+struct WindowSettings {
+  std::string face;  // family name, UTF-8; empty: none chosen
+  bool bold = false;
+  bool italic = false;
+  std::string fontFile;    // path; empty: an installed face
+  int faceIndex = 0;       // the face of a collection
+  std::string fallback;    // family name, UTF-8; empty: the platform's order
+  std::string base;        // path of a game font file the saves start from; empty: the carried one
+  std::string gameFolder;  // path; empty: save beside the program
+  TableAdjustment tables[3];
+  std::string sample;  // UTF-8; empty: the three preview lines
+
+  std::vector<std::string> ignored;  // keys whose values were nonsense, in file order
+
+  bool operator==(const WindowSettings&) const = default;
+};
+
+// The settings a text holds (the file's bytes, a byte-order mark allowed).
+WindowSettings ParseWindowSettings(std::string_view text);
+
+// The text of the settings, in the form ParseWindowSettings reads. A value holding a line break cannot
+// be written as a value and is left out (read back as the default); its key goes to *leftOut.
+std::string FormatWindowSettings(const WindowSettings& settings, std::vector<std::string>* leftOut = nullptr);
+
+// The command line's form of the tables' heights or shifts: "20=22,64=60", only the tables that differ from
+// the default; empty when none does.
+std::string FormatTableList(const TableAdjustment (&tables)[3], bool shifts);
+// Reads that form into the heights or shifts of tables; false (tables unchanged) for an unknown table, a
+// value outside the table's limits, a table named twice or anything else that is not that form.
+bool ParseTableList(std::string_view text, bool shifts, TableAdjustment (&tables)[3]);
+
+// Where the settings file lives, from the environment the view reads.
+struct SettingsEnvironment {
+  bool windows = false;
+  std::string xdgConfigHome;  // $XDG_CONFIG_HOME; used only when absolute
+  std::string home;           // $HOME
+  std::string appData;        // %APPDATA%, UTF-8
+};
+// Linux: $XDG_CONFIG_HOME/velmora-fonttool/settings.ini (else ~/.config/…); Windows: under %APPDATA% in
+// velmora-fonttool, settings.ini; empty when the environment names no such place (nothing is remembered).
+std::string SettingsFilePath(const SettingsEnvironment& environment);
+// The environment of this process.
+SettingsEnvironment ProcessSettingsEnvironment();
+
+// The settings in the file at path; the defaults when it is missing or unreadable.
+WindowSettings ReadWindowSettings(const std::string& path);
+// Writes them whole (the folder made when missing); false when it could not, with the reason in *error.
+bool WriteWindowSettings(const std::string& path, const WindowSettings& settings, std::string* error);

@@ -1,0 +1,30 @@
+// What the window holds beyond the build settings it shares with the spec's forms: the game folder, the
+// adjustments, the sample, where the choices are remembered and whether a save is running.
+#pragma once
+
+#include <string>
+
+#include "app/WindowSettings.h"
+
+// What the adjustment window changes.
+struct Adjustments {
+  TableAdjustment tables[3];  // in kGlyphTables order
+  std::string fallback;       // family name, UTF-8; empty: the platform's order
+  std::string sample;         // UTF-8; empty: the three preview lines
+
+  bool operator==(const Adjustments&) const = default;
+};
+
+struct WindowState {
+  std::string settingsPath;  // the settings file; empty: nothing is remembered
+  std::string
+      programDirectory;    // where a save goes without a game folder; empty: the window's build directory
+  std::string gameFolder;  // empty: none chosen
+  Adjustments adjustments;
+  bool saving = false;  // a save runs; commands that start work are dropped meanwhile
+
+  // ---- Choices read back that no longer hold, shown as such ----
+  std::string faceNotInstalled;  // UTF-8: the remembered face, no longer installed
+  std::string fontFileUnusable;  // the remembered font file, gone or no longer a font
+  std::string settingsProblem;  // UTF-8: why the settings could not be written, or which values were nonsense
+};

@@ -1,0 +1,216 @@
+#include "app/qt/AdjustmentDialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QVBoxLayout>
+#include <cstring>
+
+#include "app/MainDialogTemplate.h"
+#include "fontbuild/FontBuild.h"
+#include "fontbuild/FontFileLayout.h"
+#include "platform/GlyphSources.h"
+#include "util/Gbk.h"
+
+namespace {
+
+QString Text(const char* utf8) {
+  return QString::fromUtf8(utf8);
+}
+
+int Magnification(int table) {
+  return fontfile::kGlyphTables[table].cellPixels >= 64 ? 1 : 3;
+}
+
+const QColor kInk(0xEE, 0xDE, 0xCE);        // the preview lines' beige
+const QColor kBand(14, 11, 18);             // the window's dark band
+const QColor kBeforeInk(0xA8, 0xA0, 0x98);  // before: dimmer, so the eye finds the change
+
+}  // namespace
+
+// One table's rows, magnified: before in a dimmer ink above after, a pair per wrapped line.
+class TablePreviewView : public QWidget {
+ public:
+  TablePreviewView(int table, QWidget* parent) : QWidget(parent), table_(table) {
+    setAutoFillBackground(false);
+  }
+  void SetRows(std::vector<PreviewLineImage> rows) {
+    rows_ = std::move(rows);
+    int height = 0;
+    for (const PreviewLineImage& row : rows_)
+      height += static_cast<int>(row.height) * Magnification(table_) + 2;
+    setFixedHeight(height + 4);
+    update();
+  }
+  const std::vector<PreviewLineImage>& Rows() const { return rows_; }
+  // Whole cells that fit one line of the preview's fixed width at this magnification.
+  uint32_t CellsPerLine() const {
+    const int cell = static_cast<int>(fontfile::kGlyphTables[table_].cellPixels) * Magnification(table_);
+    return static_cast<uint32_t>(std::max(1, kPreviewWidth / cell));
+  }
+  static constexpr int kPreviewWidth = 860;
+
+ protected:
+  void paintEvent(QPaintEvent* /*event*/) override {
+    QPainter painter(this);
+    painter.fillRect(rect(), kBand);
+    const int zoom = Magnification(table_);
+    int y = 2;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+      const PreviewLineImage& row = rows_[i];
+      const QColor ink = i % 2 == 0 ? kBeforeInk : kInk;
+      QImage image(static_cast<int>(std::max<uint32_t>(row.width, 1)), static_cast<int>(row.height),
+                   QImage::Format_ARGB32);
+      image.fill(Qt::transparent);
+      for (uint32_t py = 0; py < row.height; ++py) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(py)));
+        for (uint32_t px = 0; px < row.width; ++px) {
+          const int level = row.levels[static_cast<size_t>(py) * row.width + px];
+          line[px] = qRgba(ink.red(), ink.green(), ink.blue(), (level * 255 + 7) / 15);
+        }
+      }
+      painter.drawImage(QRect(4, y, image.width() * zoom, image.height() * zoom), image);
+      y += static_cast<int>(row.height) * zoom + 2;
+    }
+  }
+
+ private:
+  int table_;
+  std::vector<PreviewLineImage> rows_;
+};
+
+std::string DefaultSampleText() {
+  using namespace main_dialog;
+  return GbkToUtf8(std::string(kPreviewText1) + kPreviewText2 + kPreviewText3);
+}
+
+AdjustmentDialog::AdjustmentDialog(const Adjustments& current, std::vector<uint8_t> beforeFile,
+                                   PreviewFace face, QWidget* owner)
+    : QDialog(owner), before_(std::move(beforeFile)), slots_(before_), face_(std::move(face)) {
+  setWindowTitle(Text("调整"));
+  auto* layout = new QVBoxLayout(this);
+  auto* grid = new QGridLayout;
+  grid->addWidget(new QLabel(Text("大小（像素）"), this), 0, 1);
+  grid->addWidget(new QLabel(Text("下移（像素，负数上移）"), this), 0, 2);
+  for (int i = 0; i < 3; ++i) {
+    const int cell = static_cast<int>(fontfile::kGlyphTables[i].cellPixels);
+    grid->addWidget(new QLabel(Text("%1 像素表").arg(cell), this), i + 1, 0);
+    heights_[i] = new QSpinBox(this);
+    heights_[i]->setRange(1, 2 * cell);  // the command line's limits
+    shifts_[i] = new QSpinBox(this);
+    shifts_[i]->setRange(-cell, cell);
+    grid->addWidget(heights_[i], i + 1, 1);
+    grid->addWidget(shifts_[i], i + 1, 2);
+    connect(heights_[i], &QSpinBox::valueChanged, this, [this] { Redraw(); });
+    connect(shifts_[i], &QSpinBox::valueChanged, this, [this] { Redraw(); });
+  }
+  grid->addWidget(new QLabel(Text("补字字体"), this), 4, 0);
+  fallback_ = new QComboBox(this);
+  fallback_->addItem(Text("（默认顺序）"), QString());
+  for (const std::string& family : ListChineseFaces())
+    fallback_->addItem(QString::fromStdString(family), QString::fromStdString(family));
+  grid->addWidget(fallback_, 4, 1, 1, 2);
+  connect(fallback_, &QComboBox::currentIndexChanged, this, [this] { Redraw(); });
+  grid->addWidget(new QLabel(Text("示例文字"), this), 5, 0);
+  sample_ = new QLineEdit(this);
+  sample_->setMaxLength(static_cast<int>(kMaxSampleCharacters));
+  sample_->setPlaceholderText(QString::fromStdString(DefaultSampleText()));
+  grid->addWidget(sample_, 5, 1, 1, 2);
+  connect(sample_, &QLineEdit::textChanged, this, [this] { Redraw(); });
+  layout->addLayout(grid);
+
+  auto* previews = new QWidget(this);
+  auto* previewLayout = new QVBoxLayout(previews);
+  for (int i = 0; i < 3; ++i) {
+    const int cell = static_cast<int>(fontfile::kGlyphTables[i].cellPixels);
+    previewLayout->addWidget(
+        new QLabel(Text("%1 像素 ×%2：上为原来，下为调整后").arg(cell).arg(Magnification(i)), previews));
+    views_[i] = new TablePreviewView(i, previews);
+    previewLayout->addWidget(views_[i]);
+  }
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidget(previews);
+  scroll->setWidgetResizable(true);
+  scroll->setMinimumSize(900, 420);
+  layout->addWidget(scroll, 1);
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  defaults_ = buttons->addButton(Text("恢复默认"), QDialogButtonBox::ResetRole);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(defaults_, &QPushButton::clicked, this, [this] { Show(Adjustments{}); });
+  layout->addWidget(buttons);
+  resize(960, 760);
+  Show(current);
+}
+
+void AdjustmentDialog::Show(const Adjustments& value) {
+  showing_ = true;
+  for (int i = 0; i < 3; ++i) {
+    const int cell = static_cast<int>(fontfile::kGlyphTables[i].cellPixels);
+    heights_[i]->setValue(value.tables[i].height != 0 ? value.tables[i].height : cell);
+    shifts_[i]->setValue(value.tables[i].shift);
+  }
+  const int found = fallback_->findData(QString::fromStdString(value.fallback));
+  if (found >= 0) {
+    fallback_->setCurrentIndex(found);
+  } else {
+    // A remembered face no longer installed stays shown, marked, rather than silently replaced.
+    fallback_->addItem(QString::fromStdString(value.fallback) + Text("（未安装）"),
+                       QString::fromStdString(value.fallback));
+    fallback_->setCurrentIndex(fallback_->count() - 1);
+  }
+  sample_->setText(QString::fromStdString(value.sample));
+  showing_ = false;
+  Redraw();
+}
+
+Adjustments AdjustmentDialog::Value() const {
+  Adjustments value;
+  for (int i = 0; i < 3; ++i) {
+    const int cell = static_cast<int>(fontfile::kGlyphTables[i].cellPixels);
+    value.tables[i].height = heights_[i]->value() == cell ? 0 : heights_[i]->value();
+    value.tables[i].shift = shifts_[i]->value();
+  }
+  value.fallback = fallback_->currentData().toString().toStdString();
+  value.sample = sample_->text().toStdString();
+  return value;
+}
+
+const std::vector<PreviewLineImage>& AdjustmentDialog::Rows(int table) const {
+  return views_[table]->Rows();
+}
+
+void AdjustmentDialog::Redraw() {
+  if (showing_) return;
+  const Adjustments value = Value();
+  const std::string sample = Utf8ToGbk(value.sample.empty() ? DefaultSampleText() : value.sample);
+  PreviewFace face = face_;
+  face.fallbackGbk = FaceNameForBuild(value.fallback).value_or(std::string());
+  for (int i = 0; i < 3; ++i) {
+    std::vector<PreviewLineImage> rows;
+    for (const std::string& line : WrapGbk(sample, views_[i]->CellsPerLine())) {
+      rows.push_back(ReadTableLine(before_, slots_, line, i));
+      rows.push_back(DrawTableLine(slots_, line, i, face, value.tables[i]));
+    }
+    views_[i]->SetRows(std::move(rows));
+  }
+}
+
+std::optional<Adjustments> AdjustWithDialog(QWidget* owner, const Adjustments& current,
+                                            const std::string& beforeFile,
+                                            const BuildSettingsData& settings) {
+  PreviewFace face;
+  face.faceGbk.assign(settings.FaceName, strnlen(settings.FaceName, sizeof settings.FaceName));
+  face.bold = IsBoldWeight(settings.Weight);
+  face.italic = settings.Italic != 0;
+  AdjustmentDialog dialog(current, BeforeFontFile(beforeFile), face, owner);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Value();
+}

@@ -1,0 +1,56 @@
+// The adjustment window (调整…): per glyph table the size and the shift the command line's --size and
+// --shift give, the fallback face, a sample text, and a live preview of all three tables at their real
+// pixels magnified (20 and 24 px ×3, 64 px ×1), before (the file the save starts from) above after.
+#pragma once
+
+#include <QDialog>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/TablePreview.h"
+#include "app/WindowState.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class TablePreviewView;
+struct BuildSettingsData;
+
+class AdjustmentDialog : public QDialog {
+ public:
+  AdjustmentDialog(const Adjustments& current, std::vector<uint8_t> beforeFile, PreviewFace face,
+                   QWidget* owner);
+
+  Adjustments Value() const;
+  QSpinBox* HeightBox(int table) const { return heights_[table]; }
+  QSpinBox* ShiftBox(int table) const { return shifts_[table]; }
+  QComboBox* FallbackBox() const { return fallback_; }
+  QLineEdit* SampleField() const { return sample_; }
+  QPushButton* DefaultsButton() const { return defaults_; }
+  // The rows last drawn for a table: before and after, a pair per wrapped line.
+  const std::vector<PreviewLineImage>& Rows(int table) const;
+
+ private:
+  void Show(const Adjustments& value);
+  void Redraw();
+
+  std::vector<uint8_t> before_;
+  SlotFinder slots_;
+  PreviewFace face_;
+  QSpinBox* heights_[3] = {};
+  QSpinBox* shifts_[3] = {};
+  QComboBox* fallback_ = nullptr;
+  QLineEdit* sample_ = nullptr;
+  QPushButton* defaults_ = nullptr;
+  TablePreviewView* views_[3] = {};
+  bool showing_ = false;
+};
+
+// The sample the preview shows when the player gives none: the window's three preview lines (UTF-8).
+std::string DefaultSampleText();
+
+// Modal; the new adjustments, nothing when cancelled.
+std::optional<Adjustments> AdjustWithDialog(QWidget* owner, const Adjustments& current,
+                                            const std::string& beforeFile, const BuildSettingsData& settings);
