@@ -36,12 +36,6 @@ bool ValidUtf8(std::string_view text) {
   return true;
 }
 
-size_t CharacterCount(std::string_view utf8) {
-  size_t count = 0;
-  for (const char c : utf8) count += (static_cast<uint8_t>(c) & 0xC0) != 0x80 ? 1 : 0;
-  return count;
-}
-
 // A whole decimal number, an optional '-' first; nothing else.
 bool ParseNumber(std::string_view text, int* value) {
   const bool negative = !text.empty() && text[0] == '-';
@@ -85,7 +79,7 @@ bool Apply(std::string_view key, std::string_view value, WindowSettings& setting
   }
   if (key == "size" || key == "shift") return ParseTableList(value, key == "shift", settings.tables);
   if (key == "sample") {
-    if (!ValidUtf8(value) || CharacterCount(value) > kMaxSampleCharacters) return false;
+    if (!ValidUtf8(value) || SampleCharacterCount(value) > kMaxSampleCharacters) return false;
     settings.sample = value;
     return true;
   }

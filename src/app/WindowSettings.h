@@ -16,12 +16,11 @@
 #include <vector>
 
 #include "fontbuild/FontBuild.h"
+#include "fontbuild/SampleText.h"
 
 // One glyph table's adjustment, in kGlyphTables order: 0 is the cell size and no shift.
 using TableAdjustment = TableOptions;
 
-// The longest sample text the window takes, in characters.
-inline constexpr size_t kMaxSampleCharacters = 200;
 // The highest face index taken from the file (collections hold far fewer faces).
 inline constexpr int kMaxFaceIndex = 65535;
 

@@ -163,12 +163,6 @@ bool ParseInteger(const std::string& text, int* value) {
   return true;
 }
 
-// The UTF-8 characters of text: its bytes other than continuation bytes.
-size_t CharacterCount(const std::string& text) {
-  return static_cast<size_t>(
-      std::count_if(text.begin(), text.end(), [](char byte) { return (static_cast<uint8_t>(byte) & 0xC0) != 0x80; }));
-}
-
 // "20=22,64=60" into one field of each table's options; an error for a table that does not exist, a value
 // the check refuses, or a table named twice.
 std::string ParseTableList(const char* option, const std::string& list, bool (*allowed)(uint32_t, int),
@@ -242,7 +236,7 @@ std::string CheckCombinations(OptionSet given) {
 }
 
 std::string CheckValues(CommandLine& options) {
-  if (const size_t characters = CharacterCount(options.sample); characters > kMaxSampleCharacters) {
+  if (const size_t characters = SampleCharacterCount(options.sample); characters > kMaxSampleCharacters) {
     return SampleTooLong(characters);
   }
   if (!options.faceIndexText.empty() &&
