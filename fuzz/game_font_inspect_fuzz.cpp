@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "cli/PreviewImage.h"
 #include "cli/PreviewSheet.h"
 #include "fontbuild/CarriedData.h"
+#include "fontbuild/CodeMaps.h"
 #include "fontbuild/FontFileLayout.h"
 
 namespace {
@@ -54,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // --inspect refuses a file whose code count is not the game's before it reads more.
   if (fontfile::CodeCountOf(image.data()) == fontfile::kCodeCount) {
-    const std::vector<uint32_t> mapped = MappedSlots(image, codeMap);
+    const std::unique_ptr<const CodeMaps> maps = CodeMaps::Load(image, codeMap, variantMap);
+    const std::vector<uint32_t> mapped = maps != nullptr ? maps->MappedSlots() : std::vector<uint32_t>();
     FUZZ_CHECK(std::is_sorted(mapped.begin(), mapped.end()));
     FUZZ_CHECK(mapped.empty() || mapped.back() < fontfile::kCodeCount);
     PreviewSheet sheet;
@@ -62,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sheet.slots = PickPreviewSlots(mapped, 16);
     FUZZ_CHECK(sheet.slots.size() <= 16);
     // As --inspect does, the sample is located only when there is one.
-    if (!sample.empty()) sheet.sample = LocateSample(image, sample, codeMap, variantMap);
+    if (!sample.empty()) sheet.sample = LocateSample(maps.get(), sample);
     for (const SampleCell& cell : sheet.sample) {
       if (cell.kind == SampleCell::Kind::kCodeSlot) FUZZ_CHECK(cell.index < fontfile::kCodeCount);
       if (cell.kind == SampleCell::Kind::kHalfWidth) FUZZ_CHECK(cell.index < 2 * fontfile::kHalfWidthCells);
