@@ -15,29 +15,6 @@
 
 namespace {
 
-struct Placed {
-  uint32_t code;  // GBK code, or a single byte
-  uint32_t x;
-  bool wide;
-};
-
-std::vector<Placed> Place(std::string_view textGbk, uint32_t cellPixels, uint32_t* width) {
-  std::vector<Placed> placed;
-  uint32_t x = 0;
-  for (size_t i = 0; i < textGbk.size(); ++i) {
-    const auto lead = static_cast<uint8_t>(textGbk[i]);
-    if (lead >= 0x81 && i + 1 < textGbk.size()) {
-      placed.push_back({lead * 256u + static_cast<uint8_t>(textGbk[++i]), x, true});
-      x += cellPixels;
-    } else {
-      placed.push_back({lead, x, false});
-      x += cellPixels / 2;
-    }
-  }
-  *width = x;
-  return placed;
-}
-
 PreviewLineImage EmptyImage(uint32_t width, uint32_t height) {
   PreviewLineImage image;
   image.width = width;
@@ -69,10 +46,10 @@ PreviewLineImage ReadTableLine(const std::vector<uint8_t>& fontFile, const SlotF
                                std::string_view textGbk, int table) {
   const fontfile::GlyphTable& layout = fontfile::kGlyphTables[table];
   uint32_t width = 0;
-  const std::vector<Placed> placed = Place(textGbk, layout.cellPixels, &width);
+  const std::vector<PlacedCell> placed = PlaceCells(textGbk, layout.cellPixels, &width);
   PreviewLineImage image = EmptyImage(width, layout.cellPixels);
   if (fontFile.size() < fontfile::kFileSize) return image;
-  for (const Placed& character : placed) {
+  for (const PlacedCell& character : placed) {
     if (!character.wide) continue;
     if (const std::optional<uint32_t> slot = slots.SlotOf(character.code)) {
       CopyCell(fontFile.data() + fontfile::CodeCellOffset(layout, *slot), layout, character.x, image);
@@ -85,7 +62,7 @@ PreviewLineImage DrawTableLine(const SlotFinder& slots, std::string_view textGbk
                                const PreviewFace& face, const TableAdjustment& adjustment) {
   const fontfile::GlyphTable& layout = fontfile::kGlyphTables[table];
   uint32_t width = 0;
-  const std::vector<Placed> placed = Place(textGbk, layout.cellPixels, &width);
+  const std::vector<PlacedCell> placed = PlaceCells(textGbk, layout.cellPixels, &width);
   PreviewLineImage image = EmptyImage(width, layout.cellPixels);
   FaceStyle style;
   style.height = adjustment.height != 0 ? adjustment.height : static_cast<int>(layout.cellPixels);
@@ -97,7 +74,7 @@ PreviewLineImage DrawTableLine(const SlotFinder& slots, std::string_view textGbk
   if (primary == nullptr || primary->dc == nullptr) return image;
   FallbackFaces fallbacks(style, primary->family);
   std::vector<uint8_t> cell(layout.cellBytes);
-  for (const Placed& character : placed) {
+  for (const PlacedCell& character : placed) {
     if (!character.wide || !slots.SlotOf(character.code)) continue;  // the build draws only mapped slots
     const PassFace* drawing =
         FaceHasCharacter(primary->dc, character.code) ? primary.get() : fallbacks.For(character.code);

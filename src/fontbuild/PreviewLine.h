@@ -15,6 +15,15 @@ struct PreviewLineImage {
   std::vector<uint8_t> levels;  // width × height cell levels 0..15, rows top down
 };
 
+// A character of a line of GBK text and where its cell starts, cells of cellPixels side by side: a
+// double-byte character takes a whole cell, a single byte half of one.
+struct PlacedCell {
+  uint32_t code;  // GBK code, or the single byte
+  uint32_t x;     // the cell's first column
+  bool wide;      // a whole cell
+};
+std::vector<PlacedCell> PlaceCells(std::string_view textGbk, uint32_t cellPixels, uint32_t* width);
+
 // The pixel height of the preview: that of the build's 24-pixel table.
 uint32_t PreviewCellPixels();
 
