@@ -12,6 +12,7 @@
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/GlyphCell.h"
 #include "fontbuild/GlyphDrawing.h"
+#include "platform/GlyphSources.h"
 #include "util/FileAccess.h"
 #include "util/Gbk.h"
 
@@ -118,6 +119,11 @@ PreviewFace PreviewFaceFor(const BuildSettingsData& settings, const std::string&
   face.italic = settings.Italic != 0;
   face.fallbackGbk = FaceNameForBuild(fallbackUtf8).value_or(std::string());
   return face;
+}
+
+bool FaceInstalled(const std::string& familyUtf8) {
+  const std::optional<std::string> name = FaceNameForBuild(familyUtf8);
+  return name && !InstalledFamily(*name).empty();
 }
 
 std::string DefaultSampleText() {

@@ -49,6 +49,10 @@ PreviewFace PreviewFaceFor(const BuildSettingsData& settings, const std::string&
 
 // ---- The adjustment window's preview, the same on both platforms ----
 
+// Whether a face (family name, UTF-8) is installed by any of its names: the fallback list shows a face by
+// one name (on Windows its localised one), while the settings file may name it by another.
+bool FaceInstalled(const std::string& familyUtf8);
+
 // The sample the preview shows when the player gives none: the window's three preview lines (UTF-8).
 std::string DefaultSampleText();
 // How much a table is magnified: 20 and 24 px ×3, 64 px ×1.

@@ -149,9 +149,10 @@ void AdjustmentDialog::Show(const Adjustments& value) {
   if (found >= 0) {
     fallback_->setCurrentIndex(found);
   } else {
-    // A remembered face no longer installed stays shown, marked, rather than silently replaced.
-    fallback_->addItem(QString::fromStdString(value.fallback) + Text("（未安装）"),
-                       QString::fromStdString(value.fallback));
+    // A face the list names otherwise is shown as written; one no longer installed stays shown, marked,
+    // rather than silently replaced.
+    const QString mark = FaceInstalled(value.fallback) ? QString() : Text("（未安装）");
+    fallback_->addItem(QString::fromStdString(value.fallback) + mark, QString::fromStdString(value.fallback));
     fallback_->setCurrentIndex(fallback_->count() - 1);
   }
   sample_->setText(QString::fromStdString(value.sample));

@@ -296,7 +296,7 @@ void Show(HWND dialog, Window& window, const Adjustments& value) {
   if (found == window.fallbackFaces.end()) {
     // A face named otherwise than the list names it (the list has its localised name) is shown as
     // written; one no longer installed stays shown, marked, rather than silently replaced.
-    const bool installed = !InstalledFamily(FaceNameForBuild(value.fallback).value_or(std::string())).empty();
+    const bool installed = FaceInstalled(value.fallback);
     window.fallbackFaces.push_back(value.fallback);
     const std::wstring item = Shown(value.fallback) + (installed ? L"" : L"（未安装）");
     SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
