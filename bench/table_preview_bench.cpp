@@ -19,7 +19,7 @@ const std::string& Sample() {
 }
 
 void RedrawAllTables(const std::vector<uint8_t>& before, const SlotFinder& slots, const PreviewFace& face,
-                     const TableAdjustment (&tables)[3]) {
+                     const TableOptionsList& tables) {
   constexpr uint32_t kCellsPerLine[3] = {14, 11, 13};  // the window's line widths at ×3, ×3 and ×1
   for (int table = 0; table < 3; ++table) {
     for (const std::string& line : WrapGbk(Sample(), kCellsPerLine[table])) {
@@ -35,7 +35,7 @@ void BM_RedrawAllThreeTables(benchmark::State& state) {
   PreviewFace face;
   face.faceGbk = "WenQuanYi Micro Hei";
   face.bold = state.range(0) != 0;
-  TableAdjustment tables[3] = {{22, 1}, {0, 0}, {60, -2}};
+  TableOptionsList tables = {{{22, 1}, {0, 0}, {60, -2}}};
   int step = 0;
   for (auto _ : state) {
     tables[0].height = 21 + (step++ % 3);  // each redraw a new size, as a spin box gives

@@ -95,7 +95,7 @@ void Remember(const BuildSettingsData& settings, WindowState& state) {
   remembered.faceIndex = settings.FontFileIndex;
   remembered.base = PathForDisplay(Bounded(settings.BaseFontFile, sizeof settings.BaseFontFile).c_str());
   remembered.gameFolder = PathForDisplay(state.gameFolder.c_str());
-  std::copy(std::begin(state.adjustments.tables), std::end(state.adjustments.tables), remembered.tables);
+  remembered.tables = state.adjustments.tables;
   remembered.fallback = state.adjustments.fallback;
   remembered.sample = state.adjustments.sample;
   std::string error;
@@ -126,7 +126,7 @@ void LoadRemembered(BuildSettingsData& settings, WindowState& state, MainDialogA
   for (std::string* path : {&remembered.fontFile, &remembered.base, &remembered.gameFolder})
     *path = PathFromUtf8(*path);
   state.gameFolder = remembered.gameFolder;
-  std::copy(std::begin(remembered.tables), std::end(remembered.tables), state.adjustments.tables);
+  state.adjustments.tables = remembered.tables;
   state.adjustments.fallback = remembered.fallback;
   state.adjustments.sample = remembered.sample;
   if (remembered.base.size() < sizeof settings.BaseFontFile)
@@ -275,7 +275,20 @@ void ChooseFontFile(BuildSettingsData& settings, WindowState& state, MainDialogA
 
 void ChooseGameFolder(BuildSettingsData& settings, WindowState& state, MainDialogActions& actions) {
   const std::optional<std::string> folder = actions.ChooseGameFolder();
-  if (!folder || folder->empty()) return;
+  if (!folder || folder->empty()) {
+    // Cancelling the dialog is also the way to stop using a game folder: asked, never assumed.
+    if (state.gameFolder.empty()) return;
+    WindowState without = state;
+    without.gameFolder.clear();
+    const std::string question = Utf8ToGbk(
+        "不再使用游戏文件夹 " + ShownPath(state.gameFolder) + " 吗？\r\n选“是”，保存字体就保存到 " +
+        ShownPath(SaveDirectory(without)) +
+        "；游戏文件夹里的文件保持原样（要还原原版时，再选择这个文件夹）。");
+    if (MessageBoxA(nullptr, question.c_str(), kNoticeCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    state.gameFolder.clear();
+    Refresh(settings, state, actions);
+    return;
+  }
   state.gameFolder = *folder;
   Refresh(settings, state, actions);
   const GameFolderState inside = InspectGameFolder(state.gameFolder);

@@ -21,10 +21,6 @@ std::string Shown(const std::string& path) {
 
 }  // namespace
 
-void SetTableOptions(FontBuildRequest& request, const TableAdjustment (&tables)[3]) {
-  std::copy(std::begin(tables), std::end(tables), std::begin(request.tables));
-}
-
 std::string SaveDirectory(const WindowState& state) {
   if (!state.gameFolder.empty()) return state.gameFolder;
   if (!state.programDirectory.empty()) return state.programDirectory;
@@ -41,7 +37,7 @@ FontBuildRequest SaveRequest(const BuildSettingsData& settings, const WindowStat
   request.fontFile = Bounded(settings.FontFile, sizeof settings.FontFile);
   request.faceIndex = settings.FontFileIndex;
   request.fallbackFace = FaceNameForBuild(state.adjustments.fallback).value_or(std::string());
-  SetTableOptions(request, state.adjustments.tables);
+  request.tables = state.adjustments.tables;
   if (!state.gameFolder.empty()) {
     // As --install: the folder's first original is kept and every build starts from it.
     request.directory = state.gameFolder;

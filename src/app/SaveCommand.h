@@ -15,9 +15,6 @@ FontBuildRequest SaveRequest(const BuildSettingsData& settings, const WindowStat
 // (SetBuildDirectory).
 std::string SaveDirectory(const WindowState& state);
 
-// The build's per-table options from the window's adjustments (the one place that fills them).
-void SetTableOptions(FontBuildRequest& request, const TableAdjustment (&tables)[3]);
-
 // What a game folder holds, as the window shows it.
 enum class GameFolderKind {
   kNone,        // no folder chosen

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/MainDialogTemplate.h"
 #include "dict/HMCStringDict.h"
 #include "fontbuild/CarriedData.h"
 #include "fontbuild/CodeMaps.h"
@@ -11,7 +12,9 @@
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/GlyphCell.h"
 #include "fontbuild/GlyphDrawing.h"
+#include "platform/GlyphSources.h"
 #include "util/FileAccess.h"
+#include "util/Gbk.h"
 
 namespace {
 
@@ -84,6 +87,47 @@ PreviewLineImage DrawTableLine(const SlotFinder& slots, std::string_view textGbk
     CopyCell(cell.data(), layout, character.x, image);
   }
   return image;
+}
+
+PreviewFace PreviewFaceFor(const BuildSettingsData& settings, const std::string& fallbackUtf8) {
+  PreviewFace face;
+  face.faceGbk.assign(settings.FaceName, strnlen(settings.FaceName, sizeof settings.FaceName));
+  face.bold = IsBoldWeight(settings.Weight);
+  face.italic = settings.Italic != 0;
+  face.fallbackGbk = FaceNameForBuild(fallbackUtf8).value_or(std::string());
+  return face;
+}
+
+bool FaceInstalled(const std::string& familyUtf8) {
+  const std::optional<std::string> name = FaceNameForBuild(familyUtf8);
+  return name && !InstalledFamily(*name).empty();
+}
+
+std::string DefaultSampleText() {
+  using namespace main_dialog;
+  return GbkToUtf8(std::string(kPreviewText1) + kPreviewText2 + kPreviewText3);
+}
+
+int PreviewMagnification(int table) {
+  return fontfile::kGlyphTables[table].cellPixels >= 64 ? 1 : 3;
+}
+
+uint32_t PreviewCellsPerLine(int table, int width) {
+  const int cell = static_cast<int>(fontfile::kGlyphTables[table].cellPixels) * PreviewMagnification(table);
+  return static_cast<uint32_t>(std::max(1, width / cell));
+}
+
+std::vector<PreviewLineImage> BeforeAndAfterRows(const std::vector<uint8_t>& before, const SlotFinder& slots,
+                                                 const std::string& sampleUtf8, int table,
+                                                 const PreviewFace& face, const TableAdjustment& adjustment,
+                                                 uint32_t cellsPerLine) {
+  const std::string sample = Utf8ToGbk(sampleUtf8.empty() ? DefaultSampleText() : sampleUtf8);
+  std::vector<PreviewLineImage> rows;
+  for (const std::string& line : WrapGbk(sample, cellsPerLine)) {
+    rows.push_back(ReadTableLine(before, slots, line, table));
+    rows.push_back(DrawTableLine(slots, line, table, face, adjustment));
+  }
+  return rows;
 }
 
 std::vector<std::string> WrapGbk(std::string_view textGbk, uint32_t cells) {

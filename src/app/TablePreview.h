@@ -15,6 +15,8 @@
 #include "fontbuild/CodeMaps.h"
 #include "fontbuild/PreviewLine.h"
 
+struct BuildSettingsData;
+
 // Which code slot draws a character, as the build maps codes (its variants included).
 class SlotFinder {
  public:
@@ -40,6 +42,29 @@ PreviewLineImage ReadTableLine(const std::vector<uint8_t>& fontFile, const SlotF
 // The same drawn anew, as the build would draw table `table` with that adjustment.
 PreviewLineImage DrawTableLine(const SlotFinder& slots, std::string_view textGbk, int table,
                                const PreviewFace& face, const TableAdjustment& adjustment);
+
+// The face the after rows are drawn with: the window's chosen face in its style, and the fallback face
+// (family name, UTF-8; empty: the platform's order).
+PreviewFace PreviewFaceFor(const BuildSettingsData& settings, const std::string& fallbackUtf8);
+
+// ---- The adjustment window's preview, the same on both platforms ----
+
+// Whether a face (family name, UTF-8) is installed by any of its names: the fallback list shows a face by
+// one name (on Windows its localised one), while the settings file may name it by another.
+bool FaceInstalled(const std::string& familyUtf8);
+
+// The sample the preview shows when the player gives none: the window's three preview lines (UTF-8).
+std::string DefaultSampleText();
+// How much a table is magnified: 20 and 24 px ×3, 64 px ×1.
+int PreviewMagnification(int table);
+// Whole cells of a table that fit a preview `width` pixels wide at its magnification (at least one).
+uint32_t PreviewCellsPerLine(int table, int width);
+// One table's rows: the sample (UTF-8; empty: DefaultSampleText) wrapped at `cellsPerLine` cells, each
+// line before, then after.
+std::vector<PreviewLineImage> BeforeAndAfterRows(const std::vector<uint8_t>& before, const SlotFinder& slots,
+                                                 const std::string& sampleUtf8, int table,
+                                                 const PreviewFace& face, const TableAdjustment& adjustment,
+                                                 uint32_t cellsPerLine);
 
 // The text cut into lines of at most `cells` whole cells (a single byte counting half), never inside a
 // double-byte character.

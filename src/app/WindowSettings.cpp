@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "fontbuild/FontBuild.h"
-#include "fontbuild/FontFileLayout.h"
 #ifdef _WIN32
 #include "platform/windows/WideText.h"
 #endif
@@ -77,7 +76,9 @@ bool Apply(std::string_view key, std::string_view value, WindowSettings& setting
     settings.faceIndex = index;
     return true;
   }
-  if (key == "size" || key == "shift") return ParseTableList(value, key == "shift", settings.tables);
+  if (key == "size" || key == "shift") {
+    return !ParseTableList(value, key == "size" ? TableField::kHeight : TableField::kShift, settings.tables);
+  }
   if (key == "sample") {
     if (!ValidUtf8(value) || SampleCharacterCount(value) > kMaxSampleCharacters) return false;
     settings.sample = value;
@@ -89,9 +90,7 @@ bool Apply(std::string_view key, std::string_view value, WindowSettings& setting
 // The default of a key whose value was nonsense, in case an earlier line had set it.
 void Reset(std::string_view key, WindowSettings& settings) {
   if (key == "size" || key == "shift") {
-    for (int i = 0; i < 3; ++i) {
-      (key == "size" ? settings.tables[i].height : settings.tables[i].shift) = 0;
-    }
+    for (TableOptions& table : settings.tables) (key == "size" ? table.height : table.shift) = 0;
   } else if (key == "bold") settings.bold = false;
   else if (key == "italic") settings.italic = false;
   else if (key == "faceIndex") settings.faceIndex = 0;
@@ -104,48 +103,6 @@ void Reset(std::string_view key, WindowSettings& settings) {
 }
 
 }  // namespace
-
-bool ParseTableList(std::string_view text, bool shifts, TableAdjustment (&tables)[3]) {
-  if (text.empty()) {
-    for (TableAdjustment& table : tables) (shifts ? table.shift : table.height) = 0;
-    return true;
-  }
-  int values[3] = {};
-  bool seen[3] = {false, false, false};
-  size_t start = 0;
-  while (start <= text.size()) {
-    const size_t end = std::min(text.find(',', start), text.size());
-    const std::string_view item = text.substr(start, end - start);
-    const size_t equals = item.find('=');
-    int cell = 0;
-    int value = 0;
-    if (equals == std::string_view::npos || !ParseNumber(item.substr(0, equals), &cell) ||
-        !ParseNumber(item.substr(equals + 1), &value)) {
-      return false;
-    }
-    size_t table = 0;
-    while (table < 3 && static_cast<int>(fontfile::kGlyphTables[table].cellPixels) != cell) ++table;
-    if (table == 3 || seen[table]) return false;
-    const uint32_t pixels = fontfile::kGlyphTables[table].cellPixels;
-    if (!(shifts ? TableShiftAllowed(pixels, value) : TableHeightAllowed(pixels, value))) return false;
-    seen[table] = true;
-    values[table] = value;
-    start = end + 1;
-  }
-  for (int i = 0; i < 3; ++i) (shifts ? tables[i].shift : tables[i].height) = values[i];
-  return true;
-}
-
-std::string FormatTableList(const TableAdjustment (&tables)[3], bool shifts) {
-  std::string list;
-  for (int i = 0; i < 3; ++i) {
-    const int value = shifts ? tables[i].shift : tables[i].height;
-    if (value == 0) continue;
-    if (!list.empty()) list += ',';
-    list += std::to_string(fontfile::kGlyphTables[i].cellPixels) + "=" + std::to_string(value);
-  }
-  return list;
-}
 
 WindowSettings ParseWindowSettings(std::string_view text) {
   WindowSettings settings;
@@ -185,8 +142,8 @@ std::string FormatWindowSettings(const WindowSettings& settings, std::vector<std
       {"fallback", settings.fallback},
       {"base", settings.base},
       {"gameFolder", settings.gameFolder},
-      {"size", FormatTableList(settings.tables, false)},
-      {"shift", FormatTableList(settings.tables, true)},
+      {"size", FormatTableList(settings.tables, TableField::kHeight)},
+      {"shift", FormatTableList(settings.tables, TableField::kShift)},
       {"sample", settings.sample},
   };
   std::string text = "[build]\n";

@@ -17,6 +17,7 @@
 
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/SampleText.h"
+#include "fontbuild/TableList.h"
 
 // One glyph table's adjustment, in kGlyphTables order: 0 is the cell size and no shift.
 using TableAdjustment = TableOptions;
@@ -33,7 +34,7 @@ struct WindowSettings {
   std::string fallback;    // family name, UTF-8; empty: the platform's order
   std::string base;        // path of a game font file the saves start from; empty: the carried one
   std::string gameFolder;  // path; empty: save beside the program
-  TableAdjustment tables[3];
+  TableOptionsList tables = {};
   std::string sample;  // UTF-8; empty: the three preview lines
 
   std::vector<std::string> ignored;  // keys whose values were nonsense, in file order
@@ -48,12 +49,6 @@ WindowSettings ParseWindowSettings(std::string_view text);
 // be written as a value and is left out (read back as the default); its key goes to *leftOut.
 std::string FormatWindowSettings(const WindowSettings& settings, std::vector<std::string>* leftOut = nullptr);
 
-// The command line's form of the tables' heights or shifts: "20=22,64=60", only the tables that differ from
-// the default; empty when none does.
-std::string FormatTableList(const TableAdjustment (&tables)[3], bool shifts);
-// Reads that form into the heights or shifts of tables; false (tables unchanged) for an unknown table, a
-// value outside the table's limits, a table named twice or anything else that is not that form.
-bool ParseTableList(std::string_view text, bool shifts, TableAdjustment (&tables)[3]);
 
 // Where the settings file lives, from the environment the view reads.
 struct SettingsEnvironment {

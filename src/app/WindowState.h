@@ -8,7 +8,7 @@
 
 // What the adjustment window changes.
 struct Adjustments {
-  TableAdjustment tables[3];  // in kGlyphTables order
+  TableOptionsList tables = {};  // in kGlyphTables order
   std::string fallback;       // family name, UTF-8; empty: the platform's order
   std::string sample;         // UTF-8; empty: the three preview lines
 

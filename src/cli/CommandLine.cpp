@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "fontbuild/FontFileLayout.h"
 #include "fontbuild/SampleText.h"
+#include "fontbuild/TableList.h"
 
 namespace {
 
@@ -163,35 +163,15 @@ bool ParseInteger(const std::string& text, int* value) {
   return true;
 }
 
-// "20=22,64=60" into one field of each table's options; an error for a table that does not exist, a value
-// the check refuses, or a table named twice.
-std::string ParseTableList(const char* option, const std::string& list, bool (*allowed)(uint32_t, int),
-                           int TableOptions::*field, TableOptionsList& tables) {
-  bool seen[std::size(fontfile::kGlyphTables)] = {};
-  size_t start = 0;
-  while (start <= list.size()) {
-    const size_t end = std::min(list.find(',', start), list.size());
-    const std::string item = list.substr(start, end - start);
-    const size_t equals = item.find('=');
-    int cell = 0;
-    int value = 0;
-    if (equals == std::string::npos || !ParseInteger(item.substr(0, equals), &cell) ||
-        !ParseInteger(item.substr(equals + 1), &value)) {
-      return BadTableItem(option, item);
-    }
-    size_t table = 0;
-    while (table < tables.size() && fontfile::kGlyphTables[table].cellPixels != static_cast<uint32_t>(cell)) ++table;
-    if (cell <= 0 || table == tables.size()) return NoSuchTable(option, cell);
-    const uint32_t pixels = fontfile::kGlyphTables[table].cellPixels;
-    if (!allowed(pixels, value)) {
-      const int lowest = allowed == TableHeightAllowed ? 1 : -static_cast<int>(pixels);
-      const int highest = static_cast<int>(allowed == TableHeightAllowed ? 2 * pixels : pixels);
-      return TableValueOutside(option, cell, value, lowest, highest);
-    }
-    if (seen[table]) return TableTwice(option, cell);
-    seen[table] = true;
-    tables[table].*field = value;
-    start = end + 1;
+// A refused --size or --shift list, in the command line's words.
+std::string TableListMessage(const char* option, const TableListError& error) {
+  switch (error.kind) {
+    case TableListError::Kind::kBadItem: return BadTableItem(option, error.item);
+    case TableListError::Kind::kNoSuchTable: return NoSuchTable(option, error.cell);
+    case TableListError::Kind::kOutside:
+      return TableValueOutside(option, error.cell, error.value, error.lowest, error.highest);
+    case TableListError::Kind::kTwice: return TableTwice(option, error.cell);
+    case TableListError::Kind::kNone: break;
   }
   return {};
 }
@@ -246,10 +226,10 @@ std::string CheckValues(CommandLine& options) {
   }
   std::string error;
   if (!options.sizeText.empty()) {
-    error = ParseTableList("--size", options.sizeText, TableHeightAllowed, &TableOptions::height, options.tables);
+    error = TableListMessage("--size", ParseTableList(options.sizeText, TableField::kHeight, options.tables));
   }
   if (error.empty() && !options.shiftText.empty()) {
-    error = ParseTableList("--shift", options.shiftText, TableShiftAllowed, &TableOptions::shift, options.tables);
+    error = TableListMessage("--shift", ParseTableList(options.shiftText, TableField::kShift, options.tables));
   }
   return error;
 }

@@ -518,8 +518,28 @@ TEST_F(MainDialogRoutingTest, ChooseGameFolderShowsWhatTheFolderHolds) {
   std::filesystem::remove(empty);
   EXPECT_EQ(FolderLineText(state),
             Utf8ToGbk("游戏文件夹：" + empty + "（已不存在或不是文件夹，请重新选择）"));
-  state.gameFolder.clear();
-  EXPECT_EQ(FolderLineText(state), Utf8ToGbk("未选择游戏文件夹：保存到 /opt/tool"));
+
+  // Cancelling the dialog asks whether to stop using the folder: 否 keeps it, 是 forgets it, remembered.
+  g_boxes.clear();
+  actions.folderAnswer = game;
+  Command(kGameFolderButton);
+  actions.folderAnswer.reset();
+  g_yesNoAnswer = IDNO;
+  Command(kGameFolderButton);
+  EXPECT_EQ(state.gameFolder, game);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0], "提示: 不再使用游戏文件夹 " + game +
+                            " 吗？\r\n选“是”，保存字体就保存到 /opt/tool；游戏文件夹里的文件保持原样（要还原原版时，"
+                            "再选择这个文件夹）。");
+  g_yesNoAnswer = IDYES;
+  Command(kGameFolderButton);
+  EXPECT_EQ(state.gameFolder, "");
+  EXPECT_EQ(ReadWindowSettings(state.settingsPath).gameFolder, "");
+  EXPECT_EQ(actions.folderLine, "未选择游戏文件夹：保存到 /opt/tool");
+  EXPECT_TRUE(std::filesystem::exists(FontFilePathIn(game))) << "the game's files stay as they are";
+  g_boxes.clear();
+  Command(kGameFolderButton);
+  EXPECT_TRUE(g_boxes.empty()) << "without a game folder there is nothing to forget";
 }
 
 TEST_F(MainDialogRoutingTest, SaveIntoAGameFolderIsTheInstallOfTheCommandLine) {
@@ -676,8 +696,8 @@ TEST_F(MainDialogRoutingTest, AdjustmentsAreTakenShownAndRemembered) {
             "字体：未选择（按“选择字体”或“字体文件…”）；调整：20 像素表 22 像素、下移 1 像素，64 像素表 60 "
             "像素、上移 2 像素");
   const WindowSettings remembered = ReadWindowSettings(state.settingsPath);
-  EXPECT_EQ(FormatTableList(remembered.tables, false), "20=22,64=60");
-  EXPECT_EQ(FormatTableList(remembered.tables, true), "20=1,64=-2");
+  EXPECT_EQ(FormatTableList(remembered.tables, TableField::kHeight), "20=22,64=60");
+  EXPECT_EQ(FormatTableList(remembered.tables, TableField::kShift), "20=1,64=-2");
   EXPECT_EQ(remembered.sample, "Hi 古今");
 
   // Into a game folder, the preview starts from the folder's original once one is kept.

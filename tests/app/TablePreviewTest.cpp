@@ -85,3 +85,11 @@ TEST(TablePreview, BeforeFallsBackToTheCarriedFile) {
 }
 
 }  // namespace
+
+// The fallback list's mark for a face no longer installed: a face counts by its family name, and a name
+// no installed face carries (or none at all) does not.
+TEST(TablePreview, FaceInstalledByItsName) {
+  EXPECT_TRUE(FaceInstalled("WenQuanYi Zen Hei"));
+  EXPECT_FALSE(FaceInstalled("No Such Face Anywhere"));
+  EXPECT_FALSE(FaceInstalled(""));
+}

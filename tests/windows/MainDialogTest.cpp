@@ -7,17 +7,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "TempDir.h"
 #include "app/MainDialogTemplate.h"
+#include "app/windows/AdjustmentWindow.h"
+#include "app/windows/FaceListWindow.h"
 #include "app/windows/MainDialogWin32.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/Messages.h"
 #include "fontbuild/PreviewLine.h"
+#include "fontbuild/SampleText.h"
 #include "platform/MessageBoxSink.h"
 
 namespace {
@@ -438,6 +443,136 @@ TEST_F(MainDialog, ChooseInTheSystemChooserThenSave) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("DATA2")));
   SetBuildDirectory(nullptr);
   BuildSettings.FaceName[0] = 0;
+}
+
+// ---- The windows the panel opens: ordinary modal dialogs, driven from inside their own loop ----
+
+// Runs `act` on the active window once a modal window's loop runs (a thread timer fires inside it).
+std::function<void(HWND)> g_act;
+bool g_acted = false;
+void CALLBACK ActInModal(HWND, UINT, UINT_PTR timer, DWORD) {
+  KillTimer(nullptr, timer);
+  g_acted = true;
+  g_act(GetActiveWindow());
+}
+void WhenModalIsUp(std::function<void(HWND)> act) {
+  g_act = std::move(act);
+  g_acted = false;
+  SetTimer(nullptr, 0, 300, &ActInModal);
+}
+
+std::wstring ItemText(HWND window, int id) {
+  wchar_t text[256] = {};
+  GetDlgItemTextW(window, id, text, 256);
+  return text;
+}
+
+// The preview pane's pixels, as it draws itself.
+std::vector<uint32_t> PanePixels(HWND window) {
+  HWND pane = GetDlgItem(window, adjustment_window::kPreview);
+  RECT client{};
+  GetClientRect(pane, &client);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof info.bmiHeader, client.right, -client.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ replaced = SelectObject(memory, bitmap);
+  SendMessageW(pane, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+  GdiFlush();
+  const auto* first = static_cast<const uint32_t*>(bits);
+  std::vector<uint32_t> pixels(first, first + static_cast<size_t>(client.right) * client.bottom);
+  SelectObject(memory, replaced);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+// Size and shift per table with the command line's limits, the sample's limit, the live preview that
+// follows every change, 恢复默认, and the values confirmed with 确定; Esc cancels.
+TEST_F(MainDialog, AdjustmentWindowPreviewsAndReturnsTheAdjustments) {
+  using namespace adjustment_window;
+  BuildSettingsData settings{};
+  std::strcpy(settings.FaceName, "WenQuanYi Micro Hei");
+  Adjustments current;
+  current.tables[1] = {26, 2};
+
+  WhenModalIsUp([](HWND window) {
+    wchar_t caption[32] = {};
+    GetWindowTextW(window, caption, 32);
+    EXPECT_EQ(std::wstring(caption), L"调整");
+    RECT client{};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 960);
+    EXPECT_EQ(client.bottom, 700);
+    EXPECT_EQ(ItemText(window, kHeightEdits[0]), L"20");
+    EXPECT_EQ(ItemText(window, kHeightEdits[1]), L"26") << "opens on the current adjustments";
+    EXPECT_EQ(ItemText(window, kShiftEdits[1]), L"2");
+    EXPECT_EQ(ItemText(window, kHeightEdits[2]), L"64");
+    EXPECT_EQ(SendDlgItemMessageW(window, kSampleEdit, EM_GETLIMITTEXT, 0, 0),
+              static_cast<LRESULT>(kMaxSampleCharacters));
+    EXPECT_EQ(SendDlgItemMessageW(window, kFallbackList, CB_GETCURSEL, 0, 0), 0) << "the platform's order";
+
+    const std::vector<uint32_t> first = PanePixels(window);
+    SetDlgItemTextW(window, kHeightEdits[0], L"30");
+    const std::vector<uint32_t> larger = PanePixels(window);
+    EXPECT_NE(larger, first) << "the preview follows the size";
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(kDefaultsButton, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, kDefaultsButton)));
+    EXPECT_EQ(ItemText(window, kHeightEdits[0]), L"20");
+    EXPECT_EQ(ItemText(window, kHeightEdits[1]), L"24") << "恢复默认";
+    EXPECT_EQ(ItemText(window, kShiftEdits[1]), L"0");
+    SetDlgItemTextW(window, kHeightEdits[1], L"26");
+    SetDlgItemTextW(window, kShiftEdits[1], L"2");
+    EXPECT_EQ(PanePixels(window), first) << "the same adjustments, the same pixels";
+
+    SetDlgItemTextW(window, kHeightEdits[0], L"99");  // beyond twice the cell: the limit is used
+    SetDlgItemTextW(window, kShiftEdits[2], L"-3");
+    SetDlgItemTextW(window, kSampleEdit, L"古今 Hi");
+    PostMessageW(window, WM_COMMAND, IDOK, 0);
+  });
+  const std::optional<Adjustments> confirmed = AdjustWithWindow(dialog_, current, "", settings);
+  EXPECT_TRUE(g_acted);
+  ASSERT_TRUE(confirmed.has_value());
+  EXPECT_EQ(confirmed->tables[0], (TableOptions{40, 0}));
+  EXPECT_EQ(confirmed->tables[1], (TableOptions{26, 2}));
+  EXPECT_EQ(confirmed->tables[2], (TableOptions{0, -3})) << "64 px: its cell size, stored as the default";
+  EXPECT_EQ(confirmed->sample, "古今 Hi");
+  EXPECT_EQ(confirmed->fallback, "");
+
+  WhenModalIsUp([](HWND window) {
+    SetDlgItemTextW(window, kHeightEdits[0], L"22");
+    HWND focus = GetFocus();
+    PostMessageW(focus != nullptr ? focus : window, WM_KEYDOWN, VK_ESCAPE, 0);
+  });
+  EXPECT_FALSE(AdjustWithWindow(dialog_, current, "", settings).has_value()) << "Esc cancels";
+  EXPECT_TRUE(g_acted);
+}
+
+// A collection's faces in one list: the selected one is taken with 确定 (or Enter), Esc takes none.
+TEST_F(MainDialog, CollectionFaceIsChosenFromOneList) {
+  const std::vector<std::string> names = {"AR PL UMing CN", "文泉驿等宽正黑", "Third"};
+  WhenModalIsUp([](HWND window) {
+    HWND list = GetDlgItem(window, face_list_window::kList);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 3);
+    wchar_t item[128] = {};
+    SendMessageW(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(item));
+    EXPECT_EQ(std::wstring(item), L"第 1 个：文泉驿等宽正黑");
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 0) << "the first face selected";
+    SendMessageW(list, LB_SETCURSEL, 2, 0);
+    PostMessageW(GetFocus() != nullptr ? GetFocus() : window, WM_KEYDOWN, VK_RETURN, 0);
+  });
+  EXPECT_EQ(ChooseFaceFromList(dialog_, names), std::optional<int>(2));
+  EXPECT_TRUE(g_acted);
+
+  WhenModalIsUp([](HWND window) {
+    PostMessageW(GetFocus() != nullptr ? GetFocus() : window, WM_KEYDOWN, VK_ESCAPE, 0);
+  });
+  EXPECT_EQ(ChooseFaceFromList(dialog_, names), std::nullopt);
+  EXPECT_TRUE(g_acted);
 }
 
 }  // namespace

@@ -24,10 +24,6 @@ QString Text(const char* utf8) {
   return QString::fromUtf8(utf8);
 }
 
-int Magnification(int table) {
-  return fontfile::kGlyphTables[table].cellPixels >= 64 ? 1 : 3;
-}
-
 const QColor kInk(0xEE, 0xDE, 0xCE);        // the preview lines' beige
 const QColor kBand(14, 11, 18);             // the window's dark band
 const QColor kBeforeInk(0xA8, 0xA0, 0x98);  // before: dimmer, so the eye finds the change
@@ -44,23 +40,20 @@ class TablePreviewView : public QWidget {
     rows_ = std::move(rows);
     int height = 0;
     for (const PreviewLineImage& row : rows_)
-      height += static_cast<int>(row.height) * Magnification(table_) + 2;
+      height += static_cast<int>(row.height) * PreviewMagnification(table_) + 2;
     setFixedHeight(height + 4);
     update();
   }
   const std::vector<PreviewLineImage>& Rows() const { return rows_; }
   // Whole cells that fit one line of the preview's fixed width at this magnification.
-  uint32_t CellsPerLine() const {
-    const int cell = static_cast<int>(fontfile::kGlyphTables[table_].cellPixels) * Magnification(table_);
-    return static_cast<uint32_t>(std::max(1, kPreviewWidth / cell));
-  }
+  uint32_t CellsPerLine() const { return PreviewCellsPerLine(table_, kPreviewWidth); }
   static constexpr int kPreviewWidth = 860;
 
  protected:
   void paintEvent(QPaintEvent* /*event*/) override {
     QPainter painter(this);
     painter.fillRect(rect(), kBand);
-    const int zoom = Magnification(table_);
+    const int zoom = PreviewMagnification(table_);
     int y = 2;
     for (size_t i = 0; i < rows_.size(); ++i) {
       const PreviewLineImage& row = rows_[i];
@@ -85,14 +78,9 @@ class TablePreviewView : public QWidget {
   std::vector<PreviewLineImage> rows_;
 };
 
-std::string DefaultSampleText() {
-  using namespace main_dialog;
-  return GbkToUtf8(std::string(kPreviewText1) + kPreviewText2 + kPreviewText3);
-}
-
 AdjustmentDialog::AdjustmentDialog(const Adjustments& current, std::vector<uint8_t> beforeFile,
-                                   PreviewFace face, QWidget* owner)
-    : QDialog(owner), before_(std::move(beforeFile)), slots_(before_), face_(std::move(face)) {
+                                   const BuildSettingsData& settings, QWidget* owner)
+    : QDialog(owner), before_(std::move(beforeFile)), slots_(before_), settings_(settings) {
   setWindowTitle(Text("调整"));
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
@@ -130,7 +118,7 @@ AdjustmentDialog::AdjustmentDialog(const Adjustments& current, std::vector<uint8
   for (int i = 0; i < 3; ++i) {
     const int cell = static_cast<int>(fontfile::kGlyphTables[i].cellPixels);
     previewLayout->addWidget(
-        new QLabel(Text("%1 像素 ×%2：上为原来，下为调整后").arg(cell).arg(Magnification(i)), previews));
+        new QLabel(Text("%1 像素 ×%2：上为原来，下为调整后").arg(cell).arg(PreviewMagnification(i)), previews));
     views_[i] = new TablePreviewView(i, previews);
     previewLayout->addWidget(views_[i]);
   }
@@ -161,9 +149,10 @@ void AdjustmentDialog::Show(const Adjustments& value) {
   if (found >= 0) {
     fallback_->setCurrentIndex(found);
   } else {
-    // A remembered face no longer installed stays shown, marked, rather than silently replaced.
-    fallback_->addItem(QString::fromStdString(value.fallback) + Text("（未安装）"),
-                       QString::fromStdString(value.fallback));
+    // A face the list names otherwise is shown as written; one no longer installed stays shown, marked,
+    // rather than silently replaced.
+    const QString mark = FaceInstalled(value.fallback) ? QString() : Text("（未安装）");
+    fallback_->addItem(QString::fromStdString(value.fallback) + mark, QString::fromStdString(value.fallback));
     fallback_->setCurrentIndex(fallback_->count() - 1);
   }
   sample_->setText(QString::fromStdString(value.sample));
@@ -190,27 +179,17 @@ const std::vector<PreviewLineImage>& AdjustmentDialog::Rows(int table) const {
 void AdjustmentDialog::Redraw() {
   if (showing_) return;
   const Adjustments value = Value();
-  const std::string sample = Utf8ToGbk(value.sample.empty() ? DefaultSampleText() : value.sample);
-  PreviewFace face = face_;
-  face.fallbackGbk = FaceNameForBuild(value.fallback).value_or(std::string());
+  const PreviewFace face = PreviewFaceFor(settings_, value.fallback);
   for (int i = 0; i < 3; ++i) {
-    std::vector<PreviewLineImage> rows;
-    for (const std::string& line : WrapGbk(sample, views_[i]->CellsPerLine())) {
-      rows.push_back(ReadTableLine(before_, slots_, line, i));
-      rows.push_back(DrawTableLine(slots_, line, i, face, value.tables[i]));
-    }
-    views_[i]->SetRows(std::move(rows));
+    views_[i]->SetRows(
+        BeforeAndAfterRows(before_, slots_, value.sample, i, face, value.tables[i], views_[i]->CellsPerLine()));
   }
 }
 
 std::optional<Adjustments> AdjustWithDialog(QWidget* owner, const Adjustments& current,
                                             const std::string& beforeFile,
                                             const BuildSettingsData& settings) {
-  PreviewFace face;
-  face.faceGbk.assign(settings.FaceName, strnlen(settings.FaceName, sizeof settings.FaceName));
-  face.bold = IsBoldWeight(settings.Weight);
-  face.italic = settings.Italic != 0;
-  AdjustmentDialog dialog(current, BeforeFontFile(beforeFile), face, owner);
+  AdjustmentDialog dialog(current, BeforeFontFile(beforeFile), settings, owner);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.Value();
 }

@@ -10,18 +10,18 @@
 
 #include "app/TablePreview.h"
 #include "app/WindowState.h"
+#include "fontbuild/FontBuild.h"
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class TablePreviewView;
-struct BuildSettingsData;
 
 class AdjustmentDialog : public QDialog {
  public:
-  AdjustmentDialog(const Adjustments& current, std::vector<uint8_t> beforeFile, PreviewFace face,
-                   QWidget* owner);
+  AdjustmentDialog(const Adjustments& current, std::vector<uint8_t> beforeFile,
+                   const BuildSettingsData& settings, QWidget* owner);
 
   Adjustments Value() const;
   QSpinBox* HeightBox(int table) const { return heights_[table]; }
@@ -38,7 +38,7 @@ class AdjustmentDialog : public QDialog {
 
   std::vector<uint8_t> before_;
   SlotFinder slots_;
-  PreviewFace face_;
+  BuildSettingsData settings_;  // the chosen face and style
   QSpinBox* heights_[3] = {};
   QSpinBox* shifts_[3] = {};
   QComboBox* fallback_ = nullptr;
@@ -47,9 +47,6 @@ class AdjustmentDialog : public QDialog {
   TablePreviewView* views_[3] = {};
   bool showing_ = false;
 };
-
-// The sample the preview shows when the player gives none: the window's three preview lines (UTF-8).
-std::string DefaultSampleText();
 
 // Modal; the new adjustments, nothing when cancelled.
 std::optional<Adjustments> AdjustWithDialog(QWidget* owner, const Adjustments& current,

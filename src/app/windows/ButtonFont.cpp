@@ -61,18 +61,17 @@ HFONT CreateButtonFont(const std::wstring& face) {
   return CreateFontIndirectW(&record);
 }
 
-HFONT FindButtonFont() {
-  const std::wstring labels = ButtonLabels();
+}  // namespace
+
+HFONT CreateFontWithCharacters(const std::wstring& text) {
   for (const std::wstring& face : CandidateFaces()) {
     HFONT font = CreateButtonFont(face);
     if (font == nullptr) continue;
-    if (FontHasCharacters(font, labels)) return font;
+    if (FontHasCharacters(font, text)) return font;
     DeleteObject(font);
   }
   return nullptr;
 }
-
-}  // namespace
 
 std::wstring ButtonLabels() {
   std::wstring labels;
@@ -98,6 +97,6 @@ bool FontHasCharacters(HFONT font, const std::wstring& text) {
 }
 
 HFONT ButtonFont() {
-  static const HFONT font = FindButtonFont();
+  static const HFONT font = CreateFontWithCharacters(ButtonLabels());
   return font;
 }

@@ -16,6 +16,11 @@ std::wstring ButtonLabels();
 // Whether `font` itself (no substitution, no font linking) has a glyph for every character of `text`.
 bool FontHasCharacters(HFONT font, const std::wstring& text);
 
+// A new font (the caller's to delete) of the button font's size, of an installed face that has every
+// character of `text`: the usual Chinese system faces first, then any face of the GB2312 character set;
+// nullptr when none has them all.
+HFONT CreateFontWithCharacters(const std::wstring& text);
+
 // A font of an installed face that has every character of ButtonLabels(): the usual Chinese system
 // faces first, then any face of the GB2312 character set. Made on first use and kept for the life of
 // the process; nullptr when no installed face has them all (the buttons keep the dialog font then).

@@ -17,6 +17,8 @@
 #include "app/MainDialogTemplate.h"
 #include "app/WindowSettings.h"
 #include "app/WindowState.h"
+#include "app/windows/AdjustmentWindow.h"
+#include "app/windows/FaceListWindow.h"
 #include "app/windows/DialogLayout.h"
 #include "app/windows/PreviewCanvas.h"
 #include "fontbuild/FontBuild.h"
@@ -162,19 +164,8 @@ class Win32DialogActions : public MainDialogActions {
     if (!GetOpenFileNameW(&request)) return std::nullopt;
     return AnsiPath(dialog_, file);
   }
-  // One question a face, in the file's order, until the player takes one or cancels.
   std::optional<int> ChooseCollectionFace(const std::vector<std::string>& faceNames) override {
-    for (size_t i = 0; i < faceNames.size(); ++i) {
-      const std::wstring question = L"这个文件里有 " + std::to_wstring(faceNames.size()) +
-                                    L" 个字体。\r\n用第 " + std::to_wstring(i) + L" 个：" +
-                                    WideFromGbk(Utf8ToGbk(faceNames[i])) +
-                                    L" 吗？\r\n（“否”看下一个，“取消”不用这个文件。）";
-      const int answer =
-          MessageBoxW(dialog_, question.c_str(), L"选择字体", MB_YESNOCANCEL | MB_ICONQUESTION);
-      if (answer == IDYES) return static_cast<int>(i);
-      if (answer == IDCANCEL) return std::nullopt;
-    }
-    return std::nullopt;
+    return ChooseFaceFromList(dialog_, faceNames);
   }
   std::optional<std::string> ChooseGameFolder() override {
     BROWSEINFOW request;
@@ -190,14 +181,9 @@ class Win32DialogActions : public MainDialogActions {
     if (!named) return std::nullopt;
     return AnsiPath(dialog_, folder);
   }
-  std::optional<Adjustments> Adjust(const Adjustments& /*current*/, const std::string& /*beforeFile*/,
-                                    const BuildSettingsData& /*settings*/) override {
-    MessageBoxW(dialog_,
-                L"Windows 版还没有调整窗口。大小、位置、补字字体和示例文字可以写在设置文件 "
-                L"%APPDATA%\\velmora-fonttool\\settings.ini 里（size=20=22、shift=20=1 等），保存时照样生效；"
-                L"也可以用 velmora-fontbuild 的 --size、--shift。",
-                L"提示", MB_OK | MB_ICONINFORMATION);
-    return std::nullopt;
+  std::optional<Adjustments> Adjust(const Adjustments& current, const std::string& beforeFile,
+                                    const BuildSettingsData& settings) override {
+    return AdjustWithWindow(dialog_, current, beforeFile, settings);
   }
   void StartSave(const FontBuildRequest& request) override {
     stop_ = false;
