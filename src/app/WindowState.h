@@ -1,4 +1,4 @@
-// What the window holds beyond the build settings it shares with the spec's forms: the game folder, the
+// What the window holds beyond the BuildSettings it shares with the build's thin forms: the game folder, the
 // adjustments, the sample, where the choices are remembered and whether a save is running.
 #pragma once
 
