@@ -16,7 +16,7 @@ struct HeldCase {
 };
 
 TEST(FontBuildJob, AGameFileHeldOpenKeepsItsAttributesAndTheWordToCloseTheGame) {
-  const std::string game = CarriedResource(130);
+  const std::string game = std::string(CarriedData(kFontFileResource));
   ASSERT_EQ(game.size(), 20113468u);
   const HeldCase cases[] = {
       {"first install", false, FILE_ATTRIBUTE_ARCHIVE},
@@ -54,7 +54,7 @@ TEST(FontBuildJob, AGameFileHeldOpenKeepsItsAttributesAndTheWordToCloseTheGame) 
 TEST(FontBuildJob, AReadOnlyGameFileIsReplacedAndStaysReadOnlyButNotHidden) {
   BuildFixture build;
   const std::string fontFile = build.FontPath();
-  WriteWholeFile(fontFile, CarriedResource(130));
+  WriteWholeFile(fontFile, std::string(CarriedData(kFontFileResource)));
   ASSERT_TRUE(SetFileAttributesA(fontFile.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
   build.request.original = FontBuildRequest::Original::kRequire;
   const FontBuildReport report = BuildFont(build.request);
