@@ -1,5 +1,3 @@
-#include "util/MakeDirectories.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 
 #include "TempDir.h"
 #include "platform/Paths.h"
+#include "util/MakeDirectories.h"
 
 namespace {
 
@@ -23,7 +22,9 @@ std::vector<std::string> Names(const std::string& directory) {
   return names;
 }
 
-std::string Join(const std::string& a, const std::string& b) { return a + kPathSeparator + b; }
+std::string Join(const std::string& a, const std::string& b) {
+  return a + kPathSeparator + b;
+}
 
 TEST(MakeDirectories, MakesEveryMissingFolderUnderItsRealName) {
   TempDir dir;

@@ -108,10 +108,6 @@ int CALLBACK FindStyle(const LOGFONTW* font, const TEXTMETRICW* /*metrics*/, DWO
   return (type & RASTER_FONTTYPE) == 0 && bold == style->first && italic == style->second ? 0 : 1;
 }
 
-}  // namespace
-
-namespace {
-
 bool Carries(const SelectedFace& selected, const std::string& nameUtf8) {
   return std::any_of(selected.names.begin(), selected.names.end(),
                      [&](const std::string& name) { return SameFaceName(name, nameUtf8); });
@@ -119,30 +115,28 @@ bool Carries(const SelectedFace& selected, const std::string& nameUtf8) {
 
 // The installed face that carries a name (UTF-8) among its own names. The system knows a family by
 // its localised name only in the user's language (Wine, a Windows of another language): a name it does
-// not resolve is looked up in the Chinese faces' own name tables, as fontconfig does on Linux. Found
-// names are kept, since a build creates many fonts.
+// not resolve is looked up in the Chinese faces' own name tables, as fontconfig does on Linux. Names
+// found that way are kept, since a build creates many fonts; one is looked up again once it no longer
+// selects its face (a font file removed), and a name not found is never kept (a font file added later).
 bool FaceCarrying(const std::string& nameUtf8, SelectedFace* out) {
   static std::mutex mutex;
-  static std::map<std::string, std::wstring> found;  // a name → the family to create it by
+  static std::map<std::string, std::wstring> found;  // a name → the family to select it by
   std::lock_guard<std::mutex> lock(mutex);
   if (const auto known = found.find(nameUtf8); known != found.end()) {
-    return !known->second.empty() && SelectFace(known->second, out) && Carries(*out, nameUtf8);
+    if (SelectFace(known->second, out) && Carries(*out, nameUtf8)) return true;
+    found.erase(known);
   }
-  std::wstring family;
-  if (SelectFace(WideFromUtf8(nameUtf8), out) && Carries(*out, nameUtf8)) {
-    family = WideFromUtf8(nameUtf8);
-  } else {
-    for (const std::string& installed : ListChineseFaces()) {
-      *out = SelectedFace{};
-      if (SelectFace(WideFromUtf8(installed), out) && Carries(*out, nameUtf8)) {
-        family = WideFromUtf8(installed);
-        break;
-      }
+  *out = SelectedFace{};
+  if (SelectFace(WideFromUtf8(nameUtf8), out) && Carries(*out, nameUtf8)) return true;
+  for (const std::string& installed : ListChineseFaces()) {
+    *out = SelectedFace{};
+    if (SelectFace(WideFromUtf8(installed), out) && Carries(*out, nameUtf8)) {
+      found.emplace(nameUtf8, WideFromUtf8(installed));
+      return true;
     }
   }
-  found.emplace(nameUtf8, family);
-  if (family.empty()) *out = SelectedFace{};
-  return !family.empty();
+  *out = SelectedFace{};
+  return false;
 }
 
 }  // namespace

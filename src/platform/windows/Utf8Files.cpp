@@ -1,16 +1,17 @@
 // The file operations the core calls by their A names, for paths held as UTF-8: each converts the path
 // to UTF-16 and calls the W function, so a path works whatever the system's ANSI code page.
-#include "platform/Win32.h"
-
 #include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "platform/TextCodes.h"
+#include "platform/Win32.h"
 
 namespace {
 
-std::wstring Wide(LPCSTR path) { return WideFromUtf8(path != nullptr ? path : ""); }
+std::wstring Wide(LPCSTR path) {
+  return WideFromUtf8(path != nullptr ? path : "");
+}
 
 // Copies UTF-8 into a narrow buffer of `size` bytes with its terminator, as the A functions do:
 // the length copied, or the size needed (terminator included) when the buffer is too small.
@@ -57,9 +58,13 @@ BOOL WINAPI Utf8CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES security) {
   return CreateDirectoryW(Wide(path).c_str(), security);
 }
 
-BOOL WINAPI Utf8RemoveDirectoryA(LPCSTR path) { return RemoveDirectoryW(Wide(path).c_str()); }
+BOOL WINAPI Utf8RemoveDirectoryA(LPCSTR path) {
+  return RemoveDirectoryW(Wide(path).c_str());
+}
 
-BOOL WINAPI Utf8DeleteFileA(LPCSTR path) { return DeleteFileW(Wide(path).c_str()); }
+BOOL WINAPI Utf8DeleteFileA(LPCSTR path) {
+  return DeleteFileW(Wide(path).c_str());
+}
 
 BOOL WINAPI Utf8MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
   return MoveFileExW(Wide(from).c_str(), to != nullptr ? Wide(to).c_str() : nullptr, flags);
@@ -69,7 +74,9 @@ BOOL WINAPI Utf8SetFileAttributesA(LPCSTR path, DWORD attributes) {
   return SetFileAttributesW(Wide(path).c_str(), attributes);
 }
 
-DWORD WINAPI Utf8GetFileAttributesA(LPCSTR path) { return GetFileAttributesW(Wide(path).c_str()); }
+DWORD WINAPI Utf8GetFileAttributesA(LPCSTR path) {
+  return GetFileAttributesW(Wide(path).c_str());
+}
 
 BOOL WINAPI Utf8GetFileAttributesExA(LPCSTR path, GET_FILEEX_INFO_LEVELS level, LPVOID info) {
   return GetFileAttributesExW(Wide(path).c_str(), level, info);
@@ -78,7 +85,8 @@ BOOL WINAPI Utf8GetFileAttributesExA(LPCSTR path, GET_FILEEX_INFO_LEVELS level, 
 HANDLE WINAPI Utf8FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA found) {
   WIN32_FIND_DATAW wide{};
   HANDLE search = FindFirstFileW(Wide(pattern).c_str(), &wide);
-  if (search == INVALID_HANDLE_VALUE || Narrow(wide, found) || NextNarrow(search, &wide, found)) return search;
+  if (search == INVALID_HANDLE_VALUE || Narrow(wide, found) || NextNarrow(search, &wide, found))
+    return search;
   FindClose(search);
   SetLastError(ERROR_FILE_NOT_FOUND);
   return INVALID_HANDLE_VALUE;
