@@ -9,7 +9,7 @@
 #include "FontFileFixtures.h"
 #include "TempDir.h"
 #include "fontbuild/FontBuild.h"
-#include "util/Gbk.h"
+#include "platform/TextCodes.h"
 
 namespace {
 

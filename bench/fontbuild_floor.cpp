@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "dict/HMCStringDict.h"
+#include "platform/TextCodes.h"
 #include "platform/Win32.h"
 #include "util/FileAccess.h"
-#include "util/Gbk.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/GlyphSources.h"
+#include "platform/TextCodes.h"
 #include "platform/Win32.h"
 #include "platform/posix/GlyphRasterizer.h"
-#include "util/Gbk.h"
 
 namespace {
 

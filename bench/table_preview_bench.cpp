@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/TablePreview.h"
-#include "util/Gbk.h"
+#include "platform/TextCodes.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "FontFileFixtures.h"
 #include "TempDir.h"
-#include "util/Gbk.h"
+#include "platform/TextCodes.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "fontbuild/Messages.h"
 #include "platform/GlyphSources.h"
 #include "platform/Paths.h"
+#include "platform/TextCodes.h"
 #include "platform/Win32.h"
 #include "platform/WorkDirectory.h"
-#include "util/Gbk.h"
 #include "util/VisibleText.h"
 
 namespace {
@@ -122,9 +122,6 @@ void ShowChosenFace(const FontChoice& choice, const std::string& faceGbk, MainDi
 void LoadRemembered(BuildSettingsData& settings, WindowState& state, MainDialogActions& actions) {
   if (state.settingsPath.empty()) return;
   WindowSettings remembered = ReadWindowSettings(state.settingsPath);
-  // Paths are UTF-8 in the file, the platform's bytes inside.
-  for (std::string* path : {&remembered.fontFile, &remembered.base, &remembered.gameFolder})
-    *path = PathFromUtf8(*path);
   state.gameFolder = remembered.gameFolder;
   state.adjustments.tables = remembered.tables;
   state.adjustments.fallback = remembered.fallback;

@@ -6,8 +6,8 @@
 #include "fontbuild/GameFolder.h"
 #include "fontbuild/Messages.h"
 #include "platform/Paths.h"
+#include "platform/TextCodes.h"
 #include "platform/WorkDirectory.h"
-#include "util/Gbk.h"
 
 namespace {
 

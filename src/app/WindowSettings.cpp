@@ -7,8 +7,10 @@
 #include <sstream>
 
 #include "fontbuild/FontBuild.h"
+#include "fontbuild/FontFileLayout.h"
+#include "platform/Paths.h"
 #ifdef _WIN32
-#include "platform/windows/WideText.h"
+#include "platform/TextCodes.h"
 #endif
 
 namespace {
@@ -186,14 +188,6 @@ SettingsEnvironment ProcessSettingsEnvironment() {
 #endif
   return environment;
 }
-
-namespace {
-
-std::filesystem::path FileSystemPath(const std::string& utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-}  // namespace
 
 WindowSettings ReadWindowSettings(const std::string& path) {
   if (path.empty()) return {};

@@ -22,11 +22,13 @@
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/GameFolder.h"
 #include "platform/GlyphSources.h"
+#include "platform/Paths.h"
+#include "platform/TextCodes.h"
 #include "platform/Win32.h"
 #include "platform/WorkDirectory.h"
 #include "util/FileAccess.h"
 #include "util/FileReplace.h"
-#include "util/Gbk.h"
+#include "util/MakeDirectories.h"
 #include "util/VisibleText.h"
 
 #ifndef VELMORA_VERSION
@@ -57,24 +59,18 @@ int FinishOutput(int exitCode) {
   return exitCode;
 }
 
-// The output directory, made when missing (as `mkdir -p` would).
-bool EnsureDirectory(const std::string& path) {
-  std::error_code error;
-  std::filesystem::create_directories(path, error);
-  return std::filesystem::is_directory(path, error);
-}
-
 std::string CurrentDirectory() {
-  char buffer[MAX_PATH];
-  const DWORD length = GetCurrentDirectoryA(MAX_PATH, buffer);
-  return length > 0 && length < MAX_PATH ? std::string(buffer, length) : std::string();
+  const DWORD size = GetCurrentDirectoryA(0, nullptr);
+  std::string buffer(size, '\0');
+  const DWORD length = size > 0 ? GetCurrentDirectoryA(size, buffer.data()) : 0;
+  return length > 0 && length < size ? buffer.substr(0, length) : std::string();
 }
 
 // Whether two paths name one file: the same spelling once resolved, or the same existing file.
 bool SamePlace(const std::string& a, const std::string& b) {
   std::error_code error;
-  const auto resolvedA = std::filesystem::weakly_canonical(std::filesystem::absolute(a, error), error);
-  const auto resolvedB = std::filesystem::weakly_canonical(std::filesystem::absolute(b, error), error);
+  const auto resolvedA = std::filesystem::weakly_canonical(std::filesystem::absolute(FileSystemPath(a), error), error);
+  const auto resolvedB = std::filesystem::weakly_canonical(std::filesystem::absolute(FileSystemPath(b), error), error);
   return resolvedA == resolvedB || IsSameFile(a.c_str(), b.c_str());
 }
 
@@ -278,7 +274,8 @@ int Inspect(const CommandLine& options) {
   if (const std::unique_ptr<const CodeMaps> maps = LoadCodeMaps(file)) {
     sheet.slots = PickPreviewSlots(maps->MappedSlots(), kPreviewGlyphs);
   }
-  const std::string name = std::filesystem::path(options.inspectFile).filename().string();
+  const std::u8string fileName = FileSystemPath(options.inspectFile).filename().u8string();
+  const std::string name(fileName.begin(), fileName.end());
   for (int i = 0; i < 3; ++i) {
     sheet.labels[i] = Utf8ToGbk(name + ", " + std::to_string(fontfile::kGlyphTables[i].cellPixels) + " px");
   }
@@ -350,7 +347,7 @@ int Build(const CommandLine& options, bool stdoutIsTerminal) {
     if (KindOfTarget(directory.c_str()) != PathKind::kDirectory) {
       return UsageError("--install " + directory + " is not a folder");
     }
-  } else if (!EnsureDirectory(directory)) {
+  } else if (!MakeDirectories(directory)) {
     return UsageError("'" + directory + "' is not a directory and cannot be made one");
   }
 

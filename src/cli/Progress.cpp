@@ -7,7 +7,7 @@
 
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/Messages.h"
-#include "util/Gbk.h"
+#include "platform/TextCodes.h"
 
 namespace {
 

@@ -8,20 +8,32 @@
 #include "cli/CommandLine.h"
 #include "util/VisibleText.h"
 #ifdef _WIN32
-#include "platform/windows/WideText.h"
+#include "platform/TextCodes.h"
+#include "platform/Win32.h"
 #endif
 
-int main(int argc, char** argv) {
-  ParsedCommandLine parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-#ifdef _WIN32
-  // Arguments arrive in the system's ANSI code page. Paths keep it, for the platform's ANSI calls; the
-  // face name is taken as UTF-8 like everything the program prints, which a console is told to show.
-  parsed.options.face = Utf8FromWide(WideFromAnsi(parsed.options.face));
-  SetConsoleOutputCP(CP_UTF8);
-#endif
+namespace {
+
+int Run(const std::vector<std::string>& arguments) {
+  ParsedCommandLine parsed = ParseCommandLine(arguments);
   if (!parsed.error.empty()) {
     fprintf(stderr, "velmora-fontbuild: %s\nTry 'velmora-fontbuild --help'.\n", VisibleText(parsed.error).c_str());
     return kExitUsage;
   }
   return RunBuildCommand(parsed.options, isatty(STDOUT_FILENO) != 0);
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// The arguments as the system holds them, UTF-16, made UTF-8 like every path and name inside: a
+// Chinese folder or face works whatever the system's ANSI code page.
+int wmain(int argc, wchar_t** argv) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(Utf8FromWide(argv[i]));
+  SetConsoleOutputCP(CP_UTF8);
+  return Run(arguments);
+}
+#else
+int main(int argc, char** argv) { return Run(std::vector<std::string>(argv + 1, argv + argc)); }
+#endif

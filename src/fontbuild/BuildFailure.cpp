@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "fontbuild/FontFileLayout.h"
+#include "platform/TextCodes.h"
 #include "platform/Win32.h"
-#include "util/Gbk.h"
 #include "util/VisibleText.h"
 
 namespace {
@@ -40,10 +40,11 @@ const ErrorWords* FindWords(uint32_t code) {
 
 std::string SystemText(uint32_t code) {
 #ifdef _WIN32
-  char buffer[512] = {};
-  const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                                      buffer, sizeof buffer, nullptr);
-  std::string text = GbkToUtf8(std::string(buffer, length));
+  // The system's words in its UI language, through UTF-16: the ANSI code page may not write them.
+  wchar_t buffer[512] = {};
+  const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                                      buffer, sizeof buffer / sizeof buffer[0], nullptr);
+  std::string text = Utf8FromWide(std::wstring_view(buffer, length));
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.')) text.pop_back();
   return text.empty() ? "system error " + std::to_string(code) : text;
 #else

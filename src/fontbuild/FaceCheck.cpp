@@ -9,8 +9,8 @@
 #include "fontbuild/FaceFont.h"
 #include "platform/FontNameTable.h"
 #include "platform/GlyphSources.h"
+#include "platform/TextCodes.h"
 #include "platform/Win32.h"
-#include "util/Gbk.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 #include "fontbuild/GameFolder.h"
 #include "fontbuild/Messages.h"
 #include "platform/GlyphSources.h"
+#include "platform/TextCodes.h"
 #include "platform/Win32.h"
 #include "platform/WorkDirectory.h"
 #include "util/FileAccess.h"
 #include "util/FileReplace.h"
-#include "util/Gbk.h"
 #include "util/WorkFileNames.h"
 
 BuildSettingsData BuildSettings = {};

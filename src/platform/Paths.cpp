@@ -6,24 +6,10 @@
 #include <sys/stat.h>
 #endif
 
-#include "util/Gbk.h"
+std::string PathForDisplay(const char* path) { return path != nullptr ? path : std::string(); }
 
-std::string PathForDisplay(const char* path) {
-  if (path == nullptr) return {};
-#ifdef _WIN32
-  return GbkToUtf8(path);
-#else
-  return path;
-#endif
-}
-
-std::string PathFromUtf8(const std::string& utf8) {
-#ifdef _WIN32
-  std::string path = Utf8ToGbk(utf8);
-  return GbkToUtf8(path) == utf8 ? path : std::string();
-#else
-  return utf8;
-#endif
+std::filesystem::path FileSystemPath(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
 #ifdef _WIN32

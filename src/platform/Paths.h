@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 // The byte that separates directories in a path on this platform.
@@ -9,12 +10,12 @@ constexpr char kPathSeparator = '\\';
 constexpr char kPathSeparator = '/';
 #endif
 
-// A path as a person reads it (UTF-8). POSIX paths already are bytes in the terminal's encoding;
-// Windows' ANSI paths are GBK.
+// A path as a person reads it (UTF-8). The core holds paths as UTF-8 on both platforms (on Windows the
+// platform's file operations take UTF-8 and call the system's UTF-16 ones), so this is the path itself:
+// every message that shows a path goes through here, the one place that would change otherwise.
 std::string PathForDisplay(const char* path);
-// The reverse, for a path a person wrote (a settings file): the platform's bytes, empty when a character
-// has none there.
-std::string PathFromUtf8(const std::string& utf8);
+// The C++ library's path for a UTF-8 path: never through the system's ANSI code page on Windows.
+std::filesystem::path FileSystemPath(const std::string& utf8);
 
 // Whether two paths name the same existing file (through links and different spellings too).
 bool IsSameFile(const char* a, const char* b);

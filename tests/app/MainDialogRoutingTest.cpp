@@ -13,7 +13,7 @@
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/GameFolder.h"
 #include "platform/MessageBoxSink.h"
-#include "util/Gbk.h"
+#include "platform/TextCodes.h"
 
 namespace {
 

@@ -26,16 +26,16 @@
 #include "app/qt/MainWindow.h"
 #include "app/qt/QtMessageBox.h"
 #include "app/qt/QtTranslations.h"
+#include "dict/HMCStringDict.h"
 #include "fontbuild/CarriedData.h"
 #include "fontbuild/CodeMaps.h"
-#include "dict/HMCStringDict.h"
 #include "fontbuild/FaceCheck.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/GlyphCell.h"
 #include "platform/GlyphSources.h"
+#include "platform/TextCodes.h"
 #include "platform/Win32.h"
-#include "util/Gbk.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "TempDir.h"
 #include "app/TablePreview.h"
 #include "fontbuild/FontBuild.h"
-#include "util/Gbk.h"
+#include "platform/TextCodes.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "assets/AssetResources.h"
 #include "dict/HMCStringDict.h"
 #include "fontbuild/FontFileLayout.h"
-#include "util/Gbk.h"
+#include "platform/TextCodes.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fontbuild/BuildFailure.h"
-#include "util/Gbk.h"
+#include "platform/TextCodes.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "fontbuild/CarriedData.h"
 #include "fontbuild/FontBuild.h"
 #include "platform/MessageBoxSink.h"
+#include "platform/TextCodes.h"
 #include "platform/Win32.h"
-#include "util/Gbk.h"
 
 // A directory of its own, a face, and what the build printed and showed, recorded.
 class BuildFixture {

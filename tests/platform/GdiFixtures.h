@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/GlyphSources.h"
+#include "platform/TextCodes.h"
 #include "platform/Win32.h"
-#include "util/Gbk.h"
 
 inline constexpr MAT2 kIdentity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
 

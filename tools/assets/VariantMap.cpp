@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "CodePages.h"
-#include "util/Gbk.h"
+#include "platform/TextCodes.h"
 
 namespace assets {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "util/Gbk.h"
+#include "platform/TextCodes.h"
 
 int main() {
   for (uint32_t lead = 0x81; lead <= 0xFE; ++lead) {

@@ -16,7 +16,7 @@
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileLayout.h"
 #include "platform/GlyphSources.h"
-#include "util/Gbk.h"
+#include "platform/TextCodes.h"
 
 namespace {
 

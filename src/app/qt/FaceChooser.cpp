@@ -17,7 +17,7 @@
 #include "app/MainDialogTemplate.h"
 #include "fontbuild/GlyphDrawing.h"
 #include "platform/GlyphSources.h"
-#include "util/Gbk.h"
+#include "platform/TextCodes.h"
 
 namespace {
 

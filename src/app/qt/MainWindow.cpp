@@ -28,7 +28,7 @@
 #include "app/qt/QtMessageBox.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/PreviewLine.h"
-#include "util/Gbk.h"
+#include "platform/TextCodes.h"
 
 namespace {
 

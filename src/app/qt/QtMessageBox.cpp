@@ -6,7 +6,7 @@
 #include <QPointer>
 #include <QString>
 
-#include "util/Gbk.h"
+#include "platform/TextCodes.h"
 
 namespace {
 

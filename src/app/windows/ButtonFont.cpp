@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/MainDialogTemplate.h"
-#include "platform/windows/WideText.h"
+#include "platform/TextCodes.h"
 
 namespace {
 

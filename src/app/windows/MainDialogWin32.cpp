@@ -23,8 +23,7 @@
 #include "app/windows/PreviewCanvas.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/PreviewLine.h"
-#include "platform/windows/WideText.h"
-#include "util/Gbk.h"
+#include "platform/TextCodes.h"
 
 namespace {
 
@@ -34,20 +33,11 @@ constexpr UINT kSaveDoneMessage = WM_APP + 2;
 
 WindowState g_state;
 
-// A path from a UTF-16 dialog as the core takes it (the ANSI code page); nothing, with a box saying why,
-// when a character of it has no place there.
-std::optional<std::string> AnsiPath(HWND owner, const wchar_t* wide) {
-  BOOL lost = FALSE;
-  const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, nullptr, 0, nullptr, &lost);
-  std::string path(size > 0 ? static_cast<size_t>(size) : 0, '\0');
-  if (size > 0)
-    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, path.data(), size, nullptr, &lost);
-  if (size <= 1 || lost) {
-    MessageBoxW(owner, L"这个路径里有系统的代码页写不出的字符，本工具无法使用它。请换一个文件夹或文件名。",
-                L"提示", MB_OK | MB_ICONWARNING);
-    return std::nullopt;
-  }
-  path.resize(static_cast<size_t>(size) - 1);
+// A path from a UTF-16 dialog as the core holds it (UTF-8, whatever the system's code page); nothing for
+// an empty one.
+std::optional<std::string> DialogPath(const wchar_t* wide) {
+  std::string path = Utf8FromWide(wide);
+  if (path.empty()) return std::nullopt;
   return path;
 }
 
@@ -124,7 +114,7 @@ class Win32DialogActions : public MainDialogActions {
   void InvalidateAll() override { InvalidateRect(dialog_, nullptr, TRUE); }
   void UpdateNow() override { UpdateWindow(dialog_); }
   std::optional<FontChoice> ChooseFont() override {
-    CHOOSEFONTA request;
+    CHOOSEFONTW request;
     std::memset(&request, 0, sizeof request);
     request.lStructSize = sizeof request;
     request.hwndOwner = dialog_;
@@ -132,9 +122,9 @@ class Win32DialogActions : public MainDialogActions {
     // Vertical ("@") faces would build every glyph turned on its side: the chooser does not offer them.
     request.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_NOVERTFONTS;
     request.rgbColors = 0;
-    if (::ChooseFontA(&request) != TRUE) return std::nullopt;
+    if (::ChooseFontW(&request) != TRUE) return std::nullopt;
     FontChoice choice;
-    choice.faceName = Utf8FromWide(WideFromAnsi(chosenLogFont_.lfFaceName));
+    choice.faceName = Utf8FromWide(chosenLogFont_.lfFaceName);
     choice.pixelHeight = chosenLogFont_.lfHeight < 0 ? -chosenLogFont_.lfHeight : chosenLogFont_.lfHeight;
     choice.weight = chosenLogFont_.lfWeight;
     choice.italic = chosenLogFont_.lfItalic != 0;
@@ -162,7 +152,7 @@ class Win32DialogActions : public MainDialogActions {
     request.lpstrTitle = L"选择字体文件";
     request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     if (!GetOpenFileNameW(&request)) return std::nullopt;
-    return AnsiPath(dialog_, file);
+    return DialogPath(file);
   }
   std::optional<int> ChooseCollectionFace(const std::vector<std::string>& faceNames) override {
     return ChooseFaceFromList(dialog_, faceNames);
@@ -179,7 +169,7 @@ class Win32DialogActions : public MainDialogActions {
     const BOOL named = SHGetPathFromIDListW(chosen, folder);
     CoTaskMemFree(chosen);
     if (!named) return std::nullopt;
-    return AnsiPath(dialog_, folder);
+    return DialogPath(folder);
   }
   std::optional<Adjustments> Adjust(const Adjustments& current, const std::string& beforeFile,
                                     const BuildSettingsData& settings) override {
@@ -209,7 +199,7 @@ class Win32DialogActions : public MainDialogActions {
     EnableWindow(GetDlgItem(dialog_, controlId), enabled ? TRUE : FALSE);
   }
   void OpenFolder(const std::string& path) override {
-    ShellExecuteW(dialog_, L"open", WideFromGbk(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecuteW(dialog_, L"open", WideFromUtf8(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   }
 
   // The save's thread has ended: its report, for the routing.
@@ -272,7 +262,7 @@ class Win32DialogActions : public MainDialogActions {
   PreviewCanvas canvas_;
   std::map<int, std::string> lineTexts_;  // GBK
   std::map<int, PreviewFont> lineFonts_;
-  LOGFONTA chosenLogFont_{};
+  LOGFONTW chosenLogFont_{};
   std::string chosenFace_;  // UTF-8
   HFONT previewFont_ = nullptr;
   HFONT retiredFont_ = nullptr;
@@ -336,11 +326,11 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       return TRUE;
     case WM_DROPFILES: {
       HDROP drop = reinterpret_cast<HDROP>(wParam);
-      char path[MAX_PATH] = {};
-      const UINT length = DragQueryFileA(drop, 0, path, MAX_PATH);
+      std::wstring path(DragQueryFileW(drop, 0, nullptr, 0) + 1, L'\0');
+      const UINT length = DragQueryFileW(drop, 0, path.data(), static_cast<UINT>(path.size()));
       DragFinish(drop);
-      if (length > 0 && length < MAX_PATH)
-        RouteDroppedFile(std::string(path, length), BuildSettings, g_state, g_actions);
+      if (length > 0 && length < path.size())
+        RouteDroppedFile(Utf8FromWide(std::wstring_view(path.data(), length)), BuildSettings, g_state, g_actions);
       return 0;
     }
     case WM_PAINT:

@@ -8,9 +8,9 @@
 #include <unordered_map>
 
 #include "platform/GlyphSources.h"
+#include "platform/TextCodes.h"
 #include "platform/posix/FontMatch.h"
 #include "platform/posix/GlyphRasterizer.h"
-#include "util/Gbk.h"
 
 namespace {
 

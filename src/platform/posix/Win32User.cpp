@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/MessageBoxSink.h"
-#include "util/Gbk.h"
+#include "platform/TextCodes.h"
 
 namespace {
 

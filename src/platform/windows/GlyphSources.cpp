@@ -4,14 +4,15 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
 #include <set>
 
 #include "platform/FontNameTable.h"
-#include "platform/windows/WideText.h"
-#include "util/Gbk.h"
+#include "platform/TextCodes.h"
 
 std::string MatchedFamily(HFONT font) {
   LOGFONTA record{};
@@ -107,18 +108,56 @@ int CALLBACK FindStyle(const LOGFONTW* font, const TEXTMETRICW* /*metrics*/, DWO
   return (type & RASTER_FONTTYPE) == 0 && bold == style->first && italic == style->second ? 0 : 1;
 }
 
+bool Carries(const SelectedFace& selected, const std::string& nameUtf8) {
+  return std::any_of(selected.names.begin(), selected.names.end(),
+                     [&](const std::string& name) { return SameFaceName(name, nameUtf8); });
+}
+
+// The installed face that carries a name (UTF-8) among its own names. The system knows a family by
+// its localised name only in the user's language (Wine, a Windows of another language): a name it does
+// not resolve is looked up in the Chinese faces' own name tables, as fontconfig does on Linux. Names
+// found that way are kept, since a build creates many fonts; one is looked up again once it no longer
+// selects its face (a font file removed), and a name not found is never kept (a font file added later).
+bool FaceCarrying(const std::string& nameUtf8, SelectedFace* out) {
+  static std::mutex mutex;
+  static std::map<std::string, std::wstring> found;  // a name → the family to select it by
+  std::lock_guard<std::mutex> lock(mutex);
+  if (const auto known = found.find(nameUtf8); known != found.end()) {
+    if (SelectFace(known->second, out) && Carries(*out, nameUtf8)) return true;
+    found.erase(known);
+  }
+  *out = SelectedFace{};
+  if (SelectFace(WideFromUtf8(nameUtf8), out) && Carries(*out, nameUtf8)) return true;
+  for (const std::string& installed : ListChineseFaces()) {
+    *out = SelectedFace{};
+    if (SelectFace(WideFromUtf8(installed), out) && Carries(*out, nameUtf8)) {
+      found.emplace(nameUtf8, WideFromUtf8(installed));
+      return true;
+    }
+  }
+  *out = SelectedFace{};
+  return false;
+}
+
 }  // namespace
 
 std::string InstalledFamily(const std::string& faceNameGbk, std::vector<std::string>* alsoKnownAs) {
   if (alsoKnownAs != nullptr) alsoKnownAs->clear();
   SelectedFace selected;
-  const std::string asked = GbkToUtf8(faceNameGbk);
-  if (!SelectFace(WideFromGbk(faceNameGbk), &selected)) return {};
-  const bool named = std::any_of(selected.names.begin(), selected.names.end(),
-                                 [&](const std::string& name) { return SameFaceName(name, asked); });
-  if (!named) return {};
+  if (!FaceCarrying(GbkToUtf8(faceNameGbk), &selected)) return {};
   if (alsoKnownAs != nullptr) *alsoKnownAs = selected.names;
   return selected.face;
+}
+
+HFONT WINAPI GbkCreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                            DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
+                            DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCSTR face) {
+  // The face by the name the system knows it by (see FaceCarrying); a name no face carries goes as it is.
+  std::wstring name = WideFromGbk(face != nullptr ? face : "");
+  SelectedFace selected;
+  if (!name.empty() && FaceCarrying(GbkToUtf8(face), &selected)) name = WideFromUtf8(selected.face);
+  return CreateFontW(height, width, escapement, orientation, weight, italic, underline, strikeOut, charSet,
+                     outPrecision, clipPrecision, quality, pitchAndFamily, face != nullptr ? name.c_str() : nullptr);
 }
 
 bool FamilyHasOwnStyle(const std::string& faceNameGbk, bool bold, bool italic) {

@@ -1,6 +1,6 @@
 #include "platform/MessageBoxSink.h"
 
-#include "platform/windows/WideText.h"
+#include "platform/TextCodes.h"
 
 namespace {
 

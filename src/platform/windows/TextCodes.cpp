@@ -1,10 +1,11 @@
-// GBK conversion through the platform's own code page 936 tables.
+// Text conversions through the system's own code page tables (936 for GBK).
+#include "platform/TextCodes.h"
+
 #include <windows.h>
 
 #include <algorithm>
 
-#include "util/Gbk.h"
-#include "util/GbkBytes.h"
+#include "platform/GbkBytes.h"
 
 namespace {
 
@@ -22,13 +23,15 @@ std::optional<std::wstring> ToWide(UINT codePage, std::string_view bytes) {
   return wide;
 }
 
-std::string WideToUtf8(std::wstring_view wide) {
-  if (wide.empty()) return std::string();
-  const int size = static_cast<int>(wide.size());
-  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<size_t>(length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
-  return utf8;
+// Conversion of bytes in a code page to UTF-16 where each byte that does not convert becomes U+FFFD.
+std::wstring WideFrom(UINT codePage, std::string_view bytes) {
+  if (bytes.empty()) return std::wstring();
+  const int size = static_cast<int>(bytes.size());
+  const int length = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
+  if (length <= 0) return std::wstring();
+  std::wstring wide(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(codePage, 0, bytes.data(), size, wide.data(), length);
+  return wide;
 }
 
 // Exact conversion of UTF-16 to GBK: nothing when a character has no GBK form (no best-fit look-alikes).
@@ -51,13 +54,13 @@ size_t GbkCharacterLength(std::string_view text, size_t at) {
 }  // namespace
 
 std::string GbkToUtf8(std::string_view gbk) {
-  if (const std::optional<std::wstring> whole = ToWide(kGbk, gbk)) return WideToUtf8(*whole);
+  if (const std::optional<std::wstring> whole = ToWide(kGbk, gbk)) return Utf8FromWide(*whole);
   // Some byte does not convert: go character by character, each bad byte giving one U+FFFD.
   std::string utf8;
   for (size_t at = 0; at < gbk.size();) {
     const size_t length = GbkCharacterLength(gbk, at);
     if (const std::optional<std::wstring> wide = ToWide(kGbk, gbk.substr(at, length))) {
-      utf8 += WideToUtf8(*wide);
+      utf8 += Utf8FromWide(*wide);
       at += length;
     } else {
       utf8 += kReplacementUtf8;
@@ -91,4 +94,20 @@ std::optional<char32_t> GbkCodeToUnicode(uint32_t code) {
   const std::optional<std::wstring> wide = ToWide(kGbk, *bytes);
   if (!wide || wide->size() != 1) return std::nullopt;
   return static_cast<char32_t>((*wide)[0]);
+}
+
+std::wstring WideFromGbk(std::string_view gbk) { return WideFrom(kGbk, gbk); }
+
+std::wstring WideFromUtf8(std::string_view utf8) { return WideFrom(CP_UTF8, utf8); }
+
+std::wstring WideFromAnsi(std::string_view ansi) { return WideFrom(CP_ACP, ansi); }
+
+std::string Utf8FromWide(std::wstring_view wide) {
+  if (wide.empty()) return std::string();
+  const int size = static_cast<int>(wide.size());
+  const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  if (length <= 0) return std::string();
+  std::string utf8(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), length, nullptr, nullptr);
+  return utf8;
 }

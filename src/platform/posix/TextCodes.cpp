@@ -1,4 +1,4 @@
-#include "util/Gbk.h"
+#include "platform/TextCodes.h"
 
 #include <iconv.h>
 
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <mutex>
 
-#include "util/GbkBytes.h"
+#include "platform/GbkBytes.h"
 
 namespace {
 
