@@ -14,7 +14,7 @@
 #include "fontbuild/GlyphDrawing.h"
 #include "platform/GlyphSources.h"
 #include "util/FileAccess.h"
-#include "util/Gbk.h"
+#include "platform/TextCodes.h"
 
 namespace {
 

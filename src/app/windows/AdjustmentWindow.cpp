@@ -13,8 +13,7 @@
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/SampleText.h"
 #include "platform/GlyphSources.h"
-#include "platform/windows/WideText.h"
-#include "util/Gbk.h"
+#include "platform/TextCodes.h"
 
 namespace {
 
@@ -281,7 +280,7 @@ int BoxNumber(HWND dialog, int id, int low, int high, int otherwise) {
 }
 
 std::wstring Shown(const std::string& utf8) {
-  return WideFromGbk(Utf8ToGbk(utf8));
+  return WideFromUtf8(utf8);
 }
 
 void Show(HWND dialog, Window& window, const Adjustments& value) {

@@ -4,8 +4,7 @@
 
 #include "app/windows/ButtonFont.h"
 #include "app/windows/CodeMadeDialog.h"
-#include "platform/windows/WideText.h"
-#include "util/Gbk.h"
+#include "platform/TextCodes.h"
 
 namespace {
 
@@ -35,7 +34,7 @@ INT_PTR CALLBACK ListProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
                                    {16, 40, 424, 278}, face_list_window::kList);
       for (size_t i = 0; i < choice->faceNames.size(); ++i) {
         const std::wstring item =
-            L"第 " + std::to_wstring(i) + L" 个：" + WideFromGbk(Utf8ToGbk(choice->faceNames[i]));
+            L"第 " + std::to_wstring(i) + L" 个：" + WideFromUtf8(choice->faceNames[i]);
         SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
       }
       SendMessageW(list, LB_SETCURSEL, 0, 0);
