@@ -68,6 +68,16 @@ class MainDialog : public ::testing::Test {
     SetMessageBoxSink(previousSink_);
   }
 
+  // Where a control of the dialog sits in its client area; an empty rectangle when there is no such control.
+  RECT ControlRect(int id) const {
+    RECT rect{};
+    if (HWND control = GetDlgItem(dialog_, id); control != nullptr) {
+      GetWindowRect(control, &rect);
+      MapWindowPoints(nullptr, dialog_, reinterpret_cast<POINT*>(&rect), 2);
+    }
+    return rect;
+  }
+
   TempDir settingsHome_;
   HWND dialog_ = nullptr;
   MessageBoxSink previousSink_ = nullptr;
@@ -126,11 +136,8 @@ TEST_F(MainDialog, LayoutIsTheTemplatesPixels) {
   };
   for (const Expected& expected : controls) {
     SCOPED_TRACE(expected.id);
-    HWND control = GetDlgItem(dialog_, expected.id);
-    ASSERT_NE(control, nullptr);
-    RECT rect{};
-    GetWindowRect(control, &rect);
-    MapWindowPoints(nullptr, dialog_, reinterpret_cast<POINT*>(&rect), 2);
+    ASSERT_NE(GetDlgItem(dialog_, expected.id), nullptr);
+    const RECT rect = ControlRect(expected.id);
     EXPECT_EQ(rect.left, expected.rect.left);
     EXPECT_EQ(rect.top, expected.rect.top);
     EXPECT_EQ(rect.right, expected.rect.right);
@@ -144,11 +151,8 @@ TEST_F(MainDialog, LayoutIsTheTemplatesPixels) {
   };
   for (const main_dialog::PanelControl& expected : main_dialog::kPanelControls) {
     SCOPED_TRACE(expected.id);
-    HWND control = GetDlgItem(dialog_, expected.id);
-    ASSERT_NE(control, nullptr);
-    RECT rect{};
-    GetWindowRect(control, &rect);
-    MapWindowPoints(nullptr, dialog_, reinterpret_cast<POINT*>(&rect), 2);
+    ASSERT_NE(GetDlgItem(dialog_, expected.id), nullptr);
+    const RECT rect = ControlRect(expected.id);
     EXPECT_EQ(rect.left, expected.rect.x);
     EXPECT_EQ(rect.top, expected.rect.y);
     EXPECT_EQ(rect.right - rect.left, expected.rect.width);
