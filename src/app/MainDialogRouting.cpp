@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "app/BuildSettings.h"
 #include "app/MainDialogTemplate.h"
 #include "app/SaveCommand.h"
 #include "fontbuild/FontBuild.h"
@@ -345,7 +346,7 @@ void SetWorkEnabled(bool enabled, const WindowState& state, MainDialogActions& a
 }
 
 void SaveCommand(BuildSettingsData& settings, WindowState& state, MainDialogActions& actions) {
-  if (strnlen(settings.FaceName, sizeof settings.FaceName) < 2) {
+  if (strnlen(settings.FaceName, sizeof settings.FaceName) < kMinFaceNameBytes) {
     MessageBoxA(nullptr, messages::kChooseFaceFirst, messages::kNoticeCaption, MB_OK);
     return;
   }

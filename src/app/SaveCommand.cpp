@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "app/BuildDirectory.h"
 #include "fontbuild/GameFolder.h"
 #include "fontbuild/Messages.h"
 #include "platform/Paths.h"

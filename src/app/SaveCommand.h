@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/BuildSettings.h"
 #include "app/WindowState.h"
 #include "fontbuild/FontBuild.h"
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/BuildSettings.h"
 #include "app/MainDialogTemplate.h"
 #include "dict/HMCStringDict.h"
 #include "fontbuild/CarriedData.h"

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/BuildSettings.h"
 #include "app/DisplayCheck.h"
 #include "app/WindowSettings.h"
 #include "app/WindowState.h"

@@ -1,5 +1,5 @@
-// The font build: one explicit request in, a report out. The window's settings and the two forms
-// it calls (BuildGlyphTable, BuildPersonalFont) are thin layers over it.
+// The font build: one explicit request in, a report out. The window's settings and its thin forms of
+// the build (src/app) are layers over it.
 #pragma once
 
 #include <array>
@@ -24,10 +24,10 @@ enum class BuildOperation {
   kWriteCodeMap,
   kWriteVariantMap,
   kReadBaseFile,
-  kPassReadFontFile,  // BuildGlyphTable's read of the font file
+  kPassReadFontFile,  // the window's one-table form: its read of the font file
   kPassLoadCodeMap,
   kPassLoadVariantMap,
-  kPassWriteFontFile,  // BuildGlyphTable's write of it
+  kPassWriteFontFile,  // the window's one-table form: its write of it
   kFlush,
   kReplace,
 };
@@ -43,6 +43,8 @@ struct BuildOutput {
 
 // The error a fault test injects into an operation (recorded as the thread's last error), or 0.
 uint32_t InjectedFailure(const BuildOutput& output, BuildOperation operation, int kind = 0);
+// Text of a pass (GBK) to output->text, or to standard output when there is none (output may be null).
+void PrintPassText(const BuildOutput* output, const char* text);
 
 // How one glyph table is drawn, when the player adjusts it.
 struct TableOptions {
@@ -151,55 +153,17 @@ struct GlyphPassRequest {
   // ---- Per-table adjustments ----
   int shift = 0;  // whole pixels the glyphs move down (negative: up), cut at the cell's edges
 };
-// True when the table is drawn in the image; "ok" is printed then.
+// True when the table is drawn in the image. The pass prints a dot per glyph; the caller prints
+// messages::kPassDone once the table is where it belongs (the image, or the file written back).
 bool RunGlyphTablePass(const GlyphPassRequest& request, TableReport& report);
 
-// A face name as a build takes it: GBK, 2 to 255 bytes. Nothing when the name has a character GBK
-// lacks or does not fit, since the build could then not find the face again.
+// How many GBK bytes a face name a build takes may have: a shorter one names no face.
+constexpr size_t kMinFaceNameBytes = 2;
+constexpr size_t kMaxFaceNameBytes = 255;
+// A face name (UTF-8) as a build takes it: GBK, within those bounds. Nothing when the name has a
+// character GBK lacks or does not fit, since the build could then not find the face again.
 std::optional<std::string> FaceNameForBuild(std::string_view faceNameUtf8);
-
-// ---- The window's forms ----
-
-// Whether a chooser's weight (the OpenType scale) asks for bold.
-inline bool IsBoldWeight(int weight) { return weight >= 600; }
-
-// The state the window and the build share; one instance for the whole run, zero-filled at start.
-struct BuildSettingsData {
-  char FaceName[256];        // GBK; empty until a face is chosen
-  int Weight;                // of the chosen face: 0 or below 600 regular, 600 and above bold
-  int Italic;                // nonzero: italic
-  int FontKind;              // 1, 2 or 3: which glyph table a pass rebuilds
-  int FontHeight;            // 20, 24 or 64
-  char CodeMapPath[260];     // working file DATA1
-  char VariantMapPath[260];  // working file DATA2
-
-  // ---- The player's own files, dropped onto the window ----
-  char FontFile[260];      // platform bytes: the font file whose face FaceName names; empty: an installed face
-  int FontFileIndex;       // the face of that file
-  char BaseFontFile[260];  // platform bytes: the game font file the saves start from; empty: none chosen
-};
-extern BuildSettingsData BuildSettings;
-
-// The directory the window's forms build in: by default the executable's own. An empty or null
-// directory restores the default. False when the directory is too long.
-bool SetBuildDirectory(const char* directory);
-// That directory, without a trailing separator. False when the executable's path is unusable.
-bool WindowBuildDirectory(std::string* directory);
-// Puts that directory, a separator and fileName into out (260 bytes). False when it does not fit.
-bool BuildFilePath(char* out, const char* fileName);
-
-// The request the save command makes of BuildSettings, for the given directory.
-FontBuildRequest RequestFromSettings(const BuildSettingsData& settings, const std::string& directory);
-
-// One pass over the font file beside the program, as BuildSettings describes it: the file is read, its
-// image redrawn and written back, and "ok" printed only after the write. True when it wrote the file.
-// output: where the pass reports (null: standard output, no faults).
-bool BuildGlyphTable(TableReport* report = nullptr, const BuildOutput* output = nullptr);
 
 // Writes the DATA resource `identifier` to path as a hidden file: 0 when there is no such resource,
 // 1 when written, -1 when the file could not be written (the system error is then GetLastError's).
 int32_t ExtractDataResource(uint32_t identifier, const char* path);
-
-// The save command: refuses without a face, otherwise builds beside the program and tells the user how
-// it went in a message box. True when the build succeeded.
-bool BuildPersonalFont(FontBuildReport* report = nullptr);

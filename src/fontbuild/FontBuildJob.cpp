@@ -22,11 +22,7 @@
 #include "util/FileReplace.h"
 #include "util/WorkFileNames.h"
 
-BuildSettingsData BuildSettings = {};
-
 namespace {
-
-constexpr size_t kMinFaceNameBytes = 2;
 
 // The names a build creates inside its working directory are among those every clean-up removes.
 static_assert(std::string_view(kWorkFileNames[0]) == fontfile::kFontFileName &&
@@ -285,6 +281,7 @@ class BuildJob {
       pass.output = &request_.output;
       pass.image = image;
       if (!RunGlyphTablePass(pass, report_.tables[i])) return Fail(*report_.tables[i].failure);
+      PrintPassText(&request_.output, messages::kPassDone);  // the table is in the image
     }
     return true;
   }
@@ -331,22 +328,6 @@ class BuildJob {
   std::string faceName_;  // the request's, or the name its font file gives the face
   std::string baseFile_;  // the request's, or the folder's original
 };
-
-void ShowOutcome(const FontBuildReport& report) {
-  if (report.succeeded) {
-    MessageBoxA(nullptr, messages::kBuildSucceeded, messages::kCongratulationsCaption, MB_OK);
-    return;
-  }
-  std::string text = messages::kBuildFailed;
-  for (const BuildFailure& failure : report.failures) text += DescribeFailureGbk(failure) + "\r\n";
-  text += messages::kPreviousFontKept;
-  MessageBoxA(nullptr, text.c_str(), messages::kFailureCaption, MB_OK | MB_ICONERROR);
-}
-
-void CopyBounded(char* out, size_t capacity, const std::string& text) {
-  std::memset(out, 0, capacity);
-  std::memcpy(out, text.data(), std::min(text.size(), capacity - 1));
-}
 
 }  // namespace
 
@@ -396,24 +377,11 @@ std::string FontFilePathIn(const std::string& directory) { return JoinPath(direc
 
 std::optional<std::string> FaceNameForBuild(std::string_view faceNameUtf8) {
   std::string gbk = Utf8ToGbk(faceNameUtf8);
-  if (gbk.size() < kMinFaceNameBytes || gbk.size() >= sizeof BuildSettingsData{}.FaceName ||
+  if (gbk.size() < kMinFaceNameBytes || gbk.size() > kMaxFaceNameBytes ||
       GbkToUtf8(gbk) != faceNameUtf8) {
     return std::nullopt;
   }
   return gbk;
-}
-
-FontBuildRequest RequestFromSettings(const BuildSettingsData& settings, const std::string& directory) {
-  FontBuildRequest request;
-  request.faceName.assign(settings.FaceName, strnlen(settings.FaceName, sizeof settings.FaceName));
-  request.directory = directory;
-  request.bold = IsBoldWeight(settings.Weight);
-  request.italic = settings.Italic != 0;
-  request.fontFile.assign(settings.FontFile, strnlen(settings.FontFile, sizeof settings.FontFile));
-  request.faceIndex = settings.FontFileIndex;
-  request.baseFontFile.assign(settings.BaseFontFile, strnlen(settings.BaseFontFile, sizeof settings.BaseFontFile));
-  request.original = FontBuildRequest::Original::kKeepIfThere;
-  return request;
 }
 
 int32_t ExtractDataResource(uint32_t identifier, const char* path) {
@@ -431,29 +399,4 @@ int32_t ExtractDataResource(uint32_t identifier, const char* path) {
     SetLastError(writeError);
   }
   return result;
-}
-
-bool BuildPersonalFont(FontBuildReport* reportOut) {
-  FontBuildReport local;
-  FontBuildReport& report = reportOut != nullptr ? *reportOut : local;
-  report = FontBuildReport{};
-
-  if (strnlen(BuildSettings.FaceName, sizeof BuildSettings.FaceName) < kMinFaceNameBytes) {
-    report.failures.push_back({.kind = FailureKind::kNoFace});
-    MessageBoxA(nullptr, messages::kChooseFaceFirst, messages::kNoticeCaption, MB_OK);
-    return false;
-  }
-  std::string directory;
-  if (!WindowBuildDirectory(&directory)) {
-    report.failures.push_back({.kind = FailureKind::kPathTooLong, .subject = fontfile::kFontFileName});
-  } else {
-    report = BuildFont(RequestFromSettings(BuildSettings, directory));
-  }
-  // The window's settings say what the passes last used, as they always have.
-  BuildSettings.FontKind = fontfile::kGlyphTables[2].kind;
-  BuildSettings.FontHeight = static_cast<int>(fontfile::kGlyphTables[2].cellPixels);
-  CopyBounded(BuildSettings.CodeMapPath, sizeof BuildSettings.CodeMapPath, report.codeMapPath);
-  CopyBounded(BuildSettings.VariantMapPath, sizeof BuildSettings.VariantMapPath, report.variantMapPath);
-  ShowOutcome(report);
-  return report.succeeded;
 }

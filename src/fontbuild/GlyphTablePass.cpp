@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -18,7 +17,6 @@
 #include "platform/FontNameTable.h"
 #include "platform/GlyphSources.h"
 #include "platform/Win32.h"
-#include "util/FileAccess.h"
 
 namespace {
 
@@ -26,14 +24,7 @@ namespace {
 class PassSinks {
  public:
   explicit PassSinks(const BuildOutput* output) : output_(output) {}
-  void Print(const char* text) const {
-    if (output_ != nullptr && output_->text) {
-      output_->text(text);
-    } else {
-      std::fputs(text, stdout);
-      std::fflush(stdout);
-    }
-  }
+  void Print(const char* text) const { PrintPassText(output_, text); }
   void Progress(const PassProgress& progress) const {
     if (output_ != nullptr && output_->progress) output_->progress(progress);
   }
@@ -131,94 +122,22 @@ std::optional<BuildFailure> RunPass(const GlyphPassRequest& request, const PassS
   return std::nullopt;
 }
 
-// The font file read whole, with 4 zero bytes behind it, and checked to be the game's font file; a
-// failure says why not.
-std::optional<BuildFailure> ReadFontImage(const std::string& path, const PassSinks& sinks, int kind,
-                                          std::vector<uint8_t>& image) {
-  const int32_t size = sinks.Injected(BuildOperation::kPassReadFontFile, kind)
-                           ? -1
-                           : ReadFileBytes(path.c_str(), nullptr, 0, 0);
-  if (size == -1)
-    return BuildFailure{.kind = FailureKind::kReadFailed, .subject = path, .systemError = GetLastError()};
-  if (static_cast<uint32_t>(size) < fontfile::kFileSize) {
-    return BuildFailure{
-        .kind = FailureKind::kWrongFontFileSize, .subject = path, .fileSize = static_cast<uint32_t>(size)};
-  }
-  try {
-    image.assign(static_cast<size_t>(size) + 4, 0);
-  } catch (const std::bad_alloc&) {
-    return BuildFailure{
-        .kind = FailureKind::kReadFailed, .subject = path, .systemError = ERROR_NOT_ENOUGH_MEMORY};
-  }
-  if (ReadFileBytes(path.c_str(), image.data(), 0, static_cast<uint64_t>(size)) != size) {
-    return BuildFailure{.kind = FailureKind::kReadFailed, .subject = path, .systemError = GetLastError()};
-  }
-  if (const uint32_t count = fontfile::CodeCountOf(image.data()); count != fontfile::kCodeCount) {
-    return BuildFailure{.kind = FailureKind::kWrongCodeCount, .subject = path, .codeCount = count};
-  }
-  return std::nullopt;
-}
-
-// The window's pass over the font file: read whole, redrawn in memory, and written back only when the
-// pass drew its table; "ok" follows the write.
-std::optional<BuildFailure> PassOverFile(GlyphPassRequest request, const PassSinks& sinks,
-                                         TableReport& report) {
-  std::vector<uint8_t> image;
-  if (fontfile::GlyphTableForKind(request.kind) != nullptr) {
-    if (std::optional<BuildFailure> failure =
-            ReadFontImage(request.fontFilePath, sinks, request.kind, image)) {
-      sinks.Print(messages::kBadFontFile);
-      return failure;
-    }
-    request.image = image.data();
-  }
-  if (std::optional<BuildFailure> failure = RunPass(request, sinks, report)) return failure;
-  const std::string& path = request.fontFilePath;
-  CreateDirectoryChain(path.c_str());
-  const auto size = static_cast<uint32_t>(image.size() - 4);
-  const bool written =
-      sinks.Injected(BuildOperation::kPassWriteFontFile, request.kind) == 0 &&
-      WriteFileBytes(path.c_str(), image.data(), 0, size, CREATE_ALWAYS) == static_cast<int32_t>(size);
-  if (!written)
-    return BuildFailure{.kind = FailureKind::kWriteFailed, .subject = path, .systemError = GetLastError()};
-  report.written = true;
-  sinks.Print(messages::kPassDone);
-  return std::nullopt;
-}
-
 }  // namespace
+
+void PrintPassText(const BuildOutput* output, const char* text) {
+  if (output != nullptr && output->text) {
+    output->text(text);
+  } else {
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+  }
+}
 
 bool RunGlyphTablePass(const GlyphPassRequest& request, TableReport& report) {
   report = TableReport{};
   report.kind = request.kind;
   const PassSinks sinks(request.output);
   report.failure = RunPass(request, sinks, report);
-  if (report.failure) return false;
-  report.written = true;
-  sinks.Print(messages::kPassDone);
-  return true;
-}
-
-bool BuildGlyphTable(TableReport* reportOut, const BuildOutput* output) {
-  TableReport local;
-  TableReport& report = reportOut != nullptr ? *reportOut : local;
-  report = TableReport{};
-  report.kind = BuildSettings.FontKind;
-  char fontPath[MAX_PATH];
-  if (!BuildFilePath(fontPath, fontfile::kFontFileName)) {
-    report.failure = BuildFailure{.kind = FailureKind::kPathTooLong, .subject = fontfile::kFontFileName};
-    return false;
-  }
-  GlyphPassRequest request;
-  request.kind = BuildSettings.FontKind;
-  request.height = BuildSettings.FontHeight;
-  request.faceName = BuildSettings.FaceName;
-  request.fontFilePath = fontPath;
-  request.codeMapPath = BuildSettings.CodeMapPath;
-  request.variantMapPath = BuildSettings.VariantMapPath;
-  request.bold = IsBoldWeight(BuildSettings.Weight);
-  request.italic = BuildSettings.Italic != 0;
-  request.output = output;
-  report.failure = PassOverFile(request, PassSinks(output), report);
-  return !report.failure.has_value();
+  report.written = !report.failure;
+  return report.written;
 }

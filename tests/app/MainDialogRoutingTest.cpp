@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "app/BuildSettings.h"
 #include "app/MainDialogRouting.h"
 #include "app/MainDialogTemplate.h"
 #include "app/SaveCommand.h"

@@ -21,7 +21,9 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "app/BuildSettings.h"
 #include "app/MainDialogTemplate.h"
+#include "app/SaveCommand.h"
 #include "app/qt/FaceChooser.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/QtMessageBox.h"
@@ -240,7 +242,9 @@ TEST_F(MainWindowTest, PreviewPixelsAreTheBuildsOwn24PixelCells) {
   ASSERT_EQ(settings.Weight, QFont::Bold);
 
   TempDir dir;
-  FontBuildRequest request = RequestFromSettings(settings, dir.path());
+  WindowState besideTheProgram;
+  besideTheProgram.programDirectory = dir.path();
+  FontBuildRequest request = SaveRequest(settings, besideTheProgram);
   request.output.text = [](const char*) {};
   ASSERT_TRUE(BuildFont(request).succeeded);
   const std::string file = ReadWholeFile(dir.file("F_FONTJ.vlm"));

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <algorithm>
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -51,21 +48,8 @@ class BuildFixture {
     WriteWholeFile(FontPath(), std::string(image.begin(), image.end() - 4));
     return true;
   }
-  // The window's pass over F_FONTJ.vlm in the directory, as BuildSettings describes it.
-  bool RunPass(int kind, int height) {
-    SetBuildDirectory(dir.path().c_str());
-    BuildSettingsData& settings = BuildSettings;
-    settings = BuildSettingsData{};
-    std::memcpy(settings.FaceName, request.faceName.c_str(),
-                std::min(request.faceName.size(), sizeof settings.FaceName - 1));
-    settings.FontKind = kind;
-    settings.FontHeight = height;
-    std::snprintf(settings.CodeMapPath, sizeof settings.CodeMapPath, "%s", dir.file("DATA1").c_str());
-    std::snprintf(settings.VariantMapPath, sizeof settings.VariantMapPath, "%s", dir.file("DATA2").c_str());
-    const bool written = BuildGlyphTable(&lastPass, &request.output);
-    SetBuildDirectory(nullptr);
-    return written;
-  }
+  // A pass of that table and height over the directory's font file, as RunInMemory runs it.
+  bool RunPass(int kind, int height) { return RunInMemory(Pass(kind, height)); }
 
   TempDir dir;
   FontBuildRequest request;

@@ -60,9 +60,9 @@ TEST(GlyphTablePass, WorkedExampleSlot607DrawsTheVariant) {
   }
 }
 
-// A pass given the font in memory redraws it there exactly as a pass over the file would, and
-// leaves the file alone; an image that is no game font file is refused before anything is drawn.
-TEST(GlyphTablePass, AnImageInMemoryIsRedrawnLikeTheFile) {
+// A pass redraws the image it is given and nothing else: the file the image was read from stays as it
+// was; an image that is no game font file is refused before anything is drawn.
+TEST(GlyphTablePass, AnImageInMemoryIsRedrawnInPlace) {
   BuildFixture build;
   build.PlaceAssets();
   const std::string original = ReadWholeFile(build.FontPath());
@@ -73,11 +73,7 @@ TEST(GlyphTablePass, AnImageInMemoryIsRedrawnLikeTheFile) {
   ASSERT_TRUE(RunGlyphTablePass(pass, build.lastPass));
   EXPECT_TRUE(build.lastPass.written);
   EXPECT_EQ(ReadWholeFile(build.FontPath()), original);
-
-  ASSERT_TRUE(build.RunPass(2, 24));
-  const std::string fromFile = ReadWholeFile(build.FontPath());
-  EXPECT_NE(fromFile, original);
-  EXPECT_EQ(std::memcmp(fromFile.data(), image.data(), fromFile.size()), 0) << "same bytes in memory as on disk";
+  EXPECT_NE(std::memcmp(original.data(), image.data(), original.size()), 0);
 
   image[0] ^= 0x01;  // the code count
   const std::vector<uint8_t> refused = image;
@@ -87,7 +83,7 @@ TEST(GlyphTablePass, AnImageInMemoryIsRedrawnLikeTheFile) {
   EXPECT_EQ(image, refused);
 }
 
-TEST(GlyphTablePass, RunPrintsDotsThenOkAndTouchesOnlyMappedCells) {
+TEST(GlyphTablePass, RunPrintsADotPerGlyphAndTouchesOnlyMappedCells) {
   BuildFixture build;
   build.PlaceAssets();
   const std::string original = ReadWholeFile(build.FontPath());
@@ -108,7 +104,7 @@ TEST(GlyphTablePass, RunPrintsDotsThenOkAndTouchesOnlyMappedCells) {
   EXPECT_TRUE(build.lastPass.missingCodes.empty()) << "the installed faces cover every mapped character";
   EXPECT_EQ(dots, mappedSlots);
   EXPECT_EQ(dots, build.lastPass.glyphsDrawn);
-  EXPECT_EQ(build.output.substr(build.output.size() - 11), "\r\nok!!!\r\n\r\n");
+  EXPECT_EQ(build.output, std::string(dots, '.')) << "the word of success is the caller's, once the table is in place";
 
   // Outside the redrawn cells of table 1 nothing changed: header, code table, half-width cells, other tables.
   std::vector<bool> redrawn(fontfile::kCodeCount, false);
@@ -126,14 +122,15 @@ TEST(GlyphTablePass, RunPrintsDotsThenOkAndTouchesOnlyMappedCells) {
   EXPECT_TRUE(std::all_of(blank.begin(), blank.end(), [](uint8_t b) { return b == 0; }));
 }
 
-TEST(GlyphTablePass, FatalConditionsLeaveTheFileAlone) {
+// What the pass refuses before it draws anything, said in the pass's own words; the image stays as it was.
+TEST(GlyphTablePass, FatalConditionsLeaveTheImageAlone) {
   BuildFixture build;
   build.PlaceAssets();
   const std::string shipped = ReadWholeFile(build.FontPath());
   struct Case {
     const char* name;
     int kind;
-    std::string file;      // "" : no file at all
+    std::string file;
     std::string expected;  // UTF-8 of what is printed
     FailureKind failure;
   };
@@ -142,52 +139,22 @@ TEST(GlyphTablePass, FatalConditionsLeaveTheFileAlone) {
   const std::vector<Case> cases = {
       {"kind 0", 0, shipped, "致命错误：字型编号非法！\r\n", FailureKind::kBadTableKind},
       {"kind 4", 4, shipped, "致命错误：字型编号非法！\r\n", FailureKind::kBadTableKind},
-      {"kind 4 without a file", 4, "", "致命错误：字型编号非法！\r\n", FailureKind::kBadTableKind},
-      {"one byte short", 1, shipped.substr(0, shipped.size() - 1), "致命错误：来源原版字体文件格式非法！\r\n",
-       FailureKind::kWrongFontFileSize},
       {"wrong count", 1, wrongCount, "致命错误：来源原版字体文件格式非法！\r\n", FailureKind::kWrongCodeCount},
-      {"missing", 1, "", "致命错误：来源原版字体文件格式非法！\r\n", FailureKind::kReadFailed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::remove(build.FontPath().c_str());
-    if (!c.file.empty()) WriteWholeFile(build.FontPath(), c.file);
+    std::vector<uint8_t> image(c.file.begin(), c.file.end());
+    image.resize(image.size() + 4, 0);
+    const std::vector<uint8_t> before = image;
+    GlyphPassRequest pass = build.Pass(c.kind, 20);
+    pass.image = image.data();
     build.output.clear();
-    EXPECT_FALSE(build.RunPass(c.kind, 20));
+    EXPECT_FALSE(RunGlyphTablePass(pass, build.lastPass));
     EXPECT_FALSE(build.lastPass.written);
     ASSERT_TRUE(build.lastPass.failure.has_value());
     EXPECT_EQ(build.lastPass.failure->kind, c.failure);
     EXPECT_EQ(GbkToUtf8(build.output), c.expected);
-    EXPECT_EQ(FileExists(build.FontPath()), !c.file.empty());
-    if (!c.file.empty()) {
-      EXPECT_TRUE(ReadWholeFile(build.FontPath()) == c.file) << "file unchanged";
-    }
-  }
-}
-
-// The window's pass says "ok" only once the file is written; a read or a write that fails leaves the
-// file as it was and says nothing of success.
-TEST(GlyphTablePass, TheFileFormSaysOkOnlyAfterTheWrite) {
-  for (const BuildOperation failing :
-       {BuildOperation::kPassReadFontFile, BuildOperation::kPassWriteFontFile}) {
-    SCOPED_TRACE(static_cast<int>(failing));
-    BuildFixture build;
-    build.PlaceAssets();
-    const std::string shipped = ReadWholeFile(build.FontPath());
-    build.request.output.injectFailure = [&](BuildOperation operation, int) {
-      return operation == failing ? uint32_t{ERROR_ACCESS_DENIED} : 0u;
-    };
-    EXPECT_FALSE(build.RunPass(1, 20));
-    ASSERT_TRUE(build.lastPass.failure.has_value());
-    EXPECT_EQ(build.lastPass.failure->kind, failing == BuildOperation::kPassReadFontFile
-                                                ? FailureKind::kReadFailed
-                                                : FailureKind::kWriteFailed);
-    EXPECT_EQ(build.lastPass.failure->systemError, uint32_t{ERROR_ACCESS_DENIED});
-    EXPECT_FALSE(build.lastPass.written);
-    EXPECT_EQ(build.output.find("ok!!!"), std::string::npos);
-    EXPECT_EQ(build.output.find('.') != std::string::npos, failing == BuildOperation::kPassWriteFontFile)
-        << "the glyphs were drawn before the write failed";
-    EXPECT_TRUE(ReadWholeFile(build.FontPath()) == shipped);
+    EXPECT_TRUE(image == before) << "image unchanged";
   }
 }
 
@@ -208,7 +175,7 @@ TEST(GlyphTablePass, AMapThatCannotBeLoadedFailsAndLeavesTheFileAlone) {
       EXPECT_FALSE(build.RunPass(1, 20));
       ASSERT_TRUE(build.lastPass.failure.has_value());
       EXPECT_EQ(build.lastPass.failure->kind, FailureKind::kMapUnloadable);
-      EXPECT_EQ(build.output.find("ok!!!"), std::string::npos) << "no word of success";
+      EXPECT_EQ(build.output, "") << "nothing drawn, no word of success";
       EXPECT_TRUE(ReadWholeFile(build.FontPath()) == shipped);
       WriteWholeFile(build.dir.file(map), carried);
     }

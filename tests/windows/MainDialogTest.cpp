@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "app/BuildDirectory.h"
+#include "app/BuildSettings.h"
 #include "app/MainDialogTemplate.h"
 #include "app/windows/AdjustmentWindow.h"
 #include "app/windows/FaceListWindow.h"

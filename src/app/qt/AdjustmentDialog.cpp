@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <cstring>
 
+#include "app/BuildSettings.h"
 #include "app/MainDialogTemplate.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileLayout.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BuildSettings.h"
 #include "app/TablePreview.h"
 #include "app/WindowState.h"
 #include "fontbuild/FontBuild.h"

@@ -21,6 +21,7 @@
 #include <iterator>
 #include <utility>
 
+#include "app/BuildSettings.h"
 #include "app/MainDialogTemplate.h"
 #include "app/qt/AdjustmentDialog.h"
 #include "app/qt/Artwork.h"

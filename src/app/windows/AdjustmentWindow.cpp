@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "app/BuildSettings.h"
 #include "app/TablePreview.h"
 #include "app/windows/ButtonFont.h"
 #include "app/windows/CodeMadeDialog.h"

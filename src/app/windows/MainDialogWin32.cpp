@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "app/BuildSettings.h"
 #include "app/MainDialogRouting.h"
 #include "app/MainDialogTemplate.h"
 #include "app/WindowSettings.h"

@@ -1,6 +1,7 @@
+#include "app/BuildDirectory.h"
+
 #include <cstring>
 
-#include "fontbuild/FontBuild.h"
 #include "platform/Win32.h"
 
 namespace {

@@ -1,0 +1,3 @@
+#include "app/BuildSettings.h"
+
+BuildSettingsData BuildSettings = {};

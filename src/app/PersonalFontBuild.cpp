@@ -1,0 +1,57 @@
+#include "app/PersonalFontBuild.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "app/BuildDirectory.h"
+#include "app/BuildSettings.h"
+#include "app/SaveCommand.h"
+#include "app/WindowState.h"
+#include "fontbuild/FontFileLayout.h"
+#include "fontbuild/Messages.h"
+#include "platform/Win32.h"
+
+namespace {
+
+void CopyBounded(char* out, size_t capacity, const std::string& text) {
+  std::memset(out, 0, capacity);
+  std::memcpy(out, text.data(), std::min(text.size(), capacity - 1));
+}
+
+// The short success text of the one-call form; a failure says what failed and why, as the window's save does.
+void ShowOutcome(const FontBuildReport& report) {
+  if (report.succeeded) {
+    MessageBoxA(nullptr, messages::kBuildSucceeded, messages::kCongratulationsCaption, MB_OK);
+    return;
+  }
+  MessageBoxA(nullptr, SaveResultText(report, WindowState{}).c_str(), messages::kFailureCaption,
+              MB_OK | MB_ICONERROR);
+}
+
+}  // namespace
+
+bool BuildPersonalFont(FontBuildReport* reportOut) {
+  FontBuildReport local;
+  FontBuildReport& report = reportOut != nullptr ? *reportOut : local;
+  report = FontBuildReport{};
+
+  if (strnlen(BuildSettings.FaceName, sizeof BuildSettings.FaceName) < kMinFaceNameBytes) {
+    report.failures.push_back({.kind = FailureKind::kNoFace});
+    MessageBoxA(nullptr, messages::kChooseFaceFirst, messages::kNoticeCaption, MB_OK);
+    return false;
+  }
+  WindowState besideTheProgram;
+  if (!WindowBuildDirectory(&besideTheProgram.programDirectory)) {
+    report.failures.push_back({.kind = FailureKind::kPathTooLong, .subject = fontfile::kFontFileName});
+  } else {
+    report = BuildFont(SaveRequest(BuildSettings, besideTheProgram));
+  }
+  // The settings say what the passes last used, as they always have.
+  BuildSettings.FontKind = fontfile::kGlyphTables[2].kind;
+  BuildSettings.FontHeight = static_cast<int>(fontfile::kGlyphTables[2].cellPixels);
+  CopyBounded(BuildSettings.CodeMapPath, sizeof BuildSettings.CodeMapPath, report.codeMapPath);
+  CopyBounded(BuildSettings.VariantMapPath, sizeof BuildSettings.VariantMapPath, report.variantMapPath);
+  ShowOutcome(report);
+  return report.succeeded;
+}
