@@ -104,7 +104,8 @@ TEST(GlyphTablePass, RunPrintsADotPerGlyphAndTouchesOnlyMappedCells) {
   EXPECT_TRUE(build.lastPass.missingCodes.empty()) << "the installed faces cover every mapped character";
   EXPECT_EQ(dots, mappedSlots);
   EXPECT_EQ(dots, build.lastPass.glyphsDrawn);
-  EXPECT_EQ(build.output, std::string(dots, '.')) << "the word of success is the caller's, once the table is in place";
+  EXPECT_EQ(build.output, std::string(dots, '.'))
+      << "the word of success is the caller's, once the table is in place";
 
   // Outside the redrawn cells of table 1 nothing changed: header, code table, half-width cells, other tables.
   std::vector<bool> redrawn(fontfile::kCodeCount, false);
