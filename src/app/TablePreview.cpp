@@ -73,18 +73,13 @@ PreviewLineImage DrawTableLine(const SlotFinder& slots, std::string_view textGbk
   style.bold = face.bold;
   style.italic = face.italic;
   style.fallbackFace = face.fallbackGbk;
-  const std::unique_ptr<PassFace> primary =
-      CreatePassFace(face.faceGbk, style.height, style.bold, style.italic);
-  if (primary == nullptr || primary->dc == nullptr) return image;
-  FallbackFaces fallbacks(style, primary->family);
+  const std::unique_ptr<GlyphDrawer> drawer = CreateGlyphDrawer(face.faceGbk, style);
+  if (drawer == nullptr) return image;
   std::vector<uint8_t> cell(layout.cellBytes);
   for (const PlacedCell& character : placed) {
     if (!character.wide || !slots.SlotOf(character.code)) continue;  // the build draws only mapped slots
-    const PassFace* drawing =
-        FaceHasCharacter(primary->dc, character.code) ? primary.get() : fallbacks.For(character.code);
     std::fill(cell.begin(), cell.end(), 0);
-    if (drawing == nullptr || !DrawCharacter(*drawing, character.code, layout, cell.data(), adjustment.shift))
-      continue;
+    if (drawer->Draw(character.code, layout, cell.data(), adjustment.shift) == nullptr) continue;
     CopyCell(cell.data(), layout, character.x, image);
   }
   return image;

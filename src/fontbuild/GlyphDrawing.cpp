@@ -32,7 +32,6 @@ std::unique_ptr<PassFace> CreatePassFace(const std::string& faceGbk, int height,
   return face;
 }
 
-
 bool DrawCharacter(const PassFace& face, uint32_t code, const fontfile::GlyphTable& table, uint8_t* cell,
                    int32_t shift) {
   const int32_t ascent = face.ascent;
@@ -62,5 +61,18 @@ bool DrawCharacter(const PassFace& face, uint32_t code, const fontfile::GlyphTab
                           static_cast<uint32_t>(styled.bits.size())};
   DrawGlyphIntoCell(cell, table, ascent + shift, glyph);
   return true;
+}
+
+const PassFace* GlyphDrawer::Draw(uint32_t code, const fontfile::GlyphTable& table, uint8_t* cell,
+                                  int32_t shift) {
+  const PassFace* face = FaceHasCharacter(primary_->dc, code) ? primary_.get() : fallbacks_.For(code);
+  if (face == nullptr || !DrawCharacter(*face, code, table, cell, shift)) return nullptr;
+  return face;
+}
+
+std::unique_ptr<GlyphDrawer> CreateGlyphDrawer(const std::string& faceGbk, const FaceStyle& style) {
+  std::unique_ptr<PassFace> primary = CreatePassFace(faceGbk, style.height, style.bold, style.italic);
+  if (primary == nullptr || primary->dc == nullptr) return nullptr;
+  return std::make_unique<GlyphDrawer>(std::move(primary), style);
 }
 

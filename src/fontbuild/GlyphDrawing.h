@@ -96,3 +96,24 @@ class FallbackFaces {
 // the cell is then left as it was.
 bool DrawCharacter(const PassFace& face, uint32_t code, const fontfile::GlyphTable& table, uint8_t* cell,
                    int32_t shift = 0);
+
+// Draws characters as the build does: each from the asked face when it has it, else from the first of
+// its fallback faces that has it. The glyph pass and both previews draw through one.
+class GlyphDrawer {
+ public:
+  // primary: the asked face, created in `style` (CreatePassFace), with its context.
+  GlyphDrawer(std::unique_ptr<PassFace> primary, const FaceStyle& style)
+      : primary_(std::move(primary)), fallbacks_(style, primary_->family) {}
+
+  const PassFace& primary() const { return *primary_; }
+  // Draws code into cell as DrawCharacter does; the face it came from, or null when no face could draw
+  // it (the cell is then as it was).
+  const PassFace* Draw(uint32_t code, const fontfile::GlyphTable& table, uint8_t* cell, int32_t shift = 0);
+
+ private:
+  std::unique_ptr<PassFace> primary_;
+  FallbackFaces fallbacks_;
+};
+
+// A drawer for the face in the style; null when the face cannot be created or has no context.
+std::unique_ptr<GlyphDrawer> CreateGlyphDrawer(const std::string& faceGbk, const FaceStyle& style);

@@ -41,21 +41,20 @@ class PassSinks {
 // has it, else from the first fallback face that has it, moved down by `shift` rows. False when the pass
 // was asked to stop.
 bool RedrawTable(uint8_t* image, const fontfile::GlyphTable& table, HMCStringDict& codeMap, HMCStringDict& variantMap,
-                 const PassFace& primary, FallbackFaces& fallbacks, int32_t shift, const PassSinks& sinks,
-                 TableReport& report) {
+                 GlyphDrawer& drawer, int32_t shift, const PassSinks& sinks, TableReport& report) {
   const uint32_t slotCount = fontfile::CodeCountOf(image);
   for (uint32_t slot = 0; slot < slotCount; ++slot) {
     if (sinks.StopRequested()) return false;
     sinks.Progress(PassProgress{table.kind, slot, slotCount});
     const uint32_t code = CharacterForSlot(image + fontfile::kCodeTableOffset, slot, codeMap, variantMap);
     if (code == 0) continue;
-    const PassFace* face = FaceHasCharacter(primary.dc, code) ? &primary : fallbacks.For(code);
-    if (face == nullptr || !DrawCharacter(*face, code, table, image + fontfile::CodeCellOffset(table, slot), shift)) {
+    const PassFace* face = drawer.Draw(code, table, image + fontfile::CodeCellOffset(table, slot), shift);
+    if (face == nullptr) {
       std::vector<uint32_t>& missing = report.missingCodes;
       if (std::find(missing.begin(), missing.end(), code) == missing.end()) missing.push_back(code);
       continue;
     }
-    if (face != &primary) ++report.fallbackFaces[face->family];
+    if (face != &drawer.primary()) ++report.fallbackFaces[face->family];
     sinks.Print(messages::kGlyphDrawn);
     ++report.glyphsDrawn;
     report.drawnSlots.push_back(slot);
@@ -98,7 +97,7 @@ std::optional<BuildFailure> RunPass(const GlyphPassRequest& request, const PassS
     return failure;
   }
 
-  const std::unique_ptr<PassFace> primary =
+  std::unique_ptr<PassFace> primary =
       CreatePassFace(request.faceName, request.height, request.bold, request.italic);
   if (primary == nullptr) {
     sinks.Print(messages::kFontCreationFailed);
@@ -110,9 +109,9 @@ std::optional<BuildFailure> RunPass(const GlyphPassRequest& request, const PassS
   }
   report.matchedFace = primary->family;
 
-  FallbackFaces fallbacks(FaceStyle{request.height, request.bold, request.italic, request.fallbackFace},
-                          primary->family);
-  if (!RedrawTable(image, *table, codeMap, variantMap, *primary, fallbacks, request.shift, sinks, report)) {
+  GlyphDrawer drawer(std::move(primary),
+                     FaceStyle{request.height, request.bold, request.italic, request.fallbackFace});
+  if (!RedrawTable(image, *table, codeMap, variantMap, drawer, request.shift, sinks, report)) {
     return BuildFailure{.kind = FailureKind::kStopped};
   }
   if (report.glyphsDrawn == 0) {

@@ -35,14 +35,12 @@ PreviewLineImage RenderPreviewLine(std::string_view textGbk, const std::string& 
   image.height = cellPixels;
   image.levels.assign(static_cast<size_t>(image.width) * image.height, 0);
 
-  const std::unique_ptr<PassFace> primary = CreatePassFace(faceGbk, style.height, style.bold, style.italic);
-  if (primary == nullptr || primary->dc == nullptr) return image;
-  FallbackFaces fallbacks(style, primary->family);
+  const std::unique_ptr<GlyphDrawer> drawer = CreateGlyphDrawer(faceGbk, style);
+  if (drawer == nullptr) return image;
   std::vector<uint8_t> cell(table.cellBytes);
   for (const PlacedCell& character : placed) {
     if (character.code == ' ') continue;
-    const PassFace* face = FaceHasCharacter(primary->dc, character.code) ? primary.get() : fallbacks.For(character.code);
-    if (face == nullptr || !DrawCharacter(*face, character.code, table, cell.data())) continue;
+    if (drawer->Draw(character.code, table, cell.data()) == nullptr) continue;
     for (uint32_t row = 0; row < cellPixels; ++row) {
       for (uint32_t column = 0; column < (character.wide ? cellPixels : cellPixels / 2); ++column) {
         image.levels[static_cast<size_t>(row) * image.width + character.x + column] =
