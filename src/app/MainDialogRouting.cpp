@@ -436,10 +436,11 @@ std::string ChoiceLineText(const BuildSettingsData& settings, const WindowState&
       line += settings.FontFile[0] != '\0' ? VisibleText(GbkToUtf8(faceGbk)) : actions.ShownFaceName(faceGbk);
     }
     const bool bold = IsBoldWeight(settings.Weight);
-    line += " " + GbkToUtf8(bold && settings.Italic != 0 ? messages::kStyleBoldItalic
-                            : bold                       ? messages::kStyleBold
-                            : settings.Italic != 0       ? messages::kStyleItalic
-                                                         : messages::kStyleRegular);
+    line += ' ';
+    line += GbkToUtf8(bold && settings.Italic != 0 ? messages::kStyleBoldItalic
+                      : bold                       ? messages::kStyleBold
+                      : settings.Italic != 0       ? messages::kStyleItalic
+                                                   : messages::kStyleRegular);
     if (!state.fontFileUnusable.empty()) {
       line += "，字体文件 " + ShownPath(state.fontFileUnusable) + " 已无法使用";
     } else if (settings.FontFile[0] != '\0') {

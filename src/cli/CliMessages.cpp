@@ -9,6 +9,8 @@ namespace {
 
 Wording g_wording = Wording::kEnglish;
 
+// Each message: its English words, then its Chinese ones (decoded in the comment above them).
+// clang-format off
 constexpr MessageWordings kWordings[] = {
     // ---- Usage and help ----
     {Message::kTryHelp,
@@ -417,6 +419,7 @@ constexpr MessageWordings kWordings[] = {
      // 第 {slot} 格超出了编码表
      "\xB5\xDA {slot} \xB8\xF1\xB3\xAC\xB3\xF6\xC1\xCB\xB1\xE0\xC2\xEB\xB1\xED"},
 };
+// clang-format on
 static_assert(std::size(kWordings) == static_cast<size_t>(Message::kCount));
 
 constexpr bool InEnumOrder() {

@@ -12,14 +12,19 @@ constexpr char kProgram[] = "velmora-fontbuild";
 
 }  // namespace
 
-void PrintLine(const std::string& line) { WriteText(stdout, line + "\n"); }
+void PrintLine(const std::string& line) {
+  WriteText(stdout, line + "\n");
+}
 
-void PrintText(const std::string& text) { WriteText(stdout, text); }
+void PrintText(const std::string& text) {
+  WriteText(stdout, text);
+}
 
 void PrintError(const std::string& message) {
   WriteText(stderr, std::string(kProgram) + ": " + VisibleText(message) + "\n");
 }
 
 void PrintUsageError(const std::string& message) {
-  WriteText(stderr, std::string(kProgram) + ": " + VisibleText(message) + "\n" + Text(Message::kTryHelp) + "\n");
+  WriteText(stderr,
+            std::string(kProgram) + ": " + VisibleText(message) + "\n" + Text(Message::kTryHelp) + "\n");
 }

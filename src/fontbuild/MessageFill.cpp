@@ -29,8 +29,9 @@ std::string FillMessage(std::string_view pattern, std::initializer_list<MessageA
     if (open == std::string_view::npos) break;
     text.append(pattern, at, open - at);
     const std::string_view name = PlaceholderAt(pattern, open);
-    const auto argument = std::find_if(arguments.begin(), arguments.end(),
-                                       [&](const MessageArgument& a) { return !name.empty() && a.name == name; });
+    const auto argument = std::find_if(arguments.begin(), arguments.end(), [&](const MessageArgument& a) {
+      return !name.empty() && a.name == name;
+    });
     if (argument == arguments.end()) {
       text += '{';
       at = open + 1;

@@ -1,13 +1,12 @@
 // The command line's one table of messages: both wordings of each, and the Chinese help and usage errors
 // they give.
-#include "cli/CliMessages.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "cli/CliMessages.h"
 #include "cli/CommandLine.h"
 #include "platform/TextCodes.h"
 
@@ -55,7 +54,8 @@ TEST(CliMessages, EveryMessageHasBothWordingsWithTheSamePlaceholders) {
     EXPECT_TRUE(HasNonAscii(chinese)) << i << ": " << chinese;
     EXPECT_EQ(chinese.find("\xEF\xBF\xBD"), std::string::npos) << i << ": not GBK: " << chinese;
     EXPECT_EQ(Utf8ToGbk(chinese), words.chinese) << i;
-    EXPECT_EQ(MessagePlaceholders(english), MessagePlaceholders(chinese)) << i << ": " << english << " / " << chinese;
+    EXPECT_EQ(MessagePlaceholders(english), MessagePlaceholders(chinese))
+        << i << ": " << english << " / " << chinese;
   }
 }
 
@@ -87,7 +87,8 @@ TEST(CliMessages, ChineseHelpBeginsWithUsageAndExplainsEveryOption) {
     EXPECT_TRUE(HasNonAscii(found->substr(column))) << *found;
   }
   EXPECT_EQ(options, 20u);
-  EXPECT_NE(help.find("\n退出码：0 制作成功，1 制作失败，2 用法有误，128+N 被信号 N 中止。\n"), std::string::npos);
+  EXPECT_NE(help.find("\n退出码：0 制作成功，1 制作失败，2 用法有误，128+N 被信号 N 中止。\n"),
+            std::string::npos);
 }
 
 TEST(CliMessages, UsageErrorsInChinese) {

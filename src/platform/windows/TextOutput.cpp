@@ -13,7 +13,8 @@ void WriteText(std::FILE* stream, std::string_view utf8) {
     std::fflush(stream);
     const std::wstring wide = WideFromUtf8(utf8);
     DWORD written = 0;
-    if (wide.empty() || WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr)) {
+    if (wide.empty() ||
+        WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr)) {
       return;
     }
   }
