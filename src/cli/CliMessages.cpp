@@ -374,7 +374,7 @@ constexpr MessageWordings kWordings[] = {
      // 已还原：{path}（来自 {original}）
      "\xD2\xD1\xBB\xB9\xD4\xAD\xA3\xBA{path}\xA3\xA8\xC0\xB4\xD7\xD4 {original}\xA3\xA9"},
     {Message::kProgressTable,
-     "table {kind} ({pixels} px)",
+     "table {kind} ({pixels} px) ",
      // 字形表 {kind}（{pixels} 像素）
      "\xD7\xD6\xD0\xCE\xB1\xED {kind}\xA3\xA8{pixels} \xCF\xF1\xCB\xD8\xA3\xA9"},
     {Message::kSampleMissing,

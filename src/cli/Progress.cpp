@@ -27,7 +27,7 @@ class ProgressBar {
     const fontfile::GlyphTable* table = fontfile::GlyphTableForKind(progress.kind);
     const int filled = percent * kBarWidth / 100;
     char bar[kBarWidth + 16];
-    std::snprintf(bar, sizeof bar, " [%s%s] %3d%%", std::string(static_cast<size_t>(filled), '#').c_str(),
+    std::snprintf(bar, sizeof bar, "[%s%s] %3d%%", std::string(static_cast<size_t>(filled), '#').c_str(),
                   std::string(static_cast<size_t>(kBarWidth - filled), '.').c_str(), percent);
     const std::string pixels = table != nullptr ? std::to_string(table->cellPixels) : "?";
     PrintText("\r" + Text(Message::kProgressTable, {{"kind", std::to_string(progress.kind)}, {"pixels", pixels}}) +
