@@ -13,6 +13,7 @@
 #include "fontbuild/FontFileFace.h"
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/GameFolder.h"
+#include "fontbuild/MessageFill.h"
 #include "fontbuild/Messages.h"
 #include "platform/GlyphSources.h"
 #include "platform/Paths.h"
@@ -44,11 +45,16 @@ std::string RefusalText(const FaceCheck& check) {
   return Utf8ToGbk("字体“" + face + "”没有游戏所用的汉字，无法用它制作字体。请选择一个中文字体。");
 }
 
+// The same words as the command line's report (one text in messages::).
 std::string LackingText(const FaceCheck& check) {
-  const std::string supplier =
-      check.fallbackFamily.empty() ? "其他已安装的字体" : "“" + VisibleText(check.fallbackFamily) + "”";
-  return Utf8ToGbk("字体“" + VisibleText(check.family) + "”缺少游戏所用的 " + std::to_string(check.lacking.size()) +
-                   " 个字，这些字将用" + supplier + "补上。");
+  const std::string supplier = check.fallbackFamily.empty() ? GbkToUtf8(messages::kOtherInstalledFaces)
+                                                            : "“" + VisibleText(check.fallbackFamily) + "”";
+  return Utf8ToGbk(FillMessage(GbkToUtf8(messages::kFaceLacksCharacters),
+                               {{"face", VisibleText(check.family)},
+                                {"count", std::to_string(check.lacking.size())},
+                                {"total", std::to_string(check.characters)},
+                                {"supplier", supplier}}) +
+                   "。");
 }
 
 void GivePreviewFont(const PreviewFont& font, MainDialogActions& actions) {
@@ -431,10 +437,11 @@ std::string ChoiceLineText(const BuildSettingsData& settings, const WindowState&
       line += settings.FontFile[0] != '\0' ? VisibleText(GbkToUtf8(faceGbk)) : actions.ShownFaceName(faceGbk);
     }
     const bool bold = IsBoldWeight(settings.Weight);
-    line += bold && settings.Italic != 0 ? " 粗斜体"
-            : bold                       ? " 粗体"
-            : settings.Italic != 0       ? " 斜体"
-                                         : " 常规";
+    line += ' ';
+    line += GbkToUtf8(bold && settings.Italic != 0 ? messages::kStyleBoldItalic
+                      : bold                       ? messages::kStyleBold
+                      : settings.Italic != 0       ? messages::kStyleItalic
+                                                   : messages::kStyleRegular);
     if (!state.fontFileUnusable.empty()) {
       line += "，字体文件 " + ShownPath(state.fontFileUnusable) + " 已无法使用";
     } else if (settings.FontFile[0] != '\0') {

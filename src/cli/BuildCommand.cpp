@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/CliMessages.h"
 #include "cli/PreviewImage.h"
 #include "cli/PreviewSheet.h"
+#include "cli/Printing.h"
 #include "cli/Progress.h"
 #include "cli/StopSignals.h"
 #include "fontbuild/CarriedData.h"
@@ -41,19 +43,21 @@ constexpr size_t kPreviewGlyphs = 16;
 constexpr char kProgram[] = "velmora-fontbuild";
 
 int UsageError(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\nTry '%s --help'.\n", kProgram, VisibleText(message).c_str(), kProgram);
+  PrintUsageError(message);
   return kExitUsage;
 }
 
-// Messages carry names and paths from outside: they are shown, never acted on by the terminal.
-void PrintError(const std::string& message) {
-  std::fprintf(stderr, "%s: %s\n", kProgram, VisibleText(message).c_str());
+// A failure in the command line's language; the reason behind a system error likewise.
+std::string Describe(const BuildFailure& failure) { return DescribeFailureIn(failure, CliWording()); }
+std::string SystemReason(uint32_t code) {
+  return CliWording() == Wording::kChinese ? SystemErrorWordsChinese(code) : SystemErrorWords(code);
 }
+std::string Shown(const std::string& path) { return VisibleText(PathForDisplay(path.c_str())); }
 
 // What a script reading our standard output relies on: a failed write there is a failed run.
 int FinishOutput(int exitCode) {
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-    if (exitCode == kExitBuilt) PrintError("could not write to standard output");
+    if (exitCode == kExitBuilt) PrintError(Text(Message::kStdoutFailed));
     return exitCode == kExitBuilt ? kExitBuildFailed : exitCode;
   }
   return exitCode;
@@ -85,9 +89,9 @@ std::string CharacterList(const std::vector<uint32_t>& codes) {
   return characters;
 }
 
-const char* StyleName(const CommandLine& options) {
-  if (options.bold && options.italic) return "bold italic";
-  return options.bold ? "bold" : options.italic ? "italic" : "regular";
+Message StyleName(const CommandLine& options) {
+  if (options.bold && options.italic) return Message::kStyleBoldItalic;
+  return options.bold ? Message::kStyleBold : options.italic ? Message::kStyleItalic : Message::kStyleRegular;
 }
 
 // What the face check found: a vertical face taken as its horizontal one, the style, and the characters
@@ -96,42 +100,53 @@ void PrintFaceLines(const FontBuildReport& report, const CommandLine& options) {
   if (!report.faceCheck) return;
   const FaceCheck& check = *report.faceCheck;
   if (check.wasVertical) {
-    std::printf("Note: %s is a face turned for vertical text; the font is drawn with %s upright\n",
-                VisibleText(options.face).c_str(), VisibleText(GbkToUtf8(check.face)).c_str());
+    PrintLine(Text(Message::kVerticalFace,
+                   {{"face", VisibleText(options.face)}, {"upright", VisibleText(GbkToUtf8(check.face))}}));
   }
-  if (options.bold || options.italic) {
-    std::printf("Style: %s\n", StyleName(options));
-  }
+  if (options.bold || options.italic) PrintLine(Text(Message::kReportStyle, {{"style", Text(StyleName(options))}}));
   if (check.lacking.empty()) return;
-  std::printf("%s lacks %zu of the %u characters the game uses; they are drawn with %s%s\n", VisibleText(check.family).c_str(),
-              check.lacking.size(), check.characters,
-              check.fallbackFamily.empty() ? "other faces" : VisibleText(check.fallbackFamily).c_str(),
-              options.verbose ? ":" : " (--verbose lists them)");
-  if (options.verbose) std::printf("%s\n", VisibleText(CharacterList(check.lacking)).c_str() + 1);
+  const std::string supplier = check.fallbackFamily.empty()
+                                   ? Text(Message::kOtherFaces)
+                                   : Text(Message::kSupplierFace, {{"face", VisibleText(check.fallbackFamily)}});
+  PrintLine(Text(Message::kFaceLacks, {{"face", VisibleText(check.family)},
+                                       {"count", std::to_string(check.lacking.size())},
+                                       {"total", std::to_string(check.characters)},
+                                       {"supplier", supplier}}) +
+            Text(options.verbose ? Message::kListFollows : Message::kVerboseListsThem));
+  if (options.verbose) PrintLine(VisibleText(CharacterList(check.lacking)).substr(1));
 }
 
-// How a table was drawn, when the player changed it: " drawn at 22 px, 1 px down".
-std::string TableAdjustment(const CommandLine& options, int table) {
+// How a table was drawn, when the player changed it: ", drawn at 22 px, 1 px down".
+std::string TableAdjustment(Wording wording, const CommandLine& options, int table) {
   std::string words;
-  if (options.tables[table].height != 0) words += ", drawn at " + std::to_string(options.tables[table].height) + " px";
+  if (const int height = options.tables[table].height; height != 0) {
+    words += TextIn(wording, Message::kDrawnAtSize, {{"pixels", std::to_string(height)}});
+  }
   if (const int shift = options.tables[table].shift; shift != 0) {
-    words += ", " + std::to_string(shift < 0 ? -shift : shift) + " px " + (shift > 0 ? "down" : "up");
+    words += TextIn(wording, shift > 0 ? Message::kShiftedDown : Message::kShiftedUp,
+                    {{"pixels", std::to_string(shift < 0 ? -shift : shift)}});
   }
   return words;
 }
 
+std::string Seconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", seconds);
+  return text;
+}
+
 void PrintReport(const FontBuildReport& report, const CommandLine& options, double seconds) {
   const std::string& face = report.fontFileFace.empty() ? options.face : report.fontFileFace;
-  std::printf("Face: %s", VisibleText(face).c_str());
+  std::string faceLine = Text(Message::kReportFace, {{"face", VisibleText(face)}});
   if (!options.fontFile.empty()) {
-    std::printf(", face %d of %s", options.faceIndex, VisibleText(PathForDisplay(options.fontFile.c_str())).c_str());
+    faceLine += Text(Message::kReportFaceOfFile,
+                     {{"index", std::to_string(options.faceIndex)}, {"file", Shown(options.fontFile)}});
   }
-  if (!report.tables[0].matchedFace.empty()) std::printf(" (drawn with %s)", VisibleText(report.tables[0].matchedFace).c_str());
-  std::printf("\n");
-  if (report.installedFaceWon) {
-    std::printf("Note: an installed face named %s drew instead of the file's own; uninstall it to use the file\n",
-                VisibleText(face).c_str());
+  if (!report.tables[0].matchedFace.empty()) {
+    faceLine += Text(Message::kReportDrawnWith, {{"face", VisibleText(report.tables[0].matchedFace)}});
   }
+  PrintLine(faceLine);
+  if (report.installedFaceWon) PrintLine(Text(Message::kInstalledFaceWon, {{"face", VisibleText(face)}}));
   PrintFaceLines(report, options);
   std::set<uint32_t> missing;
   for (int i = 0; i < 3; ++i) {
@@ -140,38 +155,42 @@ void PrintReport(const FontBuildReport& report, const CommandLine& options, doub
     std::string faces;
     for (const auto& [name, count] : table.fallbackFaces) {
       fromFallback += count;
-      faces += (faces.empty() ? "" : ", ") + name + " " + std::to_string(count);
+      faces += (faces.empty() ? "" : Text(Message::kListSeparator)) +
+               Text(Message::kFaceCount, {{"face", name}, {"count", std::to_string(count)}});
     }
-    std::printf("Table %d (%u px%s): %u glyphs drawn", table.kind, fontfile::kGlyphTables[i].cellPixels,
-                TableAdjustment(options, i).c_str(), table.glyphsDrawn);
-    if (fromFallback != 0) std::printf(", %u from fallback faces (%s)", fromFallback, VisibleText(faces).c_str());
-    std::printf("\n");
+    std::string line = Text(Message::kReportTable, {{"kind", std::to_string(table.kind)},
+                                                    {"pixels", std::to_string(fontfile::kGlyphTables[i].cellPixels)},
+                                                    {"adjustment", TableAdjustment(CliWording(), options, i)},
+                                                    {"count", std::to_string(table.glyphsDrawn)}});
+    if (fromFallback != 0) {
+      line += Text(Message::kFromFallback, {{"count", std::to_string(fromFallback)}, {"faces", VisibleText(faces)}});
+    }
+    PrintLine(line);
     missing.insert(table.missingCodes.begin(), table.missingCodes.end());
   }
   if (!missing.empty()) {
-    std::printf("No installed face has %zu characters; their cells keep the original glyphs:%s\n", missing.size(),
-                VisibleText(CharacterList({missing.begin(), missing.end()})).c_str());
+    PrintLine(Text(Message::kNoFaceHas, {{"count", std::to_string(missing.size())},
+                                         {"characters", VisibleText(CharacterList({missing.begin(), missing.end()}))}}));
   }
   if (report.originalKept) {
-    std::printf("Original kept: %s (--restore puts it back)\n",
-                VisibleText(PathForDisplay(OriginalFilePathIn(options.installDir.empty() ? options.directory
-                                                                                        : options.installDir)
-                                               .c_str()))
-                    .c_str());
+    const std::string& folder = options.installDir.empty() ? options.directory : options.installDir;
+    PrintLine(Text(Message::kOriginalKept, {{"path", Shown(OriginalFilePathIn(folder))}}));
   }
-  if (!report.startedFrom.empty()) std::printf("Started from: %s\n", VisibleText(PathForDisplay(report.startedFrom.c_str())).c_str());
-  std::printf("Time: %.1f s\n", seconds);
-  std::printf("Font file: %s\n", VisibleText(PathForDisplay(report.fontFilePath.c_str())).c_str());
+  if (!report.startedFrom.empty()) PrintLine(Text(Message::kStartedFrom, {{"path", Shown(report.startedFrom)}}));
+  PrintLine(Text(Message::kTime, {{"seconds", Seconds(seconds)}}));
+  PrintLine(Text(Message::kFontFile, {{"path", Shown(report.fontFilePath)}}));
+}
+
+std::string CannotRead(const std::string& path) {
+  return Text(Message::kCannotRead, {{"path", PathForDisplay(path.c_str())}, {"reason", SystemReason(GetLastError())}});
 }
 
 // A whole file's bytes, or why not.
 std::string ReadAll(const std::string& path, std::vector<uint8_t>* bytes) {
   const int32_t size = ReadFileBytes(path.c_str(), nullptr, 0, 0);
-  if (size == -1) return "cannot read " + PathForDisplay(path.c_str()) + ": " + SystemErrorWords(GetLastError());
+  if (size == -1) return CannotRead(path);
   bytes->assign(static_cast<uint32_t>(size), 0);
-  if (ReadFileBytes(path.c_str(), bytes->data(), 0, bytes->size()) != size) {
-    return "cannot read " + PathForDisplay(path.c_str()) + ": " + SystemErrorWords(GetLastError());
-  }
+  if (ReadFileBytes(path.c_str(), bytes->data(), 0, bytes->size()) != size) return CannotRead(path);
   return {};
 }
 
@@ -202,14 +221,16 @@ std::vector<SampleCell> Sample(const CommandLine& options, const std::vector<uin
   for (size_t i = 0; i < cells.size() && i < characters.size(); ++i) {
     if (cells[i].kind == SampleCell::Kind::kMissing) missing += " " + characters[i];
   }
-  if (!missing.empty() && !options.quiet) std::printf("No cell holds these characters of the sample:%s\n", VisibleText(missing).c_str());
+  if (!missing.empty() && !options.quiet) PrintLine(Text(Message::kSampleMissing, {{"characters", VisibleText(missing)}}));
   return cells;
 }
 
-// The face, the style and the sizes a table was drawn with, for its label.
+// The face, the style and the sizes a table was drawn with, for its label. The picture's labels stay
+// English: an inspection's labels are drawn in the system's default face, which may have no Chinese.
 std::string TableLabel(const CommandLine& options, const std::string& face, int table) {
-  return face + ", " + StyleName(options) + ", " + std::to_string(fontfile::kGlyphTables[table].cellPixels) + " px" +
-         TableAdjustment(options, table) + ": before, after";
+  return face + ", " + TextIn(Wording::kEnglish, StyleName(options)) + ", " +
+         std::to_string(fontfile::kGlyphTables[table].cellPixels) + " px" +
+         TableAdjustment(Wording::kEnglish, options, table) + ": before, after";
 }
 
 std::string WriteSheet(const PreviewSheet& sheet, const std::string& pngPath) {
@@ -217,7 +238,7 @@ std::string WriteSheet(const PreviewSheet& sheet, const std::string& pngPath) {
   if (const std::string error = EncodePreviewSheet(sheet, &png); !error.empty()) return error;
   DWORD systemError = 0;
   if (!ReplaceFileWith(pngPath, png.data(), static_cast<uint32_t>(png.size()), &systemError)) {
-    return "cannot write " + PathForDisplay(pngPath.c_str()) + ": " + SystemErrorWords(systemError);
+    return Text(Message::kCannotWrite, {{"path", PathForDisplay(pngPath.c_str())}, {"reason", SystemReason(systemError)}});
   }
   return {};
 }
@@ -259,10 +280,10 @@ std::string ReadBase(const CommandLine& options, const std::string& directory, s
 // --inspect: the picture of any game font file; nothing is built.
 int Inspect(const CommandLine& options) {
   if (SamePlace(options.previewPng, options.inspectFile)) {
-    return UsageError("--preview must not name the --inspect file, which is only read");
+    return UsageError(Text(Message::kPreviewIsInspectFile));
   }
   if (const std::optional<BuildFailure> failure = CheckGameFontFile(options.inspectFile)) {
-    return UsageError(DescribeFailure(*failure));
+    return UsageError(Describe(*failure));
   }
   std::vector<uint8_t> file;
   if (const std::string error = ReadAll(options.inspectFile, &file); !error.empty()) {
@@ -284,14 +305,14 @@ int Inspect(const CommandLine& options) {
     PrintError(error);
     return kExitBuildFailed;
   }
-  if (!options.quiet) std::printf("Preview: %s\n", VisibleText(options.previewPng).c_str());
+  if (!options.quiet) PrintLine(Text(Message::kPreview, {{"path", VisibleText(options.previewPng)}}));
   return kExitBuilt;
 }
 
 int ListFaces() {
   const std::vector<std::string> faces = ListChineseFaces();
-  for (const std::string& face : faces) std::printf("%s\n", VisibleText(face).c_str());
-  if (faces.empty()) PrintError("no installed face covers Simplified Chinese");
+  for (const std::string& face : faces) PrintLine(VisibleText(face));
+  if (faces.empty()) PrintError(Text(Message::kNoChineseFace));
   return kExitBuilt;
 }
 
@@ -299,15 +320,17 @@ int ListFaces() {
 std::string CheckFileOptions(const CommandLine& options, const std::string& fontFilePath) {
   if (options.previewPng.empty()) return {};
   const std::string& preview = options.previewPng;
-  if (SamePlace(preview, fontFilePath)) return "--preview must not name the font file the build writes";
+  if (SamePlace(preview, fontFilePath)) return Text(Message::kPreviewIsFontFile);
   if (!options.installDir.empty() && SamePlace(preview, OriginalFilePathIn(options.installDir))) {
-    return "--preview must not name the kept original";
+    return Text(Message::kPreviewIsOriginal);
   }
   if (!options.baseFontFile.empty() && SamePlace(preview, options.baseFontFile)) {
-    return "--preview must not name the --base file, which is only read";
+    return Text(Message::kPreviewIsBase);
   }
   const PathKind kind = KindOfPath(preview.c_str());
-  if (kind == PathKind::kDirectory || kind == PathKind::kOther) return "--preview " + preview + " is not a regular file";
+  if (kind == PathKind::kDirectory || kind == PathKind::kOther) {
+    return Text(Message::kPreviewNotRegular, {{"path", preview}});
+  }
   return {};
 }
 
@@ -319,10 +342,8 @@ bool IsRefusedFace(const FontBuildReport& report) {
 // A face the build would not take is wrong usage: say why, and what would do.
 int RefuseFace(const FontBuildReport& report) {
   const BuildFailure& failure = report.failures[0];
-  std::string message = DescribeFailure(failure);
-  if (failure.kind == FailureKind::kFaceWithoutChinese) {
-    message += "; --list-faces shows the faces that have them";
-  }
+  std::string message = Describe(failure);
+  if (failure.kind == FailureKind::kFaceWithoutChinese) message += Text(Message::kListFacesHint);
   return UsageError(message);
 }
 
@@ -332,28 +353,28 @@ int Build(const CommandLine& options, bool stdoutIsTerminal) {
     // A file that is no usable font is the caller's mistake, found before anything is built.
     FontFileFace fileFace;
     if (const auto failure = ReadFontFileFace(options.fontFile, options.faceIndex, &fileFace)) {
-      return UsageError(DescribeFailure(*failure));
+      return UsageError(Describe(*failure));
     }
     face = fileFace.familyGbk;
   }
-  if (!face) return UsageError("the face name must be 2 to 255 bytes in GBK, with characters GBK can write");
+  if (!face) return UsageError(Text(Message::kBadFaceName));
 
   const std::string directory = !options.installDir.empty() ? options.installDir
                                 : options.directory.empty()  ? CurrentDirectory()
                                                              : options.directory;
-  if (directory.empty()) return UsageError("the current directory cannot be found");
+  if (directory.empty()) return UsageError(Text(Message::kNoCurrentDirectory));
   if (!options.installDir.empty()) {
     // The game's folder is never made: a folder that is not there is a mistyped one.
     if (KindOfTarget(directory.c_str()) != PathKind::kDirectory) {
-      return UsageError("--install " + directory + " is not a folder");
+      return UsageError(Text(Message::kInstallNotFolder, {{"path", directory}}));
     }
   } else if (!MakeDirectories(directory)) {
-    return UsageError("'" + directory + "' is not a directory and cannot be made one");
+    return UsageError(Text(Message::kCannotMakeDirectory, {{"path", directory}}));
   }
 
   std::optional<std::string> fallback;
   if (!options.fallbackFace.empty() && !(fallback = FaceNameForBuild(options.fallbackFace))) {
-    return UsageError("the --fallback face name must be 2 to 255 bytes in GBK, with characters GBK can write");
+    return UsageError(Text(Message::kBadFallbackName));
   }
 
   FontBuildRequest request;
@@ -387,9 +408,9 @@ int Build(const CommandLine& options, bool stdoutIsTerminal) {
 
   if (!report.succeeded && IsRefusedFace(report)) return RefuseFace(report);
   if (!report.succeeded) {
-    if (!options.quiet && !stdoutIsTerminal) std::printf("\n");  // after the pass's dots
-    for (const BuildFailure& failure : report.failures) PrintError(DescribeFailure(failure));
-    PrintError(PathForDisplay(report.fontFilePath.c_str()) + " was left as it was");
+    if (!options.quiet && !stdoutIsTerminal) PrintText("\n");  // after the pass's dots
+    for (const BuildFailure& failure : report.failures) PrintError(Describe(failure));
+    PrintError(Text(Message::kLeftAsItWas, {{"path", PathForDisplay(report.fontFilePath.c_str())}}));
     if (StopSignal() != 0) return 128 + StopSignal();
     return kExitBuildFailed;
   }
@@ -397,10 +418,10 @@ int Build(const CommandLine& options, bool stdoutIsTerminal) {
   if (!options.previewPng.empty()) {
     const std::string error = WritePreview(report, options, base);
     if (!error.empty()) {
-      PrintError("the font was built, but the preview failed: " + error);
+      PrintError(Text(Message::kPreviewFailed, {{"reason", error}}));
       return kExitBuildFailed;
     }
-    if (!options.quiet) std::printf("Preview: %s\n", VisibleText(options.previewPng).c_str());
+    if (!options.quiet) PrintLine(Text(Message::kPreview, {{"path", VisibleText(options.previewPng)}}));
   }
   return kExitBuilt;
 }
@@ -410,27 +431,27 @@ int Build(const CommandLine& options, bool stdoutIsTerminal) {
 // Puts the game folder's original back.
 int Restore(const CommandLine& options) {
   if (KindOfTarget(options.restoreDir.c_str()) != PathKind::kDirectory) {
-    return UsageError("--restore " + options.restoreDir + " is not a folder");
+    return UsageError(Text(Message::kRestoreNotFolder, {{"path", options.restoreDir}}));
   }
   if (const std::optional<BuildFailure> failure = RestoreOriginal(options.restoreDir)) {
-    PrintError(DescribeFailure(*failure));
-    PrintError(PathForDisplay(FontFilePathIn(options.restoreDir).c_str()) + " was left as it was");
+    PrintError(Describe(*failure));
+    PrintError(Text(Message::kLeftAsItWas, {{"path", PathForDisplay(FontFilePathIn(options.restoreDir).c_str())}}));
     return kExitBuildFailed;
   }
   if (!options.quiet) {
-    std::printf("Restored: %s from %s\n", VisibleText(PathForDisplay(FontFilePathIn(options.restoreDir).c_str())).c_str(),
-                VisibleText(PathForDisplay(OriginalFilePathIn(options.restoreDir).c_str())).c_str());
+    PrintLine(Text(Message::kRestored, {{"path", Shown(FontFilePathIn(options.restoreDir))},
+                                        {"original", Shown(OriginalFilePathIn(options.restoreDir))}}));
   }
   return kExitBuilt;
 }
 
 int RunBuildCommand(const CommandLine& options, bool stdoutIsTerminal) {
   if (options.help) {
-    std::fputs(UsageText().c_str(), stdout);
+    PrintText(UsageText());
     return FinishOutput(kExitBuilt);
   }
   if (options.version) {
-    std::printf("%s %s\n", kProgram, VELMORA_VERSION);
+    PrintLine(std::string(kProgram) + " " + VELMORA_VERSION);
     return FinishOutput(kExitBuilt);
   }
   if (options.listFaces) return FinishOutput(ListFaces());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "cli/CliMessages.h"
 #include "fontbuild/SampleText.h"
 #include "fontbuild/TableList.h"
 
@@ -32,122 +33,81 @@ struct OptionDeclaration {
   const char* value;
   std::string CommandLine::*text;  // a value's field
   bool CommandLine::*flag;         // a flag's field
-  const char* help;                // lines after the first continue it
+  Message help;                    // lines after the first continue it
   OptionSet excludes = 0;
-  const char* excludeWords = nullptr;  // null: "A and B exclude each other"
+  Message excludeWords = Message::kCount;  // kCount: "A and B exclude each other"
   Option needs = kOptionCount;         // kOptionCount: nothing
   bool merges = false;                 // given again, its items add to the list
 };
 
 const OptionDeclaration kOptions[] = {
-    {kFace, "--face", "NAME", &CommandLine::face, nullptr,
-     "installed font family to draw with (required; see --list-faces)", Set({kFontFile})},
-    {kFontFile, "--font-file", "FILE", &CommandLine::fontFile, nullptr,
-     "draw with the face in this font file (.ttf, .otf, .ttc, .otc) without\n"
-     "installing it; instead of --face"},
-    {kFaceIndex, "--face-index", "N", &CommandLine::faceIndexText, nullptr,
-     "which face of a collection (.ttc, .otc) to use (default: 0)", 0, nullptr, kFontFile},
-    {kDir, "--dir", "DIR", &CommandLine::directory, nullptr,
-     "where F_FONTJ.vlm and the working files go, made when missing\n"
-     "(default: the current directory)"},
-    {kBase, "--base", "FILE", &CommandLine::baseFontFile, nullptr,
-     "start from this copy of the game's font file instead of the one carried\n"
-     "by the program; the copy is only read"},
-    {kInstall, "--install", "GAMEDIR", &CommandLine::installDir, nullptr,
-     "build straight into the game's folder: its F_FONTJ.vlm is kept once as\n"
-     "F_FONTJ.vlm.orig, and every install starts from that original (instead of --dir)",
+    {kFace, "--face", "NAME", &CommandLine::face, nullptr, Message::kHelpFace, Set({kFontFile})},
+    {kFontFile, "--font-file", "FILE", &CommandLine::fontFile, nullptr, Message::kHelpFontFile},
+    {kFaceIndex, "--face-index", "N", &CommandLine::faceIndexText, nullptr, Message::kHelpFaceIndex, 0, Message::kCount, kFontFile},
+    {kDir, "--dir", "DIR", &CommandLine::directory, nullptr, Message::kHelpDir},
+    {kBase, "--base", "FILE", &CommandLine::baseFontFile, nullptr, Message::kHelpBase},
+    {kInstall, "--install", "GAMEDIR", &CommandLine::installDir, nullptr, Message::kHelpInstall,
      Set({kDir})},
-    {kRestore, "--restore", "GAMEDIR", &CommandLine::restoreDir, nullptr,
-     "put F_FONTJ.vlm.orig back in place of the game's F_FONTJ.vlm, then exit",
-     kAllOptions & ~Set({kRestore, kQuiet}) & ~kStandAlone, "--restore takes no other option than --quiet"},
-    {kPreview, "--preview", "PNG", &CommandLine::previewPng, nullptr,
-     "after the build, write a picture of redrawn glyphs at all three sizes, the\n"
-     "base's above the built ones"},
-    {kSample, "--sample", "TEXT", &CommandLine::sample, nullptr,
-     "add to the preview a line of TEXT set in the built 20, 24 and 64 px cells\n"
-     "(at most 200 characters)",
-     0, nullptr, kPreview},
-    {kInspect, "--inspect", "FILE", &CommandLine::inspectFile, nullptr,
-     "with --preview: draw the picture of this game font file; nothing is built",
+    {kRestore, "--restore", "GAMEDIR", &CommandLine::restoreDir, nullptr, Message::kHelpRestore,
+     kAllOptions & ~Set({kRestore, kQuiet}) & ~kStandAlone, Message::kRestoreAlone},
+    {kPreview, "--preview", "PNG", &CommandLine::previewPng, nullptr, Message::kHelpPreview},
+    {kSample, "--sample", "TEXT", &CommandLine::sample, nullptr, Message::kHelpSample,
+     0, Message::kCount, kPreview},
+    {kInspect, "--inspect", "FILE", &CommandLine::inspectFile, nullptr, Message::kHelpInspect,
      kAllOptions & ~Set({kInspect, kPreview, kSample, kQuiet}) & ~kStandAlone,
-     "--inspect builds nothing: it takes only --preview, --sample and --quiet", kPreview},
-    {kListFaces, "--list-faces", nullptr, nullptr, &CommandLine::listFaces,
-     "list the installed faces that cover Simplified Chinese, then exit"},
-    {kSize, "--size", "T=PX,...", &CommandLine::sizeText, nullptr,
-     "pixel height to draw table T (20, 24 or 64) at: 1 to twice the cell\n"
-     "(default: the cell size), e.g. --size 20=22,64=60",
-     0, nullptr, kOptionCount, true},
-    {kShift, "--shift", "T=PX,...", &CommandLine::shiftText, nullptr,
-     "move table T's glyphs down (negative: up) by whole pixels, within\n"
-     "the cell size, e.g. --shift 20=-1,64=2",
-     0, nullptr, kOptionCount, true},
-    {kQuiet, "--quiet", nullptr, nullptr, &CommandLine::quiet, "print errors only"},
-    {kBold, "--bold", nullptr, nullptr, &CommandLine::bold,
-     "draw in bold: the face's own bold face, else emboldened glyphs"},
-    {kItalic, "--italic", nullptr, nullptr, &CommandLine::italic,
-     "draw in italic: the face's own italic face, else slanted glyphs"},
-    {kFallback, "--fallback", "FACE", &CommandLine::fallbackFace, nullptr,
-     "the face that supplies what --face lacks (default: the system's\n"
-     "best Chinese face)"},
-    {kVerbose, "--verbose", nullptr, nullptr, &CommandLine::verbose, "also list the characters --face lacks"},
-    {kHelp, "--help", nullptr, nullptr, &CommandLine::help, "show this text"},
-    {kVersion, "--version", nullptr, nullptr, &CommandLine::version, "show the version"},
+     Message::kInspectAlone, kPreview},
+    {kListFaces, "--list-faces", nullptr, nullptr, &CommandLine::listFaces, Message::kHelpListFaces},
+    {kSize, "--size", "T=PX,...", &CommandLine::sizeText, nullptr, Message::kHelpSize,
+     0, Message::kCount, kOptionCount, true},
+    {kShift, "--shift", "T=PX,...", &CommandLine::shiftText, nullptr, Message::kHelpShift,
+     0, Message::kCount, kOptionCount, true},
+    {kQuiet, "--quiet", nullptr, nullptr, &CommandLine::quiet, Message::kHelpQuiet},
+    {kBold, "--bold", nullptr, nullptr, &CommandLine::bold, Message::kHelpBold},
+    {kItalic, "--italic", nullptr, nullptr, &CommandLine::italic, Message::kHelpItalic},
+    {kFallback, "--fallback", "FACE", &CommandLine::fallbackFace, nullptr, Message::kHelpFallback},
+    {kVerbose, "--verbose", nullptr, nullptr, &CommandLine::verbose, Message::kHelpVerbose},
+    {kHelp, "--help", nullptr, nullptr, &CommandLine::help, Message::kHelpHelp},
+    {kVersion, "--version", nullptr, nullptr, &CommandLine::version, Message::kHelpVersion},
 };
 static_assert(std::size(kOptions) == kOptionCount);
 
-// ---- The words of the command line's usage errors, in one place ----
-const char kUsageHead[] =
-    "Usage: velmora-fontbuild --face NAME [options]\n"
-    "       velmora-fontbuild --font-file FILE [--face-index N] [options]\n"
-    "       velmora-fontbuild --restore GAMEDIR\n"
-    "       velmora-fontbuild --inspect FILE --preview PNG [--sample TEXT]\n"
-    "Redraws the game font file F_FONTJ.vlm in the face NAME at 20, 24 and 64 pixels.\n"
-    "\n";
-const char kUsageTail[] =
-    "\n"
-    "The build is all or nothing: F_FONTJ.vlm is replaced only by a complete build.\n"
-    "Exit codes: 0 built, 1 the build failed, 2 wrong usage, 128+N stopped by signal N.\n";
-
+// ---- The command line's usage errors, in the words of CliMessages ----
 std::string Shown(const OptionDeclaration& option) {
   std::string shown = option.name;
   if (option.value != nullptr) shown += std::string(" ") + option.value;
   return shown;
 }
-std::string UnknownOption(const std::string& argument) { return "unknown option '" + argument + "'"; }
-std::string NeedsValue(const OptionDeclaration& option) { return std::string(option.name) + " needs a value"; }
-std::string EmptyValue(const OptionDeclaration& option) {
-  return std::string(option.name) + " needs a value, not an empty one";
-}
-std::string GivenTwice(const OptionDeclaration& option) {
-  return std::string(option.name) + " is given twice";
-}
+std::string UnknownOption(const std::string& argument) { return Text(Message::kUnknownOption, {{"option", argument}}); }
+std::string NeedsValue(const OptionDeclaration& option) { return Text(Message::kNeedsValue, {{"option", option.name}}); }
+std::string EmptyValue(const OptionDeclaration& option) { return Text(Message::kEmptyValue, {{"option", option.name}}); }
+std::string GivenTwice(const OptionDeclaration& option) { return Text(Message::kGivenTwice, {{"option", option.name}}); }
 std::string Excluded(const OptionDeclaration& option, const OptionDeclaration& other) {
-  if (option.excludeWords != nullptr) return option.excludeWords;
-  return std::string(option.name) + " and " + other.name + " exclude each other";
+  if (option.excludeWords != Message::kCount) return Text(option.excludeWords);
+  return Text(Message::kExcludeEachOther, {{"option", option.name}, {"other", other.name}});
 }
 std::string Needs(const OptionDeclaration& option, const OptionDeclaration& needed) {
-  return std::string(option.name) + " needs " + Shown(needed);
+  return Text(Message::kNeedsOption, {{"option", option.name}, {"needed", Shown(needed)}});
 }
-const char kFaceRequired[] = "--face NAME (or --font-file FILE) is required";
-std::string BadFaceIndex(const std::string& text) {
-  return "--face-index takes a face number from 0 on, not '" + text + "'";
-}
+std::string BadFaceIndex(const std::string& text) { return Text(Message::kBadFaceIndex, {{"value", text}}); }
 std::string SampleTooLong(size_t characters) {
-  return "--sample takes at most " + std::to_string(kMaxSampleCharacters) + " characters, not " +
-         std::to_string(characters);
+  return Text(Message::kSampleTooLong,
+              {{"limit", std::to_string(kMaxSampleCharacters)}, {"count", std::to_string(characters)}});
 }
 std::string BadTableItem(const char* option, const std::string& item) {
-  return std::string(option) + " takes TABLE=PIXELS items separated by commas, not '" + item + "'";
+  return Text(Message::kBadTableItem, {{"option", option}, {"item", item}});
 }
 std::string NoSuchTable(const char* option, int cell) {
-  return std::string(option) + ": there is no " + std::to_string(cell) + " px table (20, 24, 64)";
+  return Text(Message::kNoSuchTable, {{"option", option}, {"cell", std::to_string(cell)}});
 }
 std::string TableValueOutside(const char* option, int cell, int value, int lowest, int highest) {
-  return std::string(option) + " " + std::to_string(cell) + "=" + std::to_string(value) + " is outside " +
-         std::to_string(lowest) + ".." + std::to_string(highest);
+  return Text(Message::kTableValueOutside, {{"option", option},
+                                            {"cell", std::to_string(cell)},
+                                            {"value", std::to_string(value)},
+                                            {"lowest", std::to_string(lowest)},
+                                            {"highest", std::to_string(highest)}});
 }
 std::string TableTwice(const char* option, int cell) {
-  return std::string(option) + " names the " + std::to_string(cell) + " px table twice";
+  return Text(Message::kTableTwice, {{"option", option}, {"cell", std::to_string(cell)}});
 }
 
 bool ParseInteger(const std::string& text, int* value) {
@@ -238,20 +198,20 @@ std::string CheckValues(CommandLine& options) {
 
 std::string UsageText() {
   constexpr size_t kHelpColumn = 17;  // after the two leading spaces
-  std::string text = kUsageHead;
+  std::string text = Text(Message::kUsageHead);
   for (const OptionDeclaration& option : kOptions) {
     const std::string shown = Shown(option);
     text += "  " + shown + std::string(shown.size() < kHelpColumn ? kHelpColumn - shown.size() : 2, ' ');
-    for (const char* line = option.help; *line != '\0';) {
-      const char* end = line;
-      while (*end != '\0' && *end != '\n') ++end;
-      if (line != option.help) text += std::string(2 + kHelpColumn, ' ');
-      text.append(line, end);
+    const std::string help = Text(option.help);
+    for (size_t line = 0; line < help.size();) {
+      const size_t end = std::min(help.find('\n', line), help.size());
+      if (line != 0) text += std::string(2 + kHelpColumn, ' ');
+      text.append(help, line, end - line);
       text += '\n';
-      line = *end == '\n' ? end + 1 : end;
+      line = end + 1;
     }
   }
-  return text + kUsageTail;
+  return text + Text(Message::kUsageTail);
 }
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -264,6 +224,6 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if ((given & kStandAlone) != 0) return parsed;
   if (parsed.error = CheckCombinations(given); !parsed.error.empty()) return parsed;
   if (parsed.error = CheckValues(options); !parsed.error.empty()) return parsed;
-  if ((given & Set({kFace, kFontFile, kRestore, kInspect})) == 0) parsed.error = kFaceRequired;
+  if ((given & Set({kFace, kFontFile, kRestore, kInspect})) == 0) parsed.error = Text(Message::kFaceRequired);
   return parsed;
 }

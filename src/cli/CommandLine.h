@@ -43,10 +43,10 @@ struct CommandLine {
 
 struct ParsedCommandLine {
   CommandLine options;
-  std::string error;  // non-empty: wrong usage
+  std::string error;  // non-empty: wrong usage, in the command line's language (UTF-8)
 };
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
-// The --help text, made from the option table.
+// The --help text, made from the option table, in the command line's language (UTF-8).
 std::string UsageText();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/CliMessages.h"
 #include "fontbuild/CodeMaps.h"
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/GlyphCell.h"
@@ -168,11 +169,11 @@ std::vector<SampleCell> LocateSample(const CodeMaps* maps, const std::string& te
 std::string EncodePreviewSheet(const PreviewSheet& sheet, std::vector<uint8_t>* png) {
   const std::vector<uint8_t>& after = *sheet.after;
   if (after.size() < fontfile::kFileSize || (sheet.before != nullptr && sheet.before->size() < fontfile::kFileSize)) {
-    return "the font file is too short for a preview";
+    return Text(Message::kSheetFileTooShort);
   }
-  if (sheet.slots.empty() && sheet.sample.empty()) return "there is nothing to show";
+  if (sheet.slots.empty() && sheet.sample.empty()) return Text(Message::kSheetNothingToShow);
   for (uint32_t slot : sheet.slots) {
-    if (slot >= fontfile::kCodeCount) return "slot " + std::to_string(slot) + " is outside the code table";
+    if (slot >= fontfile::kCodeCount) return Text(Message::kSheetSlotOutside, {{"slot", std::to_string(slot)}});
   }
   const uint32_t labelHeight = kLabelPixels + 4;
   const uint32_t rowsPerTable = sheet.before != nullptr ? 2 : 1;

@@ -5,9 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "cli/CliMessages.h"
+#include "cli/Printing.h"
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/Messages.h"
 #include "platform/TextCodes.h"
+#include "platform/TextOutput.h"
 
 namespace {
 
@@ -23,10 +26,12 @@ class ProgressBar {
     lastShown_ = shown;
     const fontfile::GlyphTable* table = fontfile::GlyphTableForKind(progress.kind);
     const int filled = percent * kBarWidth / 100;
-    std::fprintf(stdout, "\rtable %d (%2u px) [%s%s] %3d%%", progress.kind, table != nullptr ? table->cellPixels : 0,
-                 std::string(static_cast<size_t>(filled), '#').c_str(),
-                 std::string(static_cast<size_t>(kBarWidth - filled), '.').c_str(), percent);
-    if (percent == 100) std::fputc('\n', stdout);
+    char bar[kBarWidth + 16];
+    std::snprintf(bar, sizeof bar, "[%s%s] %3d%%", std::string(static_cast<size_t>(filled), '#').c_str(),
+                  std::string(static_cast<size_t>(kBarWidth - filled), '.').c_str(), percent);
+    const std::string pixels = table != nullptr ? std::to_string(table->cellPixels) : "?";
+    PrintText("\r" + Text(Message::kProgressTable, {{"kind", std::to_string(progress.kind)}, {"pixels", pixels}}) +
+              bar + (percent == 100 ? "\n" : ""));
     std::fflush(stdout);
   }
 
@@ -38,7 +43,7 @@ class ProgressBar {
 // says is a fatal message and goes to stderr, readable.
 void TextBesideBar(const char* text) {
   if (std::strcmp(text, messages::kGlyphDrawn) == 0 || std::strcmp(text, messages::kPassDone) == 0) return;
-  std::fprintf(stderr, "\n%s\n", GbkToUtf8(text).c_str());
+  WriteText(stderr, "\n" + GbkToUtf8(text) + "\n");
 }
 
 }  // namespace

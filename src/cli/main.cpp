@@ -5,19 +5,21 @@
 #include <vector>
 
 #include "cli/BuildCommand.h"
+#include "cli/CliMessages.h"
 #include "cli/CommandLine.h"
-#include "util/VisibleText.h"
+#include "cli/Printing.h"
+#include "platform/UserLanguage.h"
 #ifdef _WIN32
 #include "platform/TextCodes.h"
-#include "platform/Win32.h"
 #endif
 
 namespace {
 
 int Run(const std::vector<std::string>& arguments) {
+  SetCliWording(UserReadsChinese() ? Wording::kChinese : Wording::kEnglish);
   ParsedCommandLine parsed = ParseCommandLine(arguments);
   if (!parsed.error.empty()) {
-    fprintf(stderr, "velmora-fontbuild: %s\nTry 'velmora-fontbuild --help'.\n", VisibleText(parsed.error).c_str());
+    PrintUsageError(parsed.error);
     return kExitUsage;
   }
   return RunBuildCommand(parsed.options, isatty(STDOUT_FILENO) != 0);
@@ -31,7 +33,6 @@ int Run(const std::vector<std::string>& arguments) {
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.push_back(Utf8FromWide(argv[i]));
-  SetConsoleOutputCP(CP_UTF8);
   return Run(arguments);
 }
 #else

@@ -28,4 +28,21 @@ inline constexpr char kFailureCaption[] = "\xD6\xC6\xD7\xF7\xCA\xA7\xB0\xDC";
 // 原来的 F_FONTJ.vlm 没有改动。
 inline constexpr char kPreviousFontKept[] = "\xD4\xAD\xC0\xB4\xB5\xC4 F_FONTJ.vlm \xC3\xBB\xD3\xD0\xB8\xC4\xB6\xAF\xA1\xA3";
 
+// The styles a face is drawn in, as the window's choice line and the command line's report name them.
+// 常规
+inline constexpr char kStyleRegular[] = "\xB3\xA3\xB9\xE6";
+// 粗体
+inline constexpr char kStyleBold[] = "\xB4\xD6\xCC\xE5";
+// 斜体
+inline constexpr char kStyleItalic[] = "\xD0\xB1\xCC\xE5";
+// 粗斜体
+inline constexpr char kStyleBoldItalic[] = "\xB4\xD6\xD0\xB1\xCC\xE5";
+
+// What a face lacks and who supplies it, for the window's notice and the command line's report. Filled as
+// UTF-8 (fontbuild/MessageFill.h); {supplier} is kOtherInstalledFaces or a quoted face name.
+// 字体“{face}”缺少游戏所用的 {total} 个字中的 {count} 个，这些字将用{supplier}补上
+inline constexpr char kFaceLacksCharacters[] = "\xD7\xD6\xCC\xE5\xA1\xB0{face}\xA1\xB1\xC8\xB1\xC9\xD9\xD3\xCE\xCF\xB7\xCB\xF9\xD3\xC3\xB5\xC4 {total} \xB8\xF6\xD7\xD6\xD6\xD0\xB5\xC4 {count} \xB8\xF6\xA3\xAC\xD5\xE2\xD0\xA9\xD7\xD6\xBD\xAB\xD3\xC3{supplier}\xB2\xB9\xC9\xCF";
+// 其他已安装的字体
+inline constexpr char kOtherInstalledFaces[] = "\xC6\xE4\xCB\xFB\xD2\xD1\xB0\xB2\xD7\xB0\xB5\xC4\xD7\xD6\xCC\xE5";
+
 }  // namespace messages

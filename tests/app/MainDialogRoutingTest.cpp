@@ -306,6 +306,7 @@ TEST_F(MainDialogRoutingTest, FaceWithoutChineseIsRefusedAndFaceLackingSomeIsTak
   lacking.verdict = FaceVerdict::kUsable;
   lacking.family = "AR PL KaitiM GB";
   lacking.lacking = {0xD9DF, 0xB0A1};
+  lacking.characters = 4605;
   lacking.fallbackFamily = "Noto Sans CJK SC";
   actions.checkAnswer = lacking;
   choice.faceName = "@AR PL KaitiM GB";
@@ -317,7 +318,7 @@ TEST_F(MainDialogRoutingTest, FaceWithoutChineseIsRefusedAndFaceLackingSomeIsTak
   EXPECT_EQ(FaceName(), "AR PL KaitiM GB") << "a vertical face is taken as its upright one";
   EXPECT_EQ(settings.Weight, 700);
   EXPECT_EQ(settings.Italic, 1);
-  EXPECT_EQ(g_boxes, std::vector<std::string>{"提示: 字体“AR PL KaitiM GB”缺少游戏所用的 2 个字，这些字将用“Noto Sans CJK SC”补上。"});
+  EXPECT_EQ(g_boxes, std::vector<std::string>{"提示: 字体“AR PL KaitiM GB”缺少游戏所用的 4605 个字中的 2 个，这些字将用“Noto Sans CJK SC”补上。"});
 }
 
 TEST(FaceNameForBuild, KeepsWhatGbkHoldsAndFitsTheSettings) {

@@ -30,8 +30,13 @@ struct ToolRun {
   std::string output;  // stdout and stderr together
 };
 
-ToolRun RunTool(const std::string& arguments) {
-  const std::string command = std::string(VELMORA_FONTBUILD_PATH) + " " + arguments + " 2>&1";
+// The program speaks the user's language: these runs are in English whatever the machine's locale, unless
+// a run names its own locale variables (`environment`, as `env` takes them).
+constexpr char kEnglishLocale[] = "LC_ALL=C.UTF-8";
+
+ToolRun RunTool(const std::string& arguments, const std::string& environment = kEnglishLocale) {
+  const std::string command =
+      "env " + environment + " " + std::string(VELMORA_FONTBUILD_PATH) + " " + arguments + " 2>&1";
   ToolRun run{-1, {}};
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return run;
@@ -53,6 +58,7 @@ pid_t Start(const std::vector<std::string>& arguments, int stdoutFd = -1) {
   std::vector<char*> argv{const_cast<char*>(VELMORA_FONTBUILD_PATH)};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  setenv("LC_ALL", "C.UTF-8", 1);
   execv(VELMORA_FONTBUILD_PATH, argv.data());
   _exit(127);
 }
@@ -119,6 +125,83 @@ TEST(FontBuildCli, UsageErrorsExitWithTwo) {
   const ToolRun help = RunTool("--help");
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.output.find("--preview PNG"), std::string::npos);
+}
+
+// The user's language, as the C library finds the messages' locale: the first non-empty of LC_ALL,
+// LC_MESSAGES and LANG; Chinese when it starts with "zh".
+TEST(FontBuildCli, SpeaksTheUsersLanguage) {
+  struct Case {
+    const char* environment;
+    bool chinese;
+  };
+  const Case cases[] = {
+      {"-u LC_ALL -u LC_MESSAGES LANG=zh_CN.UTF-8", true},
+      {"-u LC_ALL -u LC_MESSAGES LANG=C", false},
+      {"-u LC_ALL -u LC_MESSAGES -u LANG", false},
+      {"LC_ALL=zh_CN.UTF-8 LANG=C", true},
+      {"LC_ALL= LC_MESSAGES=C LANG=zh_CN.UTF-8", false},
+      {"LC_ALL= LC_MESSAGES=zh_TW.UTF-8 LANG=en_US.UTF-8", true},
+  };
+  for (const Case& c : cases) {
+    const ToolRun help = RunTool("--help", c.environment);
+    EXPECT_EQ(help.exitCode, 0) << c.environment;
+    EXPECT_EQ(help.output.rfind(c.chinese ? "用法：velmora-fontbuild --face NAME" : "Usage: velmora-fontbuild", 0), 0u)
+        << c.environment << "\n" << help.output;
+    const ToolRun wrong = RunTool("--nope", c.environment);
+    EXPECT_EQ(wrong.exitCode, 2) << c.environment;
+    EXPECT_EQ(wrong.output, c.chinese ? "velmora-fontbuild: 未知的选项“--nope”\n用“velmora-fontbuild --help”查看用法。\n"
+                                      : "velmora-fontbuild: unknown option '--nope'\nTry 'velmora-fontbuild --help'.\n")
+        << c.environment;
+  }
+}
+
+// A build's report, a refused face and a failed build, in Chinese; the pass's own dots and ok!!! as they are.
+TEST(FontBuildCli, ReportsInChinese) {
+  const std::string chinese = "-u LC_ALL -u LC_MESSAGES LANG=zh_CN.UTF-8";
+  TempDir dir;
+  const ToolRun run = RunTool(std::string("--face '") + kOtherFace + "' --size 20=22 --shift 24=-1 --bold --dir " +
+                                  dir.path() + " --preview " + dir.file("preview.png"),
+                              chinese);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(Occurrences(run.output, "\r\nok!!!\r\n\r\n"), 3u);
+  for (const std::string& line : {
+           std::string("字体：") + kOtherFace + "（绘制用 " + kOtherFace + "）\n",
+           std::string("字形：粗体\n"),
+           std::string("字体“") + kOtherFace + "”缺少游戏所用的 4605 个字中的 ",
+           std::string("（--verbose 会列出这些字）\n"),
+           std::string("字形表 1（20 像素，按 22 像素画）：画了 4893 个字，其中 "),
+           std::string("字形表 2（24 像素，上移 1 像素）：画了 4893 个字"),
+           std::string("字形表 3（64 像素）：画了 4893 个字"),
+           std::string("个由补字字体画（"),
+           "字体文件：" + dir.file("F_FONTJ.vlm") + "\n",
+           "预览图：" + dir.file("preview.png") + "\n",
+       }) {
+    EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
+  }
+  EXPECT_NE(run.output.find("\n用时："), std::string::npos) << run.output;
+  for (const char* english : {"Face:", "Table ", "glyphs drawn", "Font file:", "Time:", "lacks"}) {
+    EXPECT_EQ(run.output.find(english), std::string::npos) << english << "\n" << run.output;
+  }
+
+  const ToolRun notInstalled = RunTool("--face 'Microsoft YaHei' --dir " + dir.path(), chinese);
+  EXPECT_EQ(notInstalled.exitCode, 2);
+  EXPECT_EQ(notInstalled.output.rfind("velmora-fontbuild: 字体 Microsoft YaHei 没有安装", 0), 0u) << notInstalled.output;
+
+  const ToolRun noChinese = RunTool("--face 'DejaVu Sans' --dir " + dir.path(), chinese);
+  EXPECT_EQ(noChinese.exitCode, 2);
+  EXPECT_NE(noChinese.output.find("没有游戏所用的汉字；用 --list-faces 可以看到有这些字的字体\n"), std::string::npos)
+      << noChinese.output;
+
+  const ToolRun badTable = RunTool(std::string("--face '") + kFace + "' --size 30=22", chinese);
+  EXPECT_EQ(badTable.exitCode, 2);
+  EXPECT_NE(badTable.output.find("--size：没有 30 像素的字形表（只有 20、24、64）"), std::string::npos) << badTable.output;
+
+  TempDir game;
+  const ToolRun nothingToRestore = RunTool("--restore " + game.path(), chinese);
+  EXPECT_EQ(nothingToRestore.exitCode, 1);
+  EXPECT_NE(nothingToRestore.output.find("velmora-fontbuild: 没有可以恢复的原版字体 "), std::string::npos)
+      << nothingToRestore.output;
+  EXPECT_NE(nothingToRestore.output.find(" 没有改动\n"), std::string::npos) << nothingToRestore.output;
 }
 
 TEST(FontBuildCli, ListsChineseFaces) {
