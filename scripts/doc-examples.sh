@@ -86,7 +86,7 @@ run_example() {
   arguments=("${words[@]:1}")
   (cd "$run" && env -i PATH="$PATH" HOME="$work" FONTCONFIG_FILE="$work/fonts.conf" "${variables[@]}" \
      "$program" "${arguments[@]}" 2>&1 || true) |
-    tr -d '\r' | grep -v -E '^(\.*|ok!!!)$' |
+    tr -d '\r' | { grep -v -E '^(\.*|ok!!!)$' || true; } |
     sed -E -e "s#$run#FOLDER#g" -e 's/[0-9]+\.[0-9]+/…/g' |
     if [ "$windows" = 1 ]; then sed 's#/#\\#g'; else cat; fi
 }
