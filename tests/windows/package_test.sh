@@ -34,7 +34,11 @@ folder="$work/游戏 字体 工具"
 mkdir -p "$folder"
 (cd "$folder" && cmake -E tar xf "$archive") || fail "unpacking failed"
 [ "$(head -c 3 "$folder/使用说明.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "使用说明.txt has no byte-order mark"
-grep -q "F_FONTJ.vlm.bak" "$folder/使用说明.txt" || fail "使用说明.txt does not say how to keep the original"
+# The guide's way: the tool keeps the original itself and puts it back; no copy made by hand.
+for words in "F_FONTJ.vlm.orig" "还原原版" "游戏文件夹…" "--install" "--restore"; do
+  grep -qF -- "$words" "$folder/使用说明.txt" || fail "使用说明.txt does not mention $words"
+done
+! grep -qF ".bak" "$folder/使用说明.txt" || fail "使用说明.txt still has the player copy the original by hand (.bak)"
 
 cd "$folder"
 run() { bash "$here/run_in_chinese_locale.sh" "$locales" "$emulator" "$folder/velmora-fontbuild.exe" "$@"; }
