@@ -95,10 +95,14 @@ std::string ReasonChinese(const BuildFailure& f) {
   return f.systemError != 0 ? "：" + SystemErrorWordsChinese(f.systemError) : "";
 }
 
-std::string Names(const std::vector<std::string>& names, const char* separator) {
+// Each name quoted, the quotes and the separator those of the language: "A", "B" or “A”、“B”.
+std::string Names(const std::vector<std::string>& names, Wording wording) {
+  const bool chinese = wording == Wording::kChinese;
   std::string list;
-  for (const std::string& name : names)
-    list += (list.empty() ? "\"" : std::string(separator) + "\"") + VisibleText(name) + "\"";
+  for (const std::string& name : names) {
+    if (!list.empty()) list += chinese ? "、" : ", ";
+    list += (chinese ? "“" : "\"") + VisibleText(name) + (chinese ? "”" : "\"");
+  }
   return list;
 }
 
@@ -185,11 +189,11 @@ constexpr FailureWords kFailureWords[] = {
        return std::string(f.isFallback ? "the fallback face " : "the face ") + Face(f) + " is not installed" +
               (f.closestNames.empty()
                    ? ""
-                   : "; the closest installed Chinese faces are " + Names(f.closestNames, ", "));
+                   : "; the closest installed Chinese faces are " + Names(f.closestNames, Wording::kEnglish));
      },
      [](const BuildFailure& f) {
        return std::string(f.isFallback ? "补字字体 " : "字体 ") + Face(f) + " 没有安装" +
-              (f.closestNames.empty() ? "" : "。最接近的已安装中文字体：" + Names(f.closestNames, "、"));
+              (f.closestNames.empty() ? "" : "。最接近的已安装中文字体：" + Names(f.closestNames, Wording::kChinese));
      }},
     {FailureKind::kFaceWithoutChinese,
      [](const BuildFailure& f) {

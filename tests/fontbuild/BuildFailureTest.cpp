@@ -35,7 +35,7 @@ TEST(BuildFailure, TheNamedFieldsAreWorded) {
         .subject = "Kai",
         .closestNames = {"AR PL KaitiM GB", "Noto"}},
        "the face Kai is not installed; the closest installed Chinese faces are \"AR PL KaitiM GB\", \"Noto\"",
-       "字体 Kai 没有安装。最接近的已安装中文字体：\"AR PL KaitiM GB\"、\"Noto\""},
+       "字体 Kai 没有安装。最接近的已安装中文字体：“AR PL KaitiM GB”、“Noto”"},
       {{.kind = FailureKind::kFaceNotInstalled, .subject = "Zen", .isFallback = true},
        "the fallback face Zen is not installed",
        "补字字体 Zen 没有安装"},
