@@ -348,7 +348,8 @@ int Build(const CommandLine& options, bool stdoutIsTerminal) {
       return UsageError("--install " + directory + " is not a folder");
     }
   } else if (!MakeDirectories(directory)) {
-    return UsageError("'" + directory + "' is not a directory and cannot be made one");
+    return UsageError("'" + directory +
+                      "' is not a directory and cannot be made one: " + SystemErrorWords(GetLastError()));
   }
 
   std::optional<std::string> fallback;

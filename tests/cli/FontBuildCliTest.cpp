@@ -116,6 +116,14 @@ TEST(FontBuildCli, UsageErrorsExitWithTwo) {
   }
   EXPECT_EQ(ReadWholeFile(dir.file("base.vlm")), "only read");
   EXPECT_FALSE(FileExists(dir.file("F_FONTJ.vlm")));
+  // A folder that cannot be made says why.
+  for (const auto& [folder, reason] : {std::pair{dir.file("plain"), "a file of that name is in the way"},
+                                       std::pair{dir.file("plain/below"), "no such folder"}}) {
+    const ToolRun run = RunTool(std::string("--face '") + kFace + "' --dir " + folder);
+    EXPECT_NE(run.output.find("'" + folder + "' is not a directory and cannot be made one: " + reason),
+              std::string::npos)
+        << run.output;
+  }
   const ToolRun help = RunTool("--help");
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.output.find("--preview PNG"), std::string::npos);
