@@ -289,7 +289,7 @@ int Inspect(const CommandLine& options) {
 }
 
 int ListFaces() {
-  const std::vector<std::string> faces = ListChineseFaces();
+  const std::vector<std::string> faces = ChineseFaces();
   for (const std::string& face : faces) std::printf("%s\n", VisibleText(face).c_str());
   if (faces.empty()) PrintError("no installed face covers Simplified Chinese");
   return kExitBuilt;
