@@ -15,6 +15,7 @@ run_packages=(
 test_packages=(
   googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   fonts-wqy-zenhei fonts-arphic-gbsn00lp fonts-arphic-gkai00mp fonts-dejavu-core fonts-noto-cjk fonts-arphic-uming
+  fonts-droid-fallback
   xvfb xdotool xauth time libxcb-xfixes0-dev desktop-file-utils fontconfig
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
 )

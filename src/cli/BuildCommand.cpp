@@ -48,11 +48,15 @@ int UsageError(const std::string& message) {
 }
 
 // A failure in the command line's language; the reason behind a system error likewise.
-std::string Describe(const BuildFailure& failure) { return DescribeFailureIn(failure, CliWording()); }
+std::string Describe(const BuildFailure& failure) {
+  return DescribeFailureIn(failure, CliWording());
+}
 std::string SystemReason(uint32_t code) {
   return CliWording() == Wording::kChinese ? SystemErrorWordsChinese(code) : SystemErrorWords(code);
 }
-std::string Shown(const std::string& path) { return VisibleText(PathForDisplay(path.c_str())); }
+std::string Shown(const std::string& path) {
+  return VisibleText(PathForDisplay(path.c_str()));
+}
 
 // What a script reading our standard output relies on: a failed write there is a failed run.
 int FinishOutput(int exitCode) {
@@ -73,16 +77,19 @@ std::string CurrentDirectory() {
 // Whether two paths name one file: the same spelling once resolved, or the same existing file.
 bool SamePlace(const std::string& a, const std::string& b) {
   std::error_code error;
-  const auto resolvedA = std::filesystem::weakly_canonical(std::filesystem::absolute(FileSystemPath(a), error), error);
-  const auto resolvedB = std::filesystem::weakly_canonical(std::filesystem::absolute(FileSystemPath(b), error), error);
+  const auto resolvedA =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(FileSystemPath(a), error), error);
+  const auto resolvedB =
+      std::filesystem::weakly_canonical(std::filesystem::absolute(FileSystemPath(b), error), error);
   return resolvedA == resolvedB || IsSameFile(a.c_str(), b.c_str());
 }
 
 std::string CharacterList(const std::vector<uint32_t>& codes) {
   std::string characters;
   for (uint32_t code : codes) {
-    const std::string gbk = code < 0x100 ? std::string(1, static_cast<char>(code))
-                                         : std::string{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    const std::string gbk = code < 0x100
+                                ? std::string(1, static_cast<char>(code))
+                                : std::string{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
     characters += ' ';
     characters += GbkToUtf8(gbk);
   }
@@ -103,11 +110,13 @@ void PrintFaceLines(const FontBuildReport& report, const CommandLine& options) {
     PrintLine(Text(Message::kVerticalFace,
                    {{"face", VisibleText(options.face)}, {"upright", VisibleText(GbkToUtf8(check.face))}}));
   }
-  if (options.bold || options.italic) PrintLine(Text(Message::kReportStyle, {{"style", Text(StyleName(options))}}));
+  if (options.bold || options.italic)
+    PrintLine(Text(Message::kReportStyle, {{"style", Text(StyleName(options))}}));
   if (check.lacking.empty()) return;
-  const std::string supplier = check.fallbackFamily.empty()
-                                   ? Text(Message::kOtherFaces)
-                                   : Text(Message::kSupplierFace, {{"face", VisibleText(check.fallbackFamily)}});
+  const std::string supplier =
+      check.fallbackFamily.empty()
+          ? Text(Message::kOtherFaces)
+          : Text(Message::kSupplierFace, {{"face", VisibleText(check.fallbackFamily)}});
   PrintLine(Text(Message::kFaceLacks, {{"face", VisibleText(check.family)},
                                        {"count", std::to_string(check.lacking.size())},
                                        {"total", std::to_string(check.characters)},
@@ -158,31 +167,36 @@ void PrintReport(const FontBuildReport& report, const CommandLine& options, doub
       faces += (faces.empty() ? "" : Text(Message::kListSeparator)) +
                Text(Message::kFaceCount, {{"face", name}, {"count", std::to_string(count)}});
     }
-    std::string line = Text(Message::kReportTable, {{"kind", std::to_string(table.kind)},
-                                                    {"pixels", std::to_string(fontfile::kGlyphTables[i].cellPixels)},
-                                                    {"adjustment", TableAdjustment(CliWording(), options, i)},
-                                                    {"count", std::to_string(table.glyphsDrawn)}});
+    std::string line =
+        Text(Message::kReportTable, {{"kind", std::to_string(table.kind)},
+                                     {"pixels", std::to_string(fontfile::kGlyphTables[i].cellPixels)},
+                                     {"adjustment", TableAdjustment(CliWording(), options, i)},
+                                     {"count", std::to_string(table.glyphsDrawn)}});
     if (fromFallback != 0) {
-      line += Text(Message::kFromFallback, {{"count", std::to_string(fromFallback)}, {"faces", VisibleText(faces)}});
+      line += Text(Message::kFromFallback,
+                   {{"count", std::to_string(fromFallback)}, {"faces", VisibleText(faces)}});
     }
     PrintLine(line);
     missing.insert(table.missingCodes.begin(), table.missingCodes.end());
   }
   if (!missing.empty()) {
-    PrintLine(Text(Message::kNoFaceHas, {{"count", std::to_string(missing.size())},
-                                         {"characters", VisibleText(CharacterList({missing.begin(), missing.end()}))}}));
+    PrintLine(Text(Message::kNoFaceHas,
+                   {{"count", std::to_string(missing.size())},
+                    {"characters", VisibleText(CharacterList({missing.begin(), missing.end()}))}}));
   }
   if (report.originalKept) {
     const std::string& folder = options.installDir.empty() ? options.directory : options.installDir;
     PrintLine(Text(Message::kOriginalKept, {{"path", Shown(OriginalFilePathIn(folder))}}));
   }
-  if (!report.startedFrom.empty()) PrintLine(Text(Message::kStartedFrom, {{"path", Shown(report.startedFrom)}}));
+  if (!report.startedFrom.empty())
+    PrintLine(Text(Message::kStartedFrom, {{"path", Shown(report.startedFrom)}}));
   PrintLine(Text(Message::kTime, {{"seconds", Seconds(seconds)}}));
   PrintLine(Text(Message::kFontFile, {{"path", Shown(report.fontFilePath)}}));
 }
 
 std::string CannotRead(const std::string& path) {
-  return Text(Message::kCannotRead, {{"path", PathForDisplay(path.c_str())}, {"reason", SystemReason(GetLastError())}});
+  return Text(Message::kCannotRead,
+              {{"path", PathForDisplay(path.c_str())}, {"reason", SystemReason(GetLastError())}});
 }
 
 // A whole file's bytes, or why not.
@@ -208,7 +222,8 @@ std::vector<SampleCell> Sample(const CommandLine& options, const std::vector<uin
   std::vector<std::string> characters;
   for (size_t at = 0; at < options.sample.size();) {
     size_t next = at + 1;
-    while (next < options.sample.size() && (static_cast<uint8_t>(options.sample[next]) & 0xC0) == 0x80) ++next;
+    while (next < options.sample.size() && (static_cast<uint8_t>(options.sample[next]) & 0xC0) == 0x80)
+      ++next;
     const std::string character = options.sample.substr(at, next - at);
     const std::string converted = Utf8ToGbk(character);
     gbk += GbkToUtf8(converted) == character ? converted : std::string(1, '\x7F');
@@ -221,7 +236,8 @@ std::vector<SampleCell> Sample(const CommandLine& options, const std::vector<uin
   for (size_t i = 0; i < cells.size() && i < characters.size(); ++i) {
     if (cells[i].kind == SampleCell::Kind::kMissing) missing += " " + characters[i];
   }
-  if (!missing.empty() && !options.quiet) PrintLine(Text(Message::kSampleMissing, {{"characters", VisibleText(missing)}}));
+  if (!missing.empty() && !options.quiet)
+    PrintLine(Text(Message::kSampleMissing, {{"characters", VisibleText(missing)}}));
   return cells;
 }
 
@@ -238,13 +254,15 @@ std::string WriteSheet(const PreviewSheet& sheet, const std::string& pngPath) {
   if (const std::string error = EncodePreviewSheet(sheet, &png); !error.empty()) return error;
   DWORD systemError = 0;
   if (!ReplaceFileWith(pngPath, png.data(), static_cast<uint32_t>(png.size()), &systemError)) {
-    return Text(Message::kCannotWrite, {{"path", PathForDisplay(pngPath.c_str())}, {"reason", SystemReason(systemError)}});
+    return Text(Message::kCannotWrite,
+                {{"path", PathForDisplay(pngPath.c_str())}, {"reason", SystemReason(systemError)}});
   }
   return {};
 }
 
 // A picture of the built file's cells under the base's, written whole or not at all.
-std::string WritePreview(const FontBuildReport& report, const CommandLine& options, const std::vector<uint8_t>& base) {
+std::string WritePreview(const FontBuildReport& report, const CommandLine& options,
+                         const std::vector<uint8_t>& base) {
   std::vector<uint8_t> file;
   if (std::string error = ReadAll(report.fontFilePath, &file); !error.empty()) return error;
   PreviewSheet sheet;
@@ -256,7 +274,8 @@ std::string WritePreview(const FontBuildReport& report, const CommandLine& optio
   sheet.sample = Sample(options, file);
   sheet.labelFace = Utf8ToGbk(face);
   // A font file's face is added again while the labels are drawn in it.
-  const bool added = !options.fontFile.empty() && AddFontFileFace(options.fontFile.c_str(), options.faceIndex) > 0;
+  const bool added =
+      !options.fontFile.empty() && AddFontFileFace(options.fontFile.c_str(), options.faceIndex) > 0;
   std::string error = WriteSheet(sheet, options.previewPng);
   if (added) RemoveFontFileFace(options.fontFile.c_str(), options.faceIndex);
   return error;
@@ -310,7 +329,7 @@ int Inspect(const CommandLine& options) {
 }
 
 int ListFaces() {
-  const std::vector<std::string> faces = ListChineseFaces();
+  const std::vector<std::string> faces = ChineseFaces();
   for (const std::string& face : faces) PrintLine(VisibleText(face));
   if (faces.empty()) PrintError(Text(Message::kNoChineseFace));
   return kExitBuilt;
@@ -360,8 +379,8 @@ int Build(const CommandLine& options, bool stdoutIsTerminal) {
   if (!face) return UsageError(Text(Message::kBadFaceName));
 
   const std::string directory = !options.installDir.empty() ? options.installDir
-                                : options.directory.empty()  ? CurrentDirectory()
-                                                             : options.directory;
+                                : options.directory.empty() ? CurrentDirectory()
+                                                            : options.directory;
   if (directory.empty()) return UsageError(Text(Message::kNoCurrentDirectory));
   if (!options.installDir.empty()) {
     // The game's folder is never made: a folder that is not there is a mistyped one.
@@ -369,7 +388,8 @@ int Build(const CommandLine& options, bool stdoutIsTerminal) {
       return UsageError(Text(Message::kInstallNotFolder, {{"path", directory}}));
     }
   } else if (!MakeDirectories(directory)) {
-    return UsageError(Text(Message::kCannotMakeDirectory, {{"path", directory}}));
+    return UsageError(
+        Text(Message::kCannotMakeDirectory, {{"path", directory}, {"reason", SystemReason(GetLastError())}}));
   }
 
   std::optional<std::string> fallback;
@@ -388,7 +408,7 @@ int Build(const CommandLine& options, bool stdoutIsTerminal) {
   request.fontFile = options.fontFile;
   request.faceIndex = options.faceIndex;
   request.tables = options.tables;
-  SetOutputMode(request.output, options.quiet ? OutputMode::kQuiet
+  SetOutputMode(request.output, options.quiet      ? OutputMode::kQuiet
                                 : stdoutIsTerminal ? OutputMode::kProgressBar
                                                    : OutputMode::kPassThrough);
   request.output.stopRequested = [] { return StopSignal() != 0; };
@@ -398,7 +418,8 @@ int Build(const CommandLine& options, bool stdoutIsTerminal) {
 
   std::vector<uint8_t> base;
   if (!options.previewPng.empty()) {
-    if (const std::string error = ReadBase(options, directory, &base); !error.empty()) return UsageError(error);
+    if (const std::string error = ReadBase(options, directory, &base); !error.empty())
+      return UsageError(error);
   }
 
   CatchStopSignals();
@@ -435,7 +456,8 @@ int Restore(const CommandLine& options) {
   }
   if (const std::optional<BuildFailure> failure = RestoreOriginal(options.restoreDir)) {
     PrintError(Describe(*failure));
-    PrintError(Text(Message::kLeftAsItWas, {{"path", PathForDisplay(FontFilePathIn(options.restoreDir).c_str())}}));
+    PrintError(
+        Text(Message::kLeftAsItWas, {{"path", PathForDisplay(FontFilePathIn(options.restoreDir).c_str())}}));
     return kExitBuildFailed;
   }
   if (!options.quiet) {

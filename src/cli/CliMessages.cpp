@@ -235,9 +235,9 @@ constexpr MessageWordings kWordings[] = {
      // --restore {path} 不是文件夹
      "--restore {path} \xB2\xBB\xCA\xC7\xCE\xC4\xBC\xFE\xBC\xD0"},
     {Message::kCannotMakeDirectory,
-     "'{path}' is not a directory and cannot be made one",
-     // “{path}”不是文件夹，也无法创建
-     "\xA1\xB0{path}\xA1\xB1\xB2\xBB\xCA\xC7\xCE\xC4\xBC\xFE\xBC\xD0\xA3\xAC\xD2\xB2\xCE\xDE\xB7\xA8\xB4\xB4\xBD\xA8"},
+     "'{path}' is not a directory and cannot be made one: {reason}",
+     // “{path}”不是文件夹，也无法创建：{reason}
+     "\xA1\xB0{path}\xA1\xB1\xB2\xBB\xCA\xC7\xCE\xC4\xBC\xFE\xBC\xD0\xA3\xAC\xD2\xB2\xCE\xDE\xB7\xA8\xB4\xB4\xBD\xA8\xA3\xBA{reason}"},
     {Message::kPreviewIsFontFile,
      "--preview must not name the font file the build writes",
      // --preview 不能是制作要写的字体文件
@@ -403,9 +403,9 @@ constexpr MessageWordings kWordings[] = {
      // 字体已做好，但预览图没能写出：{reason}
      "\xD7\xD6\xCC\xE5\xD2\xD1\xD7\xF6\xBA\xC3\xA3\xAC\xB5\xAB\xD4\xA4\xC0\xC0\xCD\xBC\xC3\xBB\xC4\xDC\xD0\xB4\xB3\xF6\xA3\xBA{reason}"},
     {Message::kNoChineseFace,
-     "no installed face covers Simplified Chinese",
-     // 没有安装简体中文字体
-     "\xC3\xBB\xD3\xD0\xB0\xB2\xD7\xB0\xBC\xF2\xCC\xE5\xD6\xD0\xCE\xC4\xD7\xD6\xCC\xE5"},
+     "no installed face holds the Chinese characters the game uses",
+     // 没有安装含有游戏所用汉字的字体
+     "\xC3\xBB\xD3\xD0\xB0\xB2\xD7\xB0\xBA\xAC\xD3\xD0\xD3\xCE\xCF\xB7\xCB\xF9\xD3\xC3\xBA\xBA\xD7\xD6\xB5\xC4\xD7\xD6\xCC\xE5"},
     {Message::kSheetFileTooShort,
      "the font file is too short for a preview",
      // 字体文件太短，画不出预览图

@@ -18,6 +18,7 @@ struct ErrorWords {
 constexpr ErrorWords kErrorWords[] = {
     {ERROR_FILE_NOT_FOUND, "no such file or folder", "找不到该文件或文件夹"},
     {ERROR_PATH_NOT_FOUND, "no such folder", "找不到该文件夹"},
+    {ERROR_ALREADY_EXISTS, "a file of that name is in the way", "已有同名的文件"},
     {ERROR_ACCESS_DENIED, "permission denied", "没有权限"},
     {ERROR_NOT_ENOUGH_MEMORY, "not enough memory", "内存不足"},
     {ERROR_WRITE_PROTECT, "the disk is read-only", "磁盘是只读的"},

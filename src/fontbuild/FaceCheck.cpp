@@ -60,7 +60,7 @@ struct CheckFont {
 std::string MainSupplier(const FaceCheck& check, const std::string& fallbackFaceGbk) {
   std::vector<std::string> order;
   if (!fallbackFaceGbk.empty()) order.push_back(HorizontalFaceName(fallbackFaceGbk));
-  for (std::string& name : DefaultFallbackFaces()) order.push_back(std::move(name));
+  for (std::string& name : DefaultFallbackOrder()) order.push_back(std::move(name));
   std::vector<uint32_t> unsupplied = check.lacking;
   std::string best;
   size_t bestCount = 0;
@@ -103,6 +103,31 @@ bool IsHanzi(uint32_t gbkCode) {
   return c && ((*c >= 0x3400 && *c <= 0x4DBF) || (*c >= 0x4E00 && *c <= 0x9FFF) || (*c >= 0xF900 && *c <= 0xFAFF));
 }
 
+const std::vector<uint32_t>& HanziTheBuildDraws() {
+  // The carried data never changes while the program runs.
+  static const std::vector<uint32_t> hanzi = [] {
+    std::vector<uint32_t> found;
+    for (const uint32_t code : CharactersTheBuildDraws()) {
+      if (IsHanzi(code)) found.push_back(code);
+    }
+    if (!found.empty()) return found;
+    constexpr uint32_t kFirst = 0xB0A1, kLast = 0xD7F9;  // GB2312's level-1 hanzi
+    for (uint32_t code = kFirst; code <= kLast; ++code) {
+      if ((code & 0xFF) >= 0xA1 && (code & 0xFF) <= 0xFE) found.push_back(code);
+    }
+    return found;
+  }();
+  return hanzi;
+}
+
+std::vector<std::string> ChineseFaces() {
+  return ListFacesHolding(HanziTheBuildDraws());
+}
+
+std::vector<std::string> DefaultFallbackOrder() {
+  return DefaultFallbackFaces(HanziTheBuildDraws());
+}
+
 std::vector<std::string> ClosestNames(const std::string& name, const std::vector<std::string>& installed,
                                       size_t count) {
   const std::string wanted = Folded(name);
@@ -121,7 +146,7 @@ FaceCheck CheckFace(const std::string& faceGbk, const std::string& fallbackFaceG
   check.family = InstalledFamily(check.face, &names);
   if (check.family.empty()) {
     check.verdict = FaceVerdict::kNotInstalled;
-    check.closest = ClosestNames(GbkToUtf8(check.face), ListChineseFaces(), 3);
+    check.closest = ClosestNames(GbkToUtf8(check.face), ChineseFaces(), 3);
     return check;
   }
   // The pass asks for a Simplified Chinese face; a face not made for it gives way to another there.

@@ -37,6 +37,18 @@ std::vector<uint32_t> CharactersTheBuildDraws();
 // Whether a GBK code is a Chinese character (a CJK ideograph).
 bool IsHanzi(uint32_t gbkCode);
 
+// The Chinese characters among those the build draws (GBK codes, ascending): a face whose own glyphs hold
+// none of them is no face for the build. Without carried data, the 3755 common hanzi of GB2312.
+const std::vector<uint32_t>& HanziTheBuildDraws();
+
+// The installed faces the check takes (family names, UTF-8, sorted, once each): those whose own glyphs
+// hold at least one of HanziTheBuildDraws. What --list-faces and the choosers offer.
+std::vector<std::string> ChineseFaces();
+
+// The faces (GBK names) that supply what a face lacks when the player names none, best first, among
+// ChineseFaces.
+std::vector<std::string> DefaultFallbackOrder();
+
 // Up to `count` names of `installed` nearest to `name` (ASCII case and blanks ignored), nearest first.
 std::vector<std::string> ClosestNames(const std::string& name, const std::vector<std::string>& installed,
                                       size_t count);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fontbuild/FaceCheck.h"
 #include "fontbuild/FontFileLayout.h"
 #include "platform/FontNameTable.h"
 #include "platform/GlyphSources.h"
@@ -66,7 +67,7 @@ class FallbackFaces {
   void Name() {
     named_ = true;
     if (!request_.fallbackFace.empty()) names_.push_back(request_.fallbackFace);
-    for (std::string& name : DefaultFallbackFaces()) names_.push_back(std::move(name));
+    for (std::string& name : DefaultFallbackOrder()) names_.push_back(std::move(name));
     faces_.resize(names_.size());
     failed_.assign(names_.size(), false);
   }

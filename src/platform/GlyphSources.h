@@ -1,5 +1,5 @@
-// Which face serves a font, and which installed faces can draw Simplified Chinese. Our own interface
-// beside the platform's font operations.
+// Which face serves a font, and which installed faces hold given characters. Our own interface beside
+// the platform's font operations.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,9 @@
 // is not a live font.
 std::string MatchedFamily(HFONT font);
 
-// Family names (UTF-8, sorted) of the installed faces that cover Simplified Chinese.
-std::vector<std::string> ListChineseFaces();
+// Family names (UTF-8, sorted, once each) of the installed faces whose own character map holds at
+// least one of the characters (GBK codes, lead × 256 + trail), each face asked for its glyphs.
+std::vector<std::string> ListFacesHolding(const std::vector<uint32_t>& gbkCodes);
 
 // ---- Faces as the build checks them ----
 
@@ -29,9 +30,10 @@ std::string InstalledFamily(const std::string& faceNameGbk, std::vector<std::str
 // Whether the family has its own face in that style installed (bold, italic or both).
 bool FamilyHasOwnStyle(const std::string& faceNameGbk, bool bold, bool italic);
 
-// The faces (GBK names) that supply what a face lacks when the player names none, best first: on Linux
-// fontconfig's order for Simplified Chinese, on Windows the system's Chinese faces that are installed.
-std::vector<std::string> DefaultFallbackFaces();
+// The faces (GBK names) that supply what a face lacks when the player names none, best first, among the
+// installed faces ListFacesHolding gives for the characters: on Linux in fontconfig's order of preference
+// for Simplified Chinese, on Windows the system's Chinese faces first, then the others by name.
+std::vector<std::string> DefaultFallbackFaces(const std::vector<uint32_t>& gbkCodes);
 
 // ---- The player's own font files ----
 

@@ -38,6 +38,11 @@ bool MakeDirectories(const std::string& path) {
     if (KindOfTarget(folder.c_str()) != PathKind::kMissing) break;
     missing.push_back(folder);
   }
+  if (missing.empty() && KindOfTarget(path.c_str()) != PathKind::kDirectory) {
+    // What making a folder where a file is gives: the name is taken.
+    SetLastError(ERROR_ALREADY_EXISTS);
+    return false;
+  }
   std::vector<std::string> made;
   for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
     if (CreateDirectoryA(folder->c_str(), nullptr)) {

@@ -353,7 +353,7 @@ TEST(FaceChooserTest, ListsTheFacesTheBuildAccepts) {
   const std::vector<ChooserFace> faces = ChooserFaces();
   std::vector<std::string> families;
   for (const ChooserFace& face : faces) families.push_back(face.family);
-  EXPECT_EQ(families, ListChineseFaces());
+  EXPECT_EQ(families, ChineseFaces());
   EXPECT_EQ(std::count(families.begin(), families.end(), "DejaVu Sans"), 0) << "no Chinese characters";
   const auto shown = [&](const std::string& family) {
     for (const ChooserFace& face : faces) {

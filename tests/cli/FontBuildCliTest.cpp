@@ -122,6 +122,14 @@ TEST(FontBuildCli, UsageErrorsExitWithTwo) {
   }
   EXPECT_EQ(ReadWholeFile(dir.file("base.vlm")), "only read");
   EXPECT_FALSE(FileExists(dir.file("F_FONTJ.vlm")));
+  // A folder that cannot be made says why.
+  for (const auto& [folder, reason] : {std::pair{dir.file("plain"), "a file of that name is in the way"},
+                                       std::pair{dir.file("plain/below"), "no such folder"}}) {
+    const ToolRun run = RunTool(std::string("--face '") + kFace + "' --dir " + folder);
+    EXPECT_NE(run.output.find("'" + folder + "' is not a directory and cannot be made one: " + reason),
+              std::string::npos)
+        << run.output;
+  }
   const ToolRun help = RunTool("--help");
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.output.find("--preview PNG"), std::string::npos);
@@ -209,6 +217,42 @@ TEST(FontBuildCli, ListsChineseFaces) {
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_NE(run.output.find(kFace), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("DejaVu Sans\n"), std::string::npos) << "Latin-only faces are not listed";
+}
+
+// A face is judged by the characters its own glyphs hold, never by the languages fontconfig tags it with:
+// Droid Sans Fallback is tagged for Japanese and Traditional Chinese only, yet holds most of the game's.
+TEST(FontBuildCli, AFaceIsJudgedByTheCharactersItHolds) {
+  constexpr char kUntagged[] = "Droid Sans Fallback";
+  constexpr char kUntaggedFile[] = "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf";
+  TempDir dir;
+  EXPECT_NE(RunTool("--list-faces").output.find(std::string("\n") + kUntagged + "\n"), std::string::npos);
+
+  const ToolRun byName = RunTool(std::string("--face '") + kUntagged + "' --dir " + dir.file("name"));
+  ASSERT_EQ(byName.exitCode, 0) << byName.output;
+  EXPECT_NE(byName.output.find(std::string("Face: ") + kUntagged + " (drawn with " + kUntagged + ")"),
+            std::string::npos)
+      << byName.output;
+  const ToolRun byFile = RunTool(std::string("--font-file ") + kUntaggedFile + " --dir " + dir.file("file"));
+  ASSERT_EQ(byFile.exitCode, 0) << byFile.output;
+  EXPECT_NE(byFile.output.find(std::string("Face: ") + kUntagged + ", face 0 of " + kUntaggedFile +
+                               " (drawn with " + kUntagged + ")"),
+            std::string::npos)
+      << byFile.output;
+  const std::string built = ReadWholeFile(dir.file("name/F_FONTJ.vlm"));
+  EXPECT_TRUE(built == ReadWholeFile(dir.file("file/F_FONTJ.vlm")));
+  EXPECT_FALSE(built == ReferenceBuild("Noto Sans CJK SC")) << "not drawn with the default fallback face";
+
+  // A face without any of the game's Chinese characters is still refused, by name and by file alike.
+  for (const std::string& face :
+       {std::string("--face 'DejaVu Sans'"),
+        std::string("--font-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")}) {
+    const ToolRun refused = RunTool(face + " --dir " + dir.file("latin"));
+    EXPECT_EQ(refused.exitCode, 2) << face << "\n" << refused.output;
+    EXPECT_NE(refused.output.find("the face DejaVu Sans has none of the Chinese characters the game uses"),
+              std::string::npos)
+        << refused.output;
+  }
+  EXPECT_FALSE(FileExists(dir.file("latin/F_FONTJ.vlm")));
 }
 
 TEST(FontBuildCli, BuildsWithReportAndPreview) {

@@ -42,6 +42,11 @@ TEST(FaceCheck, RefusesNamesNoFaceCarriesAndFacesWithoutChinese) {
       EXPECT_TRUE(check.lacking.empty()) << c.name;
     }
   }
+  // Judged by its glyphs: a face fontconfig tags for Japanese and Traditional Chinese only is taken.
+  const FaceCheck untagged = CheckFace("Droid Sans Fallback");
+  EXPECT_EQ(untagged.verdict, FaceVerdict::kUsable);
+  EXPECT_EQ(untagged.family, "Droid Sans Fallback");
+  EXPECT_LT(untagged.lacking.size(), untagged.characters / 10);
   const FaceCheck typo = CheckFace("WenQuanYi Micro He");
   ASSERT_FALSE(typo.closest.empty());
   EXPECT_EQ(typo.closest[0], "WenQuanYi Micro Hei");

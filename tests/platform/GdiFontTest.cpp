@@ -73,11 +73,32 @@ TEST(GdiFont, LocalisedFamilyNamesFindTheirFace) {
   }
 }
 
-TEST(GdiFont, MissingOrLatinOnlyFacesStillDrawChinese) {
-  const std::vector<std::string> chinese = ListChineseFaces();
+// Faces are judged by the characters their own glyphs hold, never by the languages fontconfig tags them
+// with: Droid Sans Fallback is tagged for Japanese and Traditional Chinese only.
+TEST(GdiFont, FacesAreListedByTheCharactersTheyHold) {
+  const std::vector<uint32_t> hanzi = {GbkCode("这"), GbkCode("国")};
+  const std::vector<std::string> chinese = ListFacesHolding(hanzi);
   for (const std::string& face : kChineseFaces) EXPECT_TRUE(Contains(chinese, face)) << face;
+  EXPECT_TRUE(Contains(chinese, "Droid Sans Fallback"));
+  EXPECT_TRUE(Contains(chinese, "IPAGothic")) << "its kanji include 国";
   EXPECT_FALSE(Contains(chinese, "DejaVu Sans"));
-  EXPECT_FALSE(Contains(chinese, "IPAGothic"));
+  EXPECT_TRUE(std::is_sorted(chinese.begin(), chinese.end()));
+  const std::vector<std::string> simplifiedOnly = ListFacesHolding({GbkCode("这")});
+  EXPECT_FALSE(Contains(simplifiedOnly, "IPAGothic")) << "no simplified form in a Japanese face";
+  EXPECT_TRUE(Contains(simplifiedOnly, "Droid Sans Fallback"));
+  EXPECT_TRUE(ListFacesHolding({}).empty());
+
+  // The same judgement gives the fallback order, fontconfig's preference for Simplified Chinese kept.
+  const std::vector<std::string> fallback = DefaultFallbackFaces(hanzi);
+  ASSERT_FALSE(fallback.empty());
+  for (const std::string& face : fallback) EXPECT_TRUE(Contains(chinese, GbkToUtf8(face))) << GbkToUtf8(face);
+  EXPECT_TRUE(Contains(fallback, "Droid Sans Fallback"));
+  EXPECT_NE(GbkToUtf8(fallback.front()), "Droid Sans Fallback")
+      << "a face made for Simplified Chinese comes first";
+}
+
+TEST(GdiFont, MissingOrLatinOnlyFacesStillDrawChinese) {
+  const std::vector<std::string> chinese = ListFacesHolding({GbkCode("中")});
 
   const UINT zhong = GbkCode("中");
   // With the Chinese character set, the font itself becomes a Chinese face.

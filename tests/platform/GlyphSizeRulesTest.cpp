@@ -122,12 +122,15 @@ TEST(GlyphSizeRules, MalformedVdmxIsIgnored) {
 TEST(FaceChoice, PrimaryFaceRules) {
   using fontmatch::FaceCandidate;
   using fontmatch::FaceRequest;
+  // Whether a face writes Chinese is its glyphs' answer, here the file name's.
   auto face = [](std::string family, bool chinese) {
     FaceCandidate candidate;
-    candidate.file = family + ".ttf";
+    candidate.file = family + (chinese ? ".chinese.ttf" : ".ttf");
     candidate.families = {family, family + " localised"};
-    candidate.simplifiedChinese = chinese;
     return candidate;
+  };
+  const fontmatch::WritesChinese writesChinese = [](const FaceCandidate& candidate) {
+    return candidate.file.ends_with(".chinese.ttf");
   };
   const std::vector<FaceCandidate> sorted = {face("Latin Sans", false), face("Japanese Gothic", false),
                                              face("Chinese Hei", true), face("Chinese Song", true)};
@@ -149,7 +152,7 @@ TEST(FaceChoice, PrimaryFaceRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(fontmatch::ChoosePrimaryFace(c.candidates, c.request), c.expected);
+    EXPECT_EQ(fontmatch::ChoosePrimaryFace(c.candidates, c.request, writesChinese), c.expected);
   }
 }
 

@@ -36,8 +36,8 @@ class LatinOnlyFonts : public ::testing::Environment {
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new LatinOnlyFonts);
 
 TEST(NoChineseFace, ChineseCharactersAreTheMissingGlyphAndNoFallbackHasThem) {
-  EXPECT_TRUE(ListChineseFaces().empty());
-  EXPECT_TRUE(DefaultFallbackFaces().empty());
+  EXPECT_TRUE(ListFacesHolding({GbkCode("中")}).empty());
+  EXPECT_TRUE(DefaultFallbackFaces({GbkCode("中")}).empty());
   // The Latin face is the best there is: the font is made, Latin draws, Chinese is its missing glyph.
   SelectedFont font("WenQuanYi Micro Hei", 24);
   ASSERT_NE(font.font(), nullptr);

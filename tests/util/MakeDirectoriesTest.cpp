@@ -7,6 +7,7 @@
 
 #include "TempDir.h"
 #include "platform/Paths.h"
+#include "platform/Win32.h"
 #include "util/MakeDirectories.h"
 
 namespace {
@@ -44,13 +45,20 @@ TEST(MakeDirectories, AFolderThatCannotBeMadeLeavesNothingBehind) {
   WriteWholeFile(dir.file("file"), "x");
   // A name longer than any file system takes, below two folders that could be made.
   const std::string tooLong(300, 'x');
-  const std::vector<std::string> refused = {
-      Join(Join(dir.file("a"), "b"), tooLong),
-      Join(dir.file("file"), "below a file"),
-      dir.file("file"),
+  // Each with the reason the caller shows: the system's, or that the name is taken.
+  const std::vector<std::pair<std::string, DWORD>> refused = {
+      {Join(Join(dir.file("a"), "b"), tooLong), 0},
+      {Join(dir.file("file"), "below a file"), 0},
+      {dir.file("file"), ERROR_ALREADY_EXISTS},
   };
-  for (const std::string& path : refused) {
+  for (const auto& [path, reason] : refused) {
+    SetLastError(ERROR_SUCCESS);
     EXPECT_FALSE(MakeDirectories(path)) << path;
+    const DWORD error = GetLastError();
+    EXPECT_NE(error, static_cast<DWORD>(ERROR_SUCCESS)) << path;
+    if (reason != 0) {
+      EXPECT_EQ(error, reason) << path;
+    }
     EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"file"}) << path;
   }
   EXPECT_FALSE(MakeDirectories(""));

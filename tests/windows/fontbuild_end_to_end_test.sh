@@ -31,6 +31,10 @@ run --list-faces >"$work/faces.log" 2>&1 || fail "--list-faces failed"
 lines "$work/faces.log"
 grep -qx "$face" "$work/faces.log.lines" || fail "--list-faces does not name $face"
 if grep -q '^@' "$work/faces.log.lines"; then fail "--list-faces names vertical variants"; fi
+# Judged by the glyphs each face holds, as on Linux: a face tagged for other languages is listed, a Latin
+# one is not.
+grep -qx "Droid Sans Fallback" "$work/faces.log.lines" || fail "--list-faces does not name Droid Sans Fallback"
+if grep -qx "DejaVu Sans" "$work/faces.log.lines"; then fail "--list-faces names DejaVu Sans"; fi
 echo "ok: usage, help and the Chinese faces"
 
 run --face "$face" --preview preview.png >"$work/build.log" 2>"$work/build-stderr.log" || fail "the build failed"

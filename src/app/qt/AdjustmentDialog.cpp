@@ -14,6 +14,7 @@
 
 #include "app/BuildSettings.h"
 #include "app/MainDialogTemplate.h"
+#include "fontbuild/FaceCheck.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileLayout.h"
 #include "platform/GlyphSources.h"
@@ -102,7 +103,7 @@ AdjustmentDialog::AdjustmentDialog(const Adjustments& current, std::vector<uint8
   grid->addWidget(new QLabel(Text("补字字体"), this), 4, 0);
   fallback_ = new QComboBox(this);
   fallback_->addItem(Text("（默认顺序）"), QString());
-  for (const std::string& family : ListChineseFaces())
+  for (const std::string& family : ChineseFaces())
     fallback_->addItem(QString::fromStdString(family), QString::fromStdString(family));
   grid->addWidget(fallback_, 4, 1, 1, 2);
   connect(fallback_, &QComboBox::currentIndexChanged, this, [this] { Redraw(); });

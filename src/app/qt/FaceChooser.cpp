@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/MainDialogTemplate.h"
+#include "fontbuild/FaceCheck.h"
 #include "fontbuild/GlyphDrawing.h"
 #include "platform/GlyphSources.h"
 #include "platform/TextCodes.h"
@@ -73,7 +74,7 @@ QImage SampleImage(const PreviewLineImage& line) {
 
 std::vector<ChooserFace> ChooserFaces() {
   std::vector<ChooserFace> faces;
-  for (const std::string& family : ListChineseFaces()) {
+  for (const std::string& family : ChineseFaces()) {
     std::vector<std::string> names;
     InstalledFamily(Utf8ToGbk(family), &names);
     const std::string chinese = ChineseName(names);

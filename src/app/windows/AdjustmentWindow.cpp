@@ -10,6 +10,7 @@
 #include "app/TablePreview.h"
 #include "app/windows/ButtonFont.h"
 #include "app/windows/CodeMadeDialog.h"
+#include "fontbuild/FaceCheck.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/SampleText.h"
@@ -359,7 +360,7 @@ void CreateControls(HWND dialog, Window& window) {
                          {570, 40, 940, 340}, kFallbackList);
   window.fallbackFaces = {std::string()};
   SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"（默认顺序）"));
-  for (const std::string& family : ListChineseFaces()) {
+  for (const std::string& family : ChineseFaces()) {
     window.fallbackFaces.push_back(family);
     SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Shown(family).c_str()));
   }

@@ -1,6 +1,8 @@
 // velmora-fonttool.exe: the window program. Choose a face, see the preview in it, save the rebuilt
 // game font beside the program.
 #include "app/windows/MainDialogWin32.h"
+#include "app/windows/MessageBoxFont.h"
+#include "platform/MessageBoxSink.h"
 
 namespace {
 
@@ -9,6 +11,7 @@ constexpr int kMainDialog = 129;
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLine*/, int /*show*/) {
+  SetMessageBoxSink(&ShowMessageBoxInChineseFont);
   // A Unicode window: its caption and texts read right whatever the system's ANSI code page.
   HWND dialog = CreateDialogParamW(instance, MAKEINTRESOURCEW(kMainDialog), nullptr, &MainDialogProc, 0);
   if (dialog == nullptr) {

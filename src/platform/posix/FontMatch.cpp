@@ -7,7 +7,6 @@
 #include <cctype>
 #include <map>
 #include <mutex>
-#include <set>
 #include <tuple>
 
 #include "platform/FontNameTable.h"
@@ -42,24 +41,9 @@ std::vector<std::string> FamiliesOf(FcPattern* pattern) {
   return families;
 }
 
-bool CoversSimplifiedChinese(FcPattern* pattern) {
-  FcLangSet* langs = nullptr;
-  if (FcPatternGetLangSet(pattern, FC_LANG, 0, &langs) != FcResultMatch) return false;
-  return FcLangSetHasLang(langs, Utf8("zh-cn")) == FcLangEqual;
-}
-
 bool IsOutline(FcPattern* pattern) {
   FcBool outline = FcFalse;
   return FcPatternGetBool(pattern, FC_OUTLINE, 0, &outline) == FcResultMatch && outline;
-}
-
-CharCoverage CoverageOf(FcPattern* pattern) {
-  FcCharSet* charset = nullptr;
-  if (FcPatternGetCharSet(pattern, FC_CHARSET, 0, &charset) != FcResultMatch) return {};
-  std::shared_ptr<const void> shared(FcCharSetCopy(charset), [](const void* set) {
-    FcCharSetDestroy(static_cast<FcCharSet*>(const_cast<void*>(set)));
-  });
-  return CharCoverage(std::move(shared));
 }
 
 FaceCandidate CandidateOf(FcPattern* font, const std::string& file) {
@@ -67,8 +51,6 @@ FaceCandidate CandidateOf(FcPattern* font, const std::string& file) {
   candidate.file = file;
   FcPatternGetInteger(font, FC_INDEX, 0, &candidate.index);
   candidate.families = FamiliesOf(font);
-  candidate.simplifiedChinese = CoversSimplifiedChinese(font);
-  candidate.coverage = CoverageOf(font);
   int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
   FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
   FcPatternGetInteger(font, FC_SLANT, 0, &slant);
@@ -150,11 +132,6 @@ bool RemovePrivateFontFile(const std::string& file, int onlyFace) {
   return true;
 }
 
-bool CharCoverage::Covers(char32_t codePoint) const {
-  return charset_ != nullptr &&
-         FcCharSetHasChar(static_cast<const FcCharSet*>(charset_.get()), static_cast<FcChar32>(codePoint));
-}
-
 namespace {
 
 // Sorting every installed face is the costly part of making a font, and a build asks the same question
@@ -231,9 +208,10 @@ std::vector<FaceCandidate> SortFacesUncached(const FaceRequest& request) {
 
 }  // namespace
 
-int ChoosePrimaryFace(const std::vector<FaceCandidate>& sorted, const FaceRequest& request) {
+int ChoosePrimaryFace(const std::vector<FaceCandidate>& sorted, const FaceRequest& request,
+                      const WritesChinese& writesChinese) {
   auto hasCoverage = [&](const FaceCandidate& face) {
-    return !request.simplifiedChinese || face.simplifiedChinese;
+    return !request.simplifiedChinese || writesChinese(face);
   };
   auto hasFamily = [&](const FaceCandidate& face) {
     return std::any_of(face.families.begin(), face.families.end(),
@@ -254,27 +232,27 @@ int ChoosePrimaryFace(const std::vector<FaceCandidate>& sorted, const FaceReques
   return chosen;
 }
 
-std::vector<std::string> SimplifiedChineseFamilies() {
+std::vector<FaceCandidate> InstalledFaces() {
   EnsureInitialised();
-  std::set<std::string> families;
+  std::vector<FaceCandidate> faces;
   FcPattern* pattern = FcPatternCreate();
-  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_LANG, FC_OUTLINE, nullptr);
+  FcObjectSet* objects =
+      FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, FC_OUTLINE, FC_WEIGHT, FC_SLANT, nullptr);
   FcFontSet* fonts =
       pattern != nullptr && objects != nullptr ? FcFontList(nullptr, pattern, objects) : nullptr;
   if (fonts != nullptr) {
     for (int i = 0; i < fonts->nfont; ++i) {
       FcPattern* font = fonts->fonts[i];
-      FcChar8* family = nullptr;
-      if (IsOutline(font) && CoversSimplifiedChinese(font) &&
-          FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch) {
-        families.emplace(reinterpret_cast<const char*>(family));
+      FcChar8* file = nullptr;
+      if (IsOutline(font) && FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch) {
+        faces.push_back(CandidateOf(font, reinterpret_cast<const char*>(file)));
       }
     }
     FcFontSetDestroy(fonts);
   }
   if (objects != nullptr) FcObjectSetDestroy(objects);
   if (pattern != nullptr) FcPatternDestroy(pattern);
-  return {families.begin(), families.end()};
+  return faces;
 }
 
 namespace {
@@ -307,20 +285,6 @@ bool FamilyHasStyle(const std::string& family, bool bold, bool italic) {
     if ((face.weight >= 600) == bold && face.italic == italic) return true;
   }
   return false;
-}
-
-std::vector<std::string> SimplifiedChineseFamiliesByPreference() {
-  FaceRequest request;
-  request.simplifiedChinese = true;
-  std::vector<std::string> families;
-  for (const FaceCandidate& face : SortFaces(request)) {
-    if (!face.simplifiedChinese || face.families.empty()) continue;
-    if (std::none_of(families.begin(), families.end(),
-                     [&](const std::string& known) { return SameFaceName(known, face.families.front()); })) {
-      families.push_back(face.families.front());
-    }
-  }
-  return families;
 }
 
 }  // namespace fontmatch

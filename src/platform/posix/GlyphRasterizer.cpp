@@ -8,7 +8,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <map>
 #include <mutex>
+#include <tuple>
 
 namespace raster {
 
@@ -245,10 +248,86 @@ bool SizedFace::Render(char32_t codePoint, RasterGlyph* out) {
   return true;
 }
 
+namespace {
+
+// An unsized face, open for one question.
+class OpenFace {
+ public:
+  OpenFace(const std::string& file, int index) {
+    std::lock_guard<std::mutex> lock(LibraryMutex());
+    if (Library() == nullptr || FT_New_Face(Library(), file.c_str(), index, &face_) != 0) face_ = nullptr;
+  }
+  ~OpenFace() {
+    if (face_ == nullptr) return;
+    std::lock_guard<std::mutex> lock(LibraryMutex());
+    FT_Done_Face(face_);
+  }
+  OpenFace(const OpenFace&) = delete;
+  OpenFace& operator=(const OpenFace&) = delete;
+  FT_Face get() const { return face_; }
+
+ private:
+  FT_Face face_ = nullptr;
+};
+
+// Answers by file, face index and question (a hash of the code points asked; 0 for "writes Chinese").
+using CharacterQuestion = std::tuple<std::string, int, size_t>;
+
+class CharacterAnswers {
+ public:
+  bool Answer(const CharacterQuestion& question, const std::function<bool(FT_Face)>& ask) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (const auto found = answers_.find(question); found != answers_.end()) return found->second;
+    }
+    const OpenFace face(std::get<0>(question), std::get<1>(question));
+    const bool answer = face.get() != nullptr && ask(face.get());
+    std::lock_guard<std::mutex> lock(mutex_);
+    answers_[question] = answer;
+    return answer;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<CharacterQuestion, bool> answers_;
+};
+
+bool Answer(const CharacterQuestion& question, const std::function<bool(FT_Face)>& ask) {
+  static auto* answers = new CharacterAnswers();  // outlives every static destructor that might ask
+  return answers->Answer(question, ask);
+}
+
+size_t HashOf(std::span<const char32_t> codePoints) {
+  size_t hash = codePoints.size() + 1;  // never 0, which stands for the other question
+  for (const char32_t c : codePoints) hash = hash * 1000003u ^ c;
+  return hash == 0 ? 1 : hash;
+}
+
+}  // namespace
+
+bool FaceMapsAnyOf(const std::string& file, int index, std::span<const char32_t> codePoints) {
+  return Answer({file, index, HashOf(codePoints)}, [&](FT_Face face) {
+    return std::any_of(codePoints.begin(), codePoints.end(),
+                       [&](char32_t c) { return FT_Get_Char_Index(face, c) != 0; });
+  });
+}
+
+bool FaceWritesChinese(const std::string& file, int index) {
+  constexpr FT_ULong kFirstIdeograph = 0x4E00, kLastIdeograph = 0x9FFF;
+  return Answer({file, index, 0}, [](FT_Face face) {
+    FT_UInt glyph = 0;
+    const FT_ULong next = FT_Get_Next_Char(face, kFirstIdeograph - 1, &glyph);
+    return glyph != 0 && next <= kLastIdeograph;
+  });
+}
+
 std::optional<MatchedFace> OpenMatchedFace(const fontmatch::FaceRequest& request, int height) {
   std::vector<fontmatch::FaceCandidate> candidates = fontmatch::SortFaces(request);
+  const auto writesChinese = [](const fontmatch::FaceCandidate& face) {
+    return FaceWritesChinese(face.file, face.index);
+  };
   while (true) {
-    const int chosen = fontmatch::ChoosePrimaryFace(candidates, request);
+    const int chosen = fontmatch::ChoosePrimaryFace(candidates, request, writesChinese);
     if (chosen < 0) return std::nullopt;
     const fontmatch::FaceCandidate& candidate = candidates[chosen];
     if (std::unique_ptr<SizedFace> face = SizedFace::Open(candidate.file, candidate.index, height)) {

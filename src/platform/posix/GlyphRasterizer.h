@@ -87,9 +87,19 @@ class SizedFace {
   LineMetrics metrics_;
 };
 
-// The face that serves a request (fontmatch::ChoosePrimaryFace), opened at the height, with its family
-// (UTF-8); a face that will not open gives way to the next choice. Nothing when no installed face can
-// serve the request.
+// ---- What a face's own character map holds (FreeType's Unicode charmap), without sizing it ----
+// Answers are kept per file, face and question for the life of the process: listing every installed face
+// asks each of them once. False for a face that will not open.
+
+// Whether face `index` of `file` maps at least one of the code points.
+bool FaceMapsAnyOf(const std::string& file, int index, std::span<const char32_t> codePoints);
+// Whether it maps at least one CJK unified ideograph: the face writes Chinese, as a font request for the
+// Chinese character set asks.
+bool FaceWritesChinese(const std::string& file, int index);
+
+// The face that serves a request (fontmatch::ChoosePrimaryFace, with FaceWritesChinese), opened at the
+// height, with its family (UTF-8); a face that will not open gives way to the next choice. Nothing when
+// no installed face can serve the request.
 struct MatchedFace {
   std::unique_ptr<SizedFace> face;
   std::string family;

@@ -5,8 +5,10 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <unordered_map>
 
+#include "platform/FontNameTable.h"
 #include "platform/GlyphSources.h"
 #include "platform/TextCodes.h"
 #include "platform/posix/FontMatch.h"
@@ -263,8 +265,31 @@ std::string MatchedFamily(HFONT font) {
   return object != nullptr ? object->matched.family : std::string();
 }
 
-std::vector<std::string> ListChineseFaces() {
-  return fontmatch::SimplifiedChineseFamilies();
+namespace {
+
+std::vector<char32_t> CodePoints(const std::vector<uint32_t>& gbkCodes) {
+  GdiObjects& objects = Objects();
+  std::lock_guard<std::mutex> lock(objects.mutex);
+  std::vector<char32_t> codePoints;
+  for (const uint32_t code : gbkCodes) {
+    if (const std::optional<char32_t> c = objects.codePage.ToUnicode(code)) codePoints.push_back(*c);
+  }
+  return codePoints;
+}
+
+bool Holds(const fontmatch::FaceCandidate& face, const std::vector<char32_t>& codePoints) {
+  return !face.families.empty() && raster::FaceMapsAnyOf(face.file, face.index, codePoints);
+}
+
+}  // namespace
+
+std::vector<std::string> ListFacesHolding(const std::vector<uint32_t>& gbkCodes) {
+  const std::vector<char32_t> codePoints = CodePoints(gbkCodes);
+  std::set<std::string> families;
+  for (const fontmatch::FaceCandidate& face : fontmatch::InstalledFaces()) {
+    if (Holds(face, codePoints)) families.insert(face.families.front());
+  }
+  return {families.begin(), families.end()};
 }
 
 int AddFontFileFace(const char* path, int index) {
@@ -296,9 +321,19 @@ bool FamilyHasOwnStyle(const std::string& faceNameGbk, bool bold, bool italic) {
   return fontmatch::FamilyHasStyle(GbkToUtf8(faceNameGbk), bold, italic);
 }
 
-std::vector<std::string> DefaultFallbackFaces() {
-  std::vector<std::string> faces;
-  for (const std::string& family : fontmatch::SimplifiedChineseFamiliesByPreference()) {
+std::vector<std::string> DefaultFallbackFaces(const std::vector<uint32_t>& gbkCodes) {
+  const std::vector<char32_t> codePoints = CodePoints(gbkCodes);
+  fontmatch::FaceRequest request;
+  request.simplifiedChinese = true;
+  std::vector<std::string> faces, families;
+  for (const fontmatch::FaceCandidate& face : fontmatch::SortFaces(request)) {
+    if (!Holds(face, codePoints)) continue;
+    const std::string& family = face.families.front();
+    if (std::any_of(families.begin(), families.end(),
+                    [&](const std::string& known) { return SameFaceName(known, family); })) {
+      continue;
+    }
+    families.push_back(family);
     // A name GBK cannot write could not be asked for again.
     std::string gbk = Utf8ToGbk(family);
     if (GbkToUtf8(gbk) == family) faces.push_back(std::move(gbk));

@@ -39,16 +39,76 @@ int CALLBACK CollectFace(const LOGFONTW* font, const TEXTMETRICW* /*metrics*/, D
 
 }  // namespace
 
-std::vector<std::string> ListChineseFaces() {
+namespace {
+
+// Every installed family the system enumerates, by the names it knows them by.
+std::vector<std::string> InstalledFamilies() {
   std::set<std::string> names;
   HDC dc = GetDC(nullptr);
   if (dc == nullptr) return {};
   LOGFONTW query{};
-  query.lfCharSet = GB2312_CHARSET;
+  query.lfCharSet = DEFAULT_CHARSET;
   EnumFontFamiliesExW(dc, &query, reinterpret_cast<FONTENUMPROCW>(&CollectFace),
                       reinterpret_cast<LPARAM>(&names), 0);
   ReleaseDC(nullptr, dc);
   return std::vector<std::string>(names.begin(), names.end());
+}
+
+std::wstring Utf16Characters(const std::vector<uint32_t>& gbkCodes) {
+  std::wstring characters;
+  for (const uint32_t code : gbkCodes) {
+    const std::optional<char32_t> c = GbkCodeToUnicode(code);
+    if (c && *c <= 0xFFFF) characters.push_back(static_cast<wchar_t>(*c));
+  }
+  return characters;
+}
+
+// Whether the family's own face (not one the system puts in its place) maps any of the characters.
+bool FamilyHoldsAny(const std::string& familyUtf8, const std::wstring& characters) {
+  const std::wstring name = WideFromUtf8(familyUtf8);
+  if (name.empty() || name.size() >= LF_FACESIZE || characters.empty()) return false;
+  LOGFONTW query{};
+  query.lfHeight = -24;
+  query.lfCharSet = DEFAULT_CHARSET;
+  wcsncpy(query.lfFaceName, name.c_str(), LF_FACESIZE - 1);
+  HFONT font = CreateFontIndirectW(&query);
+  HDC dc = font != nullptr ? CreateCompatibleDC(nullptr) : nullptr;
+  bool holds = false;
+  if (dc != nullptr) {
+    HGDIOBJ previous = SelectObject(dc, font);
+    wchar_t face[LF_FACESIZE] = {};
+    const int length = GetTextFaceW(dc, LF_FACESIZE, face);
+    if (length > 0 &&
+        SameFaceName(Utf8FromWide(std::wstring_view(face, wcsnlen(face, LF_FACESIZE))), familyUtf8)) {
+      std::vector<WORD> indices(characters.size());
+      if (GetGlyphIndicesW(dc, characters.c_str(), static_cast<int>(characters.size()), indices.data(),
+                           GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR) {
+        holds = std::any_of(indices.begin(), indices.end(), [](WORD index) { return index != 0xFFFF; });
+      }
+    }
+    SelectObject(dc, previous);
+    DeleteDC(dc);
+  }
+  if (font != nullptr) DeleteObject(font);
+  return holds;
+}
+
+}  // namespace
+
+std::vector<std::string> ListFacesHolding(const std::vector<uint32_t>& gbkCodes) {
+  // Asking a face means creating a font of it: answers are kept per family and question for the life of
+  // the process, so a chooser opened again asks only the families installed since.
+  static std::mutex mutex;
+  static std::map<std::pair<std::string, std::wstring>, bool> answers;
+  const std::wstring characters = Utf16Characters(gbkCodes);
+  std::vector<std::string> holding;
+  for (const std::string& family : InstalledFamilies()) {
+    std::lock_guard<std::mutex> lock(mutex);
+    auto [answer, asked] = answers.try_emplace({family, characters}, false);
+    if (asked) answer->second = FamilyHoldsAny(family, characters);
+    if (answer->second) holding.push_back(family);
+  }
+  return holding;
 }
 
 // ---- Faces as the build checks them ----
@@ -115,7 +175,7 @@ bool Carries(const SelectedFace& selected, const std::string& nameUtf8) {
 
 // The installed face that carries a name (UTF-8) among its own names. The system knows a family by
 // its localised name only in the user's language (Wine, a Windows of another language): a name it does
-// not resolve is looked up in the Chinese faces' own name tables, as fontconfig does on Linux. Names
+// not resolve is looked up in the installed faces' own name tables, as fontconfig does on Linux. Names
 // found that way are kept, since a build creates many fonts; one is looked up again once it no longer
 // selects its face (a font file removed), and a name not found is never kept (a font file added later).
 bool FaceCarrying(const std::string& nameUtf8, SelectedFace* out) {
@@ -128,7 +188,7 @@ bool FaceCarrying(const std::string& nameUtf8, SelectedFace* out) {
   }
   *out = SelectedFace{};
   if (SelectFace(WideFromUtf8(nameUtf8), out) && Carries(*out, nameUtf8)) return true;
-  for (const std::string& installed : ListChineseFaces()) {
+  for (const std::string& installed : InstalledFamilies()) {
     *out = SelectedFace{};
     if (SelectFace(WideFromUtf8(installed), out) && Carries(*out, nameUtf8)) {
       found.emplace(nameUtf8, WideFromUtf8(installed));
@@ -176,8 +236,8 @@ bool FamilyHasOwnStyle(const std::string& faceNameGbk, bool bold, bool italic) {
   return result == 0;
 }
 
-std::vector<std::string> DefaultFallbackFaces() {
-  // The system's Chinese faces in the order they are preferred, then every other installed one.
+std::vector<std::string> DefaultFallbackFaces(const std::vector<uint32_t>& gbkCodes) {
+  // The system's Chinese faces in the order they are preferred, then the other faces holding the characters.
   static const char* const kSystemFaces[] = {"宋体", "新宋体", "微软雅黑", "等线", "黑体", "楷体", "仿宋"};
   std::vector<std::string> faces;
   std::set<std::string> families;
@@ -187,7 +247,7 @@ std::vector<std::string> DefaultFallbackFaces() {
     if (!family.empty() && families.insert(family).second) faces.push_back(gbk);
   };
   for (const char* face : kSystemFaces) add(face);
-  for (const std::string& face : ListChineseFaces()) add(face);
+  for (const std::string& face : ListFacesHolding(gbkCodes)) add(face);
   return faces;
 }
 
