@@ -23,7 +23,7 @@
 #
 # How they run, so that every machine gets the same lines:
 #  - each document's examples run one after another in one fresh folder, which holds two game folders,
-#    game/ and 游戏/, each with a copy of GAME_FONT_FILE as F_FONTJ.vlm (so "--install 游戏" and then
+#    game/ and 游戏/, each with a copy of GAME_FONT_FILE marked as a game's own (so "--install 游戏" and then
 #    "--restore 游戏" work as a player's session would);
 #  - only three faces are installed for them (WenQuanYi Zen Hei, WenQuanYi Micro Hei, AR PL KaitiM GB,
 #    from scripts/install-deps.sh): FONTCONFIG_FILE names a folder holding just these, so the closest
@@ -96,7 +96,9 @@ fresh_folder() {
   rm -rf "$run"
   mkdir -p "$run/game" "$run/游戏"
   cp "$game_font" "$run/game/F_FONTJ.vlm"
-  cp "$game_font" "$run/游戏/F_FONTJ.vlm"
+  # A game's own file, not one of ours: a mark in a half-width cell, which no build redraws.
+  printf 'Z' | dd of="$run/game/F_FONTJ.vlm" bs=1 seek=15668 conv=notrunc status=none
+  cp "$run/game/F_FONTJ.vlm" "$run/游戏/F_FONTJ.vlm"
 }
 
 # A Markdown document with its examples' output made again, on standard output.

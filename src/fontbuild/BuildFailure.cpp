@@ -251,6 +251,15 @@ constexpr FailureWords kFailureWords[] = {
        return "the face in " + Shown(f.subject) + " has a family name with a NUL character in it";
      },
      [](const BuildFailure& f) { return Shown(f.subject) + " 中的字体名称含有空字符（NUL）"; }},
+    {FailureKind::kNotTheGamesOwn,
+     [](const BuildFailure& f) {
+       return Shown(f.subject) + " was made by this tool, not the game's own font file, and no original is kept " +
+              "beside it: put the game's own F_FONTJ.vlm back there first";
+     },
+     [](const BuildFailure& f) {
+       return Shown(f.subject) + " 是本工具做的，不是游戏原版的字体文件，旁边也没有保留原版：请先把游戏原版的 " +
+              "F_FONTJ.vlm 放回这个文件夹";
+     }},
 };
 
 }  // namespace

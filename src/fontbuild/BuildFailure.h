@@ -37,9 +37,10 @@ enum class FailureKind {
   kOriginalExists,    // subject: the original, which another build kept meanwhile
   kFaceNameBlank,     // subject: the font file, whose face's family name is empty or only blanks
   kFaceNameWithNul,   // subject: the font file, whose face's family name holds a NUL character
+  kNotTheGamesOwn,    // subject: a game folder's F_FONTJ.vlm that this tool made, with no original kept
   // A new kind goes above this line, and into BuildFailure.cpp's table of wordings.
 };
-inline constexpr int kFailureKindCount = static_cast<int>(FailureKind::kFaceNameWithNul) + 1;
+inline constexpr int kFailureKindCount = static_cast<int>(FailureKind::kNotTheGamesOwn) + 1;
 
 // Built with named fields, those its kind uses: {.kind = FailureKind::kReadFailed, .subject = path,
 // .systemError = GetLastError()}.

@@ -216,7 +216,10 @@ class BuildJob {
       if (std::optional<BuildFailure> failure = CheckGameFontFile(report_.fontFilePath)) {
         return require ? Fail(*failure) : true;  // the window's folder need not be the game's
       }
-      if (!require && MadeFromCarriedFontFile(report_.fontFilePath)) return true;
+      // Kept as the original, a file of our own would make the way back lead to it, not to the game's.
+      if (MadeFromCarriedFontFile(report_.fontFilePath)) {
+        return require ? Fail({.kind = FailureKind::kNotTheGamesOwn, .subject = report_.fontFilePath}) : true;
+      }
       std::optional<BuildFailure> failure = KeepOriginal(report_.fontFilePath, original);
       if (failure && failure->kind != FailureKind::kOriginalExists) return Fail(*failure);
       report_.originalKept = !failure;

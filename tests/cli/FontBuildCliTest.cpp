@@ -429,6 +429,24 @@ TEST(FontBuildCli, InstallKeepsTheOriginalOnceAndRestorePutsItBack) {
   EXPECT_EQ(names, (std::vector<std::string>{"F_FONTJ.vlm", "F_FONTJ.vlm.orig"})) << "nothing else is left";
 }
 
+// A player who once copied a build of ours over the game's file by hand: keeping that file as the
+// original would make the way back lead to it, so the install stops and says why.
+TEST(FontBuildCli, InstallRefusesToKeepAFileOfOurOwnAsTheOriginal) {
+  TempDir dir;
+  const std::string ours = dir.file("ours");
+  ASSERT_EQ(Wait(Start({"--quiet", "--face", kFace, "--dir", ours})), 0);
+  const std::string gameDir = dir.file("game");
+  fs::create_directory(gameDir);
+  const std::string made = ReadWholeFile(ours + "/F_FONTJ.vlm");
+  WriteWholeFile(gameDir + "/F_FONTJ.vlm", made);
+
+  const ToolRun install = RunTool(std::string("--face '") + kOtherFace + "' --install " + gameDir);
+  EXPECT_NE(install.exitCode, 0) << install.output;
+  EXPECT_NE(install.output.find("was made by this tool"), std::string::npos) << install.output;
+  EXPECT_TRUE(ReadWholeFile(gameDir + "/F_FONTJ.vlm") == made) << "the file is left as it was";
+  EXPECT_FALSE(fs::exists(gameDir + "/F_FONTJ.vlm.orig"));
+}
+
 // Whether a run's temporary file (NEW inside a working directory) is in directory now.
 bool TemporaryFileIn(const std::string& directory) {
   std::error_code error;

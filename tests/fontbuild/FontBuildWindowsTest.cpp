@@ -9,6 +9,13 @@
 
 namespace {
 
+// The game's own font file: the carried one with a mark in a half-width cell, which no build redraws.
+std::string GamesOwnFontFile() {
+  std::string game(CarriedData(kFontFileResource));
+  game[15668] = 'Z';
+  return game;
+}
+
 struct HeldCase {
   const char* name;
   bool originalKept;  // a later install: F_FONTJ.vlm.orig is there already
@@ -16,7 +23,7 @@ struct HeldCase {
 };
 
 TEST(FontBuildJob, AGameFileHeldOpenKeepsItsAttributesAndTheWordToCloseTheGame) {
-  const std::string game = std::string(CarriedData(kFontFileResource));
+  const std::string game = GamesOwnFontFile();
   ASSERT_EQ(game.size(), 20113468u);
   const HeldCase cases[] = {
       {"first install", false, FILE_ATTRIBUTE_ARCHIVE},
@@ -54,7 +61,7 @@ TEST(FontBuildJob, AGameFileHeldOpenKeepsItsAttributesAndTheWordToCloseTheGame) 
 TEST(FontBuildJob, AReadOnlyGameFileIsReplacedAndStaysReadOnlyButNotHidden) {
   BuildFixture build;
   const std::string fontFile = build.FontPath();
-  WriteWholeFile(fontFile, std::string(CarriedData(kFontFileResource)));
+  WriteWholeFile(fontFile, GamesOwnFontFile());
   ASSERT_TRUE(SetFileAttributesA(fontFile.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN));
   build.request.original = FontBuildRequest::Original::kRequire;
   const FontBuildReport report = BuildFont(build.request);

@@ -37,9 +37,12 @@ echo "ok: a folder that cannot be made is refused by its name"
 # The game's folder: the original kept beside it as .orig.
 game="$work/游戏 目录"
 mkdir -p "$game"
-cp "$target/F_FONTJ.vlm" "$game/F_FONTJ.vlm"
+# The game's own file: a build of ours with a mark in a half-width cell, which no build redraws.
+cp "$target/F_FONTJ.vlm" "$work/original.vlm"
+printf 'Z' | dd of="$work/original.vlm" bs=1 seek=15668 conv=notrunc status=none
+cp "$work/original.vlm" "$game/F_FONTJ.vlm"
 run --face "$face" --quiet --install "$(windows_path "$game")" >"$work/install.log" 2>&1 || fail "--install into 游戏 目录 failed"
-cmp -s "$target/F_FONTJ.vlm" "$game/F_FONTJ.vlm.orig" || fail "游戏 目录 has no F_FONTJ.vlm.orig of the original"
+cmp -s "$work/original.vlm" "$game/F_FONTJ.vlm.orig" || fail "游戏 目录 has no F_FONTJ.vlm.orig of the original"
 echo "ok: --install 游戏 目录 keeps F_FONTJ.vlm.orig there"
 
 # The face by its Chinese name.
