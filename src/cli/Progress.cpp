@@ -57,7 +57,11 @@ void SetOutputMode(BuildOutput& output, OutputMode mode) {
       break;
     }
     case OutputMode::kPassThrough:
-      output.text = nullptr;  // the pass writes to standard output itself
+      // The pass's texts as they are, in the stream's encoding like every other line of ours.
+      output.text = [](const char* text) {
+        WriteText(stdout, GbkToUtf8(text));
+        std::fflush(stdout);
+      };
       output.progress = nullptr;
       break;
     case OutputMode::kQuiet:

@@ -63,34 +63,45 @@ std::wstring Utf16Characters(const std::vector<uint32_t>& gbkCodes) {
   return characters;
 }
 
-// Whether the family's own face (not one the system puts in its place) maps any of the characters.
-bool FamilyHoldsAny(const std::string& familyUtf8, const std::wstring& characters) {
-  const std::wstring name = WideFromUtf8(familyUtf8);
-  if (name.empty() || name.size() >= LF_FACESIZE || characters.empty()) return false;
+// Selects a 24-pixel font of the named face into a memory context, gives the context to ask, and frees
+// both; false when either cannot be made.
+template <typename Ask>
+bool AskSelectedFont(const std::wstring& name, Ask ask) {
+  if (name.empty() || name.size() >= LF_FACESIZE) return false;
   LOGFONTW query{};
   query.lfHeight = -24;
   query.lfCharSet = DEFAULT_CHARSET;
   wcsncpy(query.lfFaceName, name.c_str(), LF_FACESIZE - 1);
   HFONT font = CreateFontIndirectW(&query);
   HDC dc = font != nullptr ? CreateCompatibleDC(nullptr) : nullptr;
-  bool holds = false;
+  bool answer = false;
   if (dc != nullptr) {
     HGDIOBJ previous = SelectObject(dc, font);
-    wchar_t face[LF_FACESIZE] = {};
-    const int length = GetTextFaceW(dc, LF_FACESIZE, face);
-    if (length > 0 &&
-        SameFaceName(Utf8FromWide(std::wstring_view(face, wcsnlen(face, LF_FACESIZE))), familyUtf8)) {
-      std::vector<WORD> indices(characters.size());
-      if (GetGlyphIndicesW(dc, characters.c_str(), static_cast<int>(characters.size()), indices.data(),
-                           GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR) {
-        holds = std::any_of(indices.begin(), indices.end(), [](WORD index) { return index != 0xFFFF; });
-      }
-    }
+    answer = ask(dc);
     SelectObject(dc, previous);
     DeleteDC(dc);
   }
   if (font != nullptr) DeleteObject(font);
-  return holds;
+  return answer;
+}
+
+// The face name GDI reports for the font selected into dc (UTF-8).
+std::string SelectedFaceName(HDC dc) {
+  wchar_t face[LF_FACESIZE] = {};
+  const int length = GetTextFaceW(dc, LF_FACESIZE, face);
+  return length > 0 ? Utf8FromWide(std::wstring_view(face, wcsnlen(face, LF_FACESIZE))) : std::string();
+}
+
+// Whether the family's own face (not one the system puts in its place) maps any of the characters.
+bool FamilyHoldsAny(const std::string& familyUtf8, const std::wstring& characters) {
+  if (characters.empty()) return false;
+  return AskSelectedFont(WideFromUtf8(familyUtf8), [&](HDC dc) {
+    if (!SameFaceName(SelectedFaceName(dc), familyUtf8)) return false;
+    std::vector<WORD> indices(characters.size());
+    return GetGlyphIndicesW(dc, characters.c_str(), static_cast<int>(characters.size()), indices.data(),
+                            GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR &&
+           std::any_of(indices.begin(), indices.end(), [](WORD index) { return index != 0xFFFF; });
+  });
 }
 
 }  // namespace
@@ -130,34 +141,19 @@ struct SelectedFace {
 };
 
 bool SelectFace(const std::wstring& name, SelectedFace* out) {
-  if (name.empty() || name.size() >= LF_FACESIZE) return false;
-  LOGFONTW query{};
-  query.lfHeight = -24;
-  query.lfCharSet = DEFAULT_CHARSET;
-  wcsncpy(query.lfFaceName, name.c_str(), LF_FACESIZE - 1);
-  HFONT font = CreateFontIndirectW(&query);
-  HDC dc = font != nullptr ? CreateCompatibleDC(nullptr) : nullptr;
-  if (dc == nullptr) {
-    if (font != nullptr) DeleteObject(font);
-    return false;
-  }
-  HGDIOBJ previous = SelectObject(dc, font);
-  wchar_t face[LF_FACESIZE] = {};
-  const int length = GetTextFaceW(dc, LF_FACESIZE, face);
-  if (length > 0) out->face = Utf8FromWide(std::wstring_view(face, wcsnlen(face, LF_FACESIZE)));
-  constexpr DWORD kNameTag = 'n' | 'a' << 8 | 'm' << 16 | 'e' << 24;
-  const DWORD size = GetFontData(dc, kNameTag, 0, nullptr, 0);
-  if (size != GDI_ERROR && size > 0) {
-    std::vector<uint8_t> table(size);
-    if (GetFontData(dc, kNameTag, 0, table.data(), size) == size) out->names = FamilyNamesInNameTable(table);
-  }
-  if (!out->face.empty() && std::find(out->names.begin(), out->names.end(), out->face) == out->names.end()) {
-    out->names.insert(out->names.begin(), out->face);
-  }
-  SelectObject(dc, previous);
-  DeleteDC(dc);
-  DeleteObject(font);
-  return !out->face.empty();
+  return AskSelectedFont(name, [&](HDC dc) {
+    out->face = SelectedFaceName(dc);
+    constexpr DWORD kNameTag = 'n' | 'a' << 8 | 'm' << 16 | 'e' << 24;
+    const DWORD size = GetFontData(dc, kNameTag, 0, nullptr, 0);
+    if (size != GDI_ERROR && size > 0) {
+      std::vector<uint8_t> table(size);
+      if (GetFontData(dc, kNameTag, 0, table.data(), size) == size) out->names = FamilyNamesInNameTable(table);
+    }
+    if (!out->face.empty() && std::find(out->names.begin(), out->names.end(), out->face) == out->names.end()) {
+      out->names.insert(out->names.begin(), out->face);
+    }
+    return !out->face.empty();
+  });
 }
 
 int CALLBACK FindStyle(const LOGFONTW* font, const TEXTMETRICW* /*metrics*/, DWORD type, LPARAM wanted) {
