@@ -18,8 +18,8 @@ uint32_t Injected(const BuildOutput* output, BuildOperation operation, int kind)
   return output != nullptr ? InjectedFailure(*output, operation, kind) : 0;
 }
 
-// The font file read whole, with 4 zero bytes behind it, and checked to be the game's font file; a
-// failure says why not.
+// The font file read whole, with 4 zero bytes behind it; a failure says why it could not be. Its code
+// count is the pass's to check, as it checks every image it is given.
 std::optional<BuildFailure> ReadFontImage(const std::string& path, const BuildOutput* output, int kind,
                                           std::vector<uint8_t>& image) {
   const int32_t size = Injected(output, BuildOperation::kPassReadFontFile, kind)
@@ -39,9 +39,6 @@ std::optional<BuildFailure> ReadFontImage(const std::string& path, const BuildOu
   }
   if (ReadFileBytes(path.c_str(), image.data(), 0, static_cast<uint64_t>(size)) != size) {
     return BuildFailure{.kind = FailureKind::kReadFailed, .subject = path, .systemError = GetLastError()};
-  }
-  if (const uint32_t count = fontfile::CodeCountOf(image.data()); count != fontfile::kCodeCount) {
-    return BuildFailure{.kind = FailureKind::kWrongCodeCount, .subject = path, .codeCount = count};
   }
   return std::nullopt;
 }
