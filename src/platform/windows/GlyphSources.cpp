@@ -8,60 +8,13 @@
 #include <mutex>
 #include <optional>
 #include <utility>
-#include <vector>
 #include <set>
+#include <vector>
 
 #include "platform/FontNameTable.h"
 #include "platform/TextCodes.h"
 
-std::string MatchedFamily(HFONT font) {
-  LOGFONTA record{};
-  if (font == nullptr || GetObjectA(font, sizeof record, &record) != sizeof record) return {};
-  HDC dc = CreateCompatibleDC(nullptr);
-  if (dc == nullptr) return {};
-  HGDIOBJ previous = SelectObject(dc, font);
-  wchar_t face[LF_FACESIZE] = {};
-  const int length = GetTextFaceW(dc, LF_FACESIZE, face);
-  SelectObject(dc, previous);
-  DeleteDC(dc);
-  return length > 0 ? Utf8FromWide(std::wstring_view(face, wcsnlen(face, LF_FACESIZE))) : std::string();
-}
-
 namespace {
-
-int CALLBACK CollectFace(const LOGFONTW* font, const TEXTMETRICW* /*metrics*/, DWORD /*type*/, LPARAM names) {
-  // Vertical variants ("@name") are the same faces turned for vertical text.
-  if (font->lfFaceName[0] != L'@') {
-    reinterpret_cast<std::set<std::string>*>(names)->insert(Utf8FromWide(font->lfFaceName));
-  }
-  return 1;
-}
-
-}  // namespace
-
-namespace {
-
-// Every installed family the system enumerates, by the names it knows them by.
-std::vector<std::string> InstalledFamilies() {
-  std::set<std::string> names;
-  HDC dc = GetDC(nullptr);
-  if (dc == nullptr) return {};
-  LOGFONTW query{};
-  query.lfCharSet = DEFAULT_CHARSET;
-  EnumFontFamiliesExW(dc, &query, reinterpret_cast<FONTENUMPROCW>(&CollectFace),
-                      reinterpret_cast<LPARAM>(&names), 0);
-  ReleaseDC(nullptr, dc);
-  return std::vector<std::string>(names.begin(), names.end());
-}
-
-std::wstring Utf16Characters(const std::vector<uint32_t>& gbkCodes) {
-  std::wstring characters;
-  for (const uint32_t code : gbkCodes) {
-    const std::optional<char32_t> c = GbkCodeToUnicode(code);
-    if (c && *c <= 0xFFFF) characters.push_back(static_cast<wchar_t>(*c));
-  }
-  return characters;
-}
 
 // Selects a 24-pixel font of the named face into a memory context, gives the context to ask, and frees
 // both; false when either cannot be made.
@@ -90,6 +43,52 @@ std::string SelectedFaceName(HDC dc) {
   wchar_t face[LF_FACESIZE] = {};
   const int length = GetTextFaceW(dc, LF_FACESIZE, face);
   return length > 0 ? Utf8FromWide(std::wstring_view(face, wcsnlen(face, LF_FACESIZE))) : std::string();
+}
+
+}  // namespace
+
+std::string MatchedFamily(HFONT font) {
+  LOGFONTA record{};
+  if (font == nullptr || GetObjectA(font, sizeof record, &record) != sizeof record) return {};
+  HDC dc = CreateCompatibleDC(nullptr);
+  if (dc == nullptr) return {};
+  HGDIOBJ previous = SelectObject(dc, font);
+  std::string face = SelectedFaceName(dc);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  return face;
+}
+
+namespace {
+
+int CALLBACK CollectFace(const LOGFONTW* font, const TEXTMETRICW* /*metrics*/, DWORD /*type*/, LPARAM names) {
+  // Vertical variants ("@name") are the same faces turned for vertical text.
+  if (font->lfFaceName[0] != L'@') {
+    reinterpret_cast<std::set<std::string>*>(names)->insert(Utf8FromWide(font->lfFaceName));
+  }
+  return 1;
+}
+
+// Every installed family the system enumerates, by the names it knows them by.
+std::vector<std::string> InstalledFamilies() {
+  std::set<std::string> names;
+  HDC dc = GetDC(nullptr);
+  if (dc == nullptr) return {};
+  LOGFONTW query{};
+  query.lfCharSet = DEFAULT_CHARSET;
+  EnumFontFamiliesExW(dc, &query, reinterpret_cast<FONTENUMPROCW>(&CollectFace),
+                      reinterpret_cast<LPARAM>(&names), 0);
+  ReleaseDC(nullptr, dc);
+  return std::vector<std::string>(names.begin(), names.end());
+}
+
+std::wstring Utf16Characters(const std::vector<uint32_t>& gbkCodes) {
+  std::wstring characters;
+  for (const uint32_t code : gbkCodes) {
+    const std::optional<char32_t> c = GbkCodeToUnicode(code);
+    if (c && *c <= 0xFFFF) characters.push_back(static_cast<wchar_t>(*c));
+  }
+  return characters;
 }
 
 // Whether the family's own face (not one the system puts in its place) maps any of the characters.
