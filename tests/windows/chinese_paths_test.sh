@@ -11,7 +11,6 @@ chinese_face=$4
 language=$5
 . "$(dirname "$0")/work_folder.sh"
 run() { "$emulator" "$program" "$@"; }
-windows_path() { echo "Z:$(echo "$1" | tr / '\\')"; }
 
 # The session really runs in the language this run is about (cmd answers in it).
 "$emulator" cmd /c chcp >"$work/chcp.log" 2>&1 || true

@@ -50,7 +50,7 @@ echo "ok: F_FONTJ.vlm built beside the program, working files removed, preview w
 mkdir -p "$work/out"
 echo old >"$work/out/F_FONTJ.vlm"
 windows_dir=$(WINEDEBUG=-all winepath -w "$work/out" 2>/dev/null || true)
-[ -n "$windows_dir" ] || windows_dir="Z:$(echo "$work/out" | tr / '\\')"
+[ -n "$windows_dir" ] || windows_dir=$(windows_path "$work/out")
 run --face "$face" --quiet --dir "$windows_dir" >"$work/dir.log" 2>&1 || fail "the build into $windows_dir failed"
 cmp -s F_FONTJ.vlm "$work/out/F_FONTJ.vlm" || fail "the build into $windows_dir differs from the one beside the program"
 echo "ok: --dir $windows_dir"

@@ -37,12 +37,12 @@ expect "$work/usage.log" "velmora-fontbuild: unknown option '--nope'" "velmora-f
 expect "$work/usage.log" "Try 'velmora-fontbuild --help'." "用“velmora-fontbuild --help”查看用法。"
 
 status=0
-run --face "No Such Face Here" --dir "$(echo "Z:$work" | tr / '\\')" >"$work/refused.log" 2>&1 || status=$?
+run --face "No Such Face Here" --dir "$(windows_path "$work")" >"$work/refused.log" 2>&1 || status=$?
 [ "$status" -eq 2 ] || fail "a face not installed: exit code $status, expected 2"
 expect "$work/refused.log" "the face No Such Face Here is not installed" "字体 No Such Face Here 没有安装"
 echo "ok: usage errors and a refused face in language $language"
 
-run --face "$face" --size 20=22 --dir "$(echo "Z:$work/out" | tr / '\\')" >"$work/build.log" 2>"$work/build-stderr.log" || fail "the build failed"
+run --face "$face" --size 20=22 --dir "$(windows_path "$work/out")" >"$work/build.log" 2>"$work/build-stderr.log" || fail "the build failed"
 utf8 "$work/build.log"
 [ "$(lines "$work/build.log" | grep -c '^ok!!!$')" = 3 ] || fail "not three 'ok!!!' from the passes"
 expect "$work/build.log" "Face: $face (drawn with $face)" "字体：$face（绘制用 $face）"
