@@ -26,11 +26,11 @@ namespace {
 
 using namespace main_dialog;
 
-// 提示 / 无法使用所选字体的名称，请选择其他字体。
-constexpr char kNoticeCaption[] = "\xCC\xE1\xCA\xBE";
-constexpr char kFaceNameUnusable[] =
-    "\xCE\xDE\xB7\xA8\xCA\xB9\xD3\xC3\xCB\xF9\xD1\xA1\xD7\xD6\xCC\xE5\xB5\xC4\xC3\xFB"
-    "\xB3\xC6\xA3\xAC\xC7\xEB\xD1\xA1\xD4\xF1\xC6\xE4\xCB\xFB\xD7\xD6\xCC\xE5\xA1\xA3";
+// The boxes' words, in the GBK the window's A calls take.
+std::string Gbk(const char* utf8) {
+  return Utf8ToGbk(utf8);
+}
+constexpr char kFaceNameUnusable[] = "无法使用所选字体的名称，请选择其他字体。";
 // A collection lists at most this many faces to choose from (real ones hold a handful).
 constexpr uint32_t kMaxListedFaces = 64;
 
@@ -47,14 +47,14 @@ std::string RefusalText(const FaceCheck& check) {
 
 // The same words as the command line's report (one text in messages::).
 std::string LackingText(const FaceCheck& check) {
-  const std::string supplier = check.fallbackFamily.empty() ? GbkToUtf8(messages::kOtherInstalledFaces)
+  const std::string supplier = check.fallbackFamily.empty() ? std::string(messages::kOtherInstalledFaces)
                                                             : "“" + VisibleText(check.fallbackFamily) + "”";
-  return Utf8ToGbk(FillMessage(GbkToUtf8(messages::kFaceLacksCharacters),
-                               {{"face", VisibleText(check.family)},
-                                {"count", std::to_string(check.lacking.size())},
-                                {"total", std::to_string(check.characters)},
-                                {"supplier", supplier}}) +
-                   "。");
+  return Utf8ToGbk(
+      FillMessage(messages::kFaceLacksCharacters, {{"face", VisibleText(check.family)},
+                                                   {"count", std::to_string(check.lacking.size())},
+                                                   {"total", std::to_string(check.characters)},
+                                                   {"supplier", supplier}}) +
+      "。");
 }
 
 void GivePreviewFont(const PreviewFont& font, MainDialogActions& actions) {
@@ -77,7 +77,8 @@ void ForgetFontFile(BuildSettingsData& settings) {
 std::string ShownPath(const std::string& path) { return VisibleText(PathForDisplay(path.c_str())); }
 
 void ShowNotice(const std::string& textUtf8) {
-  MessageBoxA(nullptr, Utf8ToGbk(textUtf8).c_str(), kNoticeCaption, MB_OK | MB_ICONINFORMATION);
+  MessageBoxA(nullptr, Utf8ToGbk(textUtf8).c_str(), Gbk(messages::kNoticeCaption).c_str(),
+              MB_OK | MB_ICONINFORMATION);
 }
 
 // ---- What is chosen, at a glance ----
@@ -200,12 +201,14 @@ void ChooseFace(BuildSettingsData& settings, WindowState& state, MainDialogActio
   // A name the build cannot look up again would silently give another face: refuse it, keep the old one.
   const std::optional<std::string> faceName = FaceNameForBuild(choice->faceName);
   if (!faceName) {
-    MessageBoxA(nullptr, kFaceNameUnusable, kNoticeCaption, MB_OK | MB_ICONWARNING);
+    MessageBoxA(nullptr, Gbk(kFaceNameUnusable).c_str(), Gbk(messages::kNoticeCaption).c_str(),
+                MB_OK | MB_ICONWARNING);
     return;
   }
   const FaceCheck check = actions.CheckChosenFace(*faceName);
   if (check.verdict != FaceVerdict::kUsable) {
-    MessageBoxA(nullptr, RefusalText(check).c_str(), kNoticeCaption, MB_OK | MB_ICONWARNING);
+    MessageBoxA(nullptr, RefusalText(check).c_str(), Gbk(messages::kNoticeCaption).c_str(),
+                MB_OK | MB_ICONWARNING);
     return;
   }
   std::memset(settings.FaceName, 0, sizeof settings.FaceName);
@@ -219,7 +222,8 @@ void ChooseFace(BuildSettingsData& settings, WindowState& state, MainDialogActio
   Refresh(settings, state, actions);
   // The choice is in place before the player reads about it.
   if (!check.lacking.empty())
-    MessageBoxA(nullptr, LackingText(check).c_str(), kNoticeCaption, MB_OK | MB_ICONINFORMATION);
+    MessageBoxA(nullptr, LackingText(check).c_str(), Gbk(messages::kNoticeCaption).c_str(),
+                MB_OK | MB_ICONINFORMATION);
 }
 
 // A font file as the choice, a collection's face asked for: false (a notice shown) when it cannot serve.
@@ -288,7 +292,9 @@ void ChooseGameFolder(BuildSettingsData& settings, WindowState& state, MainDialo
         "不再使用游戏文件夹 " + ShownPath(state.gameFolder) + " 吗？\r\n选“是”，保存字体就保存到 " +
         ShownPath(SaveDirectory(without)) +
         "；游戏文件夹里的文件保持原样（要还原原版时，再选择这个文件夹）。");
-    if (MessageBoxA(nullptr, question.c_str(), kNoticeCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    if (MessageBoxA(nullptr, question.c_str(), Gbk(messages::kNoticeCaption).c_str(),
+                    MB_YESNO | MB_ICONQUESTION) != IDYES)
+      return;
     state.gameFolder.clear();
     Refresh(settings, state, actions);
     return;
@@ -311,15 +317,17 @@ void RestoreCommand(BuildSettingsData& settings, WindowState& state, MainDialogA
   const std::string fontFile = ShownPath(FontFilePathIn(state.gameFolder));
   const std::string question = Utf8ToGbk(
       "把 " + fontFile + " 还原为游戏的原版吗？\r\n本工具做的字体将被原版替换；原版 F_FONTJ.vlm.orig 保留。");
-  if (MessageBoxA(nullptr, question.c_str(), kNoticeCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  if (MessageBoxA(nullptr, question.c_str(), Gbk(messages::kNoticeCaption).c_str(),
+                  MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
   const std::optional<BuildFailure> failure = RestoreOriginal(state.gameFolder);
   ShowState(settings, state, actions);
   if (failure) {
-    MessageBoxA(
-        nullptr,
-        (Utf8ToGbk("无法还原原版：") + DescribeFailureGbk(*failure) + "\r\n" + messages::kPreviousFontKept)
-            .c_str(),
-        kNoticeCaption, MB_OK | MB_ICONERROR);
+    MessageBoxA(nullptr,
+                (Utf8ToGbk("无法还原原版：") + DescribeFailureGbk(*failure) + "\r\n" +
+                 Utf8ToGbk(messages::kPreviousFontKept))
+                    .c_str(),
+                Gbk(messages::kNoticeCaption).c_str(), MB_OK | MB_ICONERROR);
     return;
   }
   ShowNotice("已还原游戏的原版字体：" + fontFile + "。");
@@ -353,7 +361,8 @@ void SetWorkEnabled(bool enabled, const WindowState& state, MainDialogActions& a
 
 void SaveCommand(BuildSettingsData& settings, WindowState& state, MainDialogActions& actions) {
   if (strnlen(settings.FaceName, sizeof settings.FaceName) < kMinFaceNameBytes) {
-    MessageBoxA(nullptr, messages::kChooseFaceFirst, messages::kNoticeCaption, MB_OK);
+    MessageBoxA(nullptr, Gbk(messages::kChooseFaceFirst).c_str(), Gbk(messages::kNoticeCaption).c_str(),
+                MB_OK);
     return;
   }
   state.saving = true;
@@ -438,10 +447,10 @@ std::string ChoiceLineText(const BuildSettingsData& settings, const WindowState&
     }
     const bool bold = IsBoldWeight(settings.Weight);
     line += ' ';
-    line += GbkToUtf8(bold && settings.Italic != 0 ? messages::kStyleBoldItalic
-                      : bold                       ? messages::kStyleBold
-                      : settings.Italic != 0       ? messages::kStyleItalic
-                                                   : messages::kStyleRegular);
+    line += bold && settings.Italic != 0 ? messages::kStyleBoldItalic
+            : bold                       ? messages::kStyleBold
+            : settings.Italic != 0       ? messages::kStyleItalic
+                                         : messages::kStyleRegular;
     if (!state.fontFileUnusable.empty()) {
       line += "，字体文件 " + ShownPath(state.fontFileUnusable) + " 已无法使用";
     } else if (settings.FontFile[0] != '\0') {
@@ -549,12 +558,12 @@ void RouteSaveFinished(const FontBuildReport& report, BuildSettingsData& setting
   ShowState(settings, state, actions);
   const std::string text = SaveResultText(report, state);
   if (!report.succeeded) {
-    MessageBoxA(nullptr, text.c_str(), messages::kFailureCaption, MB_OK | MB_ICONERROR);
+    MessageBoxA(nullptr, text.c_str(), Utf8ToGbk(messages::kFailureCaption).c_str(), MB_OK | MB_ICONERROR);
     return;
   }
   const std::string folder = SaveDirectory(state);
-  if (MessageBoxA(nullptr, text.c_str(), messages::kCongratulationsCaption, MB_YESNO | MB_ICONINFORMATION) ==
-      IDYES) {
+  if (MessageBoxA(nullptr, text.c_str(), Utf8ToGbk(messages::kCongratulationsCaption).c_str(),
+                  MB_YESNO | MB_ICONINFORMATION) == IDYES) {
     actions.OpenFolder(folder);
   }
 }

@@ -10,6 +10,7 @@
 #include "app/WindowState.h"
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/Messages.h"
+#include "platform/TextCodes.h"
 #include "platform/Win32.h"
 
 namespace {
@@ -22,11 +23,12 @@ void CopyBounded(char* out, size_t capacity, const std::string& text) {
 // The short success text of the one-call form; a failure says what failed and why, as the window's save does.
 void ShowOutcome(const FontBuildReport& report) {
   if (report.succeeded) {
-    MessageBoxA(nullptr, messages::kBuildSucceeded, messages::kCongratulationsCaption, MB_OK);
+    MessageBoxA(nullptr, Utf8ToGbk(messages::kBuildSucceeded).c_str(),
+                Utf8ToGbk(messages::kCongratulationsCaption).c_str(), MB_OK);
     return;
   }
-  MessageBoxA(nullptr, SaveResultText(report, WindowState{}).c_str(), messages::kFailureCaption,
-              MB_OK | MB_ICONERROR);
+  MessageBoxA(nullptr, SaveResultText(report, WindowState{}).c_str(),
+              Utf8ToGbk(messages::kFailureCaption).c_str(), MB_OK | MB_ICONERROR);
 }
 
 }  // namespace
@@ -38,7 +40,8 @@ bool BuildPersonalFont(FontBuildReport* reportOut) {
 
   if (strnlen(BuildSettings.FaceName, sizeof BuildSettings.FaceName) < kMinFaceNameBytes) {
     report.failures.push_back({.kind = FailureKind::kNoFace});
-    MessageBoxA(nullptr, messages::kChooseFaceFirst, messages::kNoticeCaption, MB_OK);
+    MessageBoxA(nullptr, Utf8ToGbk(messages::kChooseFaceFirst).c_str(),
+                Utf8ToGbk(messages::kNoticeCaption).c_str(), MB_OK);
     return false;
   }
   WindowState besideTheProgram;

@@ -73,9 +73,9 @@ GameFolderState InspectGameFolder(const std::string& folder) {
 std::string SaveResultText(const FontBuildReport& report, const WindowState& state) {
   const bool intoGame = !state.gameFolder.empty();
   if (!report.succeeded) {
-    std::string text = messages::kBuildFailed;
+    std::string text = Utf8ToGbk(messages::kBuildFailed);
     for (const BuildFailure& failure : report.failures) text += DescribeFailureGbk(failure) + "\r\n";
-    text += messages::kPreviousFontKept;
+    text += Utf8ToGbk(messages::kPreviousFontKept);
     if (intoGame && KindOfPath(OriginalFilePathIn(state.gameFolder).c_str()) == PathKind::kRegular) {
       text += Utf8ToGbk("\r\n游戏的原版仍保留在 ") + Shown(OriginalFilePathIn(state.gameFolder)) +
               Utf8ToGbk("。");
@@ -84,7 +84,7 @@ std::string SaveResultText(const FontBuildReport& report, const WindowState& sta
   }
   // Beside the program the old words hold; in a game folder its second line would not.
   std::string text = intoGame ? Utf8ToGbk("个性字体制作成功！\r\n新字体已装入游戏文件夹。")
-                              : std::string(messages::kBuildSucceeded);
+                              : Utf8ToGbk(messages::kBuildSucceeded);
   text += Utf8ToGbk("\r\n\r\n文件：") + Shown(report.fontFilePath);
   if (intoGame) {
     text += Utf8ToGbk("\r\n游戏的原版保留为：") + Shown(OriginalFilePathIn(state.gameFolder)) +

@@ -109,7 +109,7 @@ enum class Message : uint8_t {
   kCount
 };
 
-// A message's two wordings: English as UTF-8, Chinese as the GBK bytes the program holds. Placeholders
+// A message's two wordings, both UTF-8. Placeholders
 // ({name}) are the same in both.
 struct MessageWordings {
   Message message;

@@ -43,7 +43,8 @@ struct BuildOutput {
 
 // The error a fault test injects into an operation (recorded as the thread's last error), or 0.
 uint32_t InjectedFailure(const BuildOutput& output, BuildOperation operation, int kind = 0);
-// Text of a pass (GBK) to output->text, or to standard output when there is none (output may be null).
+// Text of a pass (UTF-8), as GBK to output->text, or to standard output when there is none (output may
+// be null).
 void PrintPassText(const BuildOutput* output, const char* text);
 
 // How one glyph table is drawn, when the player adjusts it.

@@ -16,6 +16,7 @@
 #include "fontbuild/Messages.h"
 #include "platform/FontNameTable.h"
 #include "platform/GlyphSources.h"
+#include "platform/TextCodes.h"
 #include "platform/Win32.h"
 
 namespace {
@@ -124,10 +125,14 @@ std::optional<BuildFailure> RunPass(const GlyphPassRequest& request, const PassS
 }  // namespace
 
 void PrintPassText(const BuildOutput* output, const char* text) {
+  // The pass's lines are GBK where they are printed; most of them are a single dot.
+  const bool ascii = std::all_of(text, text + std::strlen(text), [](char c) { return (c & 0x80) == 0; });
+  const std::string gbk = ascii ? std::string() : Utf8ToGbk(text);
+  const char* printed = ascii ? text : gbk.c_str();
   if (output != nullptr && output->text) {
-    output->text(text);
+    output->text(printed);
   } else {
-    std::fputs(text, stdout);
+    std::fputs(printed, stdout);
     std::fflush(stdout);
   }
 }

@@ -40,7 +40,8 @@ bool HasNonAscii(const std::string& text) {
 
 }  // namespace
 
-// A wording left out, a Chinese text that is a copy of the English one, bytes that are no GBK, or a
+// A wording left out, a Chinese text that is a copy of the English one, bytes that are no UTF-8 or hold
+// characters a Chinese console cannot show (GBK is what such a console writes), or a
 // placeholder one wording fills and the other does not (a name missing from the Chinese sentence, a typo
 // in it) would all reach the player as a broken line.
 TEST(CliMessages, EveryMessageHasBothWordingsWithTheSamePlaceholders) {
@@ -49,11 +50,10 @@ TEST(CliMessages, EveryMessageHasBothWordingsWithTheSamePlaceholders) {
     ASSERT_NE(words.english, nullptr) << i;
     ASSERT_NE(words.chinese, nullptr) << i;
     const std::string english = words.english;
-    const std::string chinese = GbkToUtf8(words.chinese);
+    const std::string chinese = words.chinese;
     EXPECT_FALSE(english.empty()) << i;
     EXPECT_TRUE(HasNonAscii(chinese)) << i << ": " << chinese;
-    EXPECT_EQ(chinese.find("\xEF\xBF\xBD"), std::string::npos) << i << ": not GBK: " << chinese;
-    EXPECT_EQ(Utf8ToGbk(chinese), words.chinese) << i;
+    EXPECT_EQ(GbkToUtf8(Utf8ToGbk(chinese)), chinese) << i << ": not all GBK: " << chinese;
     EXPECT_EQ(MessagePlaceholders(english), MessagePlaceholders(chinese))
         << i << ": " << english << " / " << chinese;
   }
