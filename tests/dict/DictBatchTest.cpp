@@ -185,6 +185,43 @@ TEST(DictBatch, SameAsAddingOneByOne) {
   }
 }
 
+TEST(DictBatch, SmallRandomBatchesMatchOneByOne) {
+  // Short keys from few bytes, blanks among them, so that repeats, prefixes and trimmed keys abound.
+  std::mt19937 random(11);
+  const auto text = [&](size_t longest) {
+    static const char kBytes[] = {' ', ' ', 'a', 'b', '\x81'};
+    std::string out(random() % (longest + 1), ' ');
+    for (char& c : out) c = kBytes[random() % sizeof kBytes];
+    return out;
+  };
+  TempDir dir;
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE(round);
+    HMCStringDict oneByOne;
+    HMCStringDict together;
+    for (size_t i = random() % 6; i > 0; --i) {
+      const std::string key = text(4);
+      oneByOne.AddA(key.c_str(), nullptr, "r");
+      together.AddA(key.c_str(), nullptr, "r");
+    }
+    std::vector<std::string> strings;
+    strings.reserve(60);
+    Batch batch;
+    const size_t size = random() % 20;
+    for (size_t i = 0; i < size; ++i) {
+      for (std::vector<const char*>* list : {&batch.keys, &batch.values, &batch.remarks}) {
+        strings.push_back(text(list == &batch.keys ? 5 : 3));
+        list->push_back(random() % 8 == 0 ? nullptr : strings.back().c_str());
+      }
+    }
+    const uint32_t before = oneByOne.Count;
+    AddOneByOne(oneByOne, batch);
+    EXPECT_EQ(AddAsBatch(together, batch), static_cast<int>(oneByOne.Count - before));
+    ExpectSameDictionary(oneByOne, together, dir);
+    if (HasFailure()) break;
+  }
+}
+
 TEST(DictBatch, RefusalsAndFailuresAddNothing) {
   HMCStringDict dict;
   const char* keys[] = {"a", "b"};
