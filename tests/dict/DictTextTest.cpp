@@ -11,6 +11,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "TempDir.h"
@@ -131,7 +132,10 @@ TEST(DictTextLoad, SizeLimitOnSparseFiles) {
                               (uint64_t{1} << 32) + text.size()}) {
     const std::string path = dir.file("big" + std::to_string(size));
     WriteWholeFile(path, text);
-    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(size)), 0);
+    // Not truncate(): off_t is 32 bits wide on Windows.
+    std::error_code error;
+    std::filesystem::resize_file(path, size, error);
+    ASSERT_FALSE(error) << error.message();
     HMCStringDict dict;
     ASSERT_EQ(dict.LoadFromTXTBufferA(EntryText(0, "old", "x").c_str()), 1);
     const bool accepted = size <= HMCStringDict::kMaxTextSize;
