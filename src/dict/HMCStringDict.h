@@ -56,7 +56,8 @@ class VELMORA_DICT_API HMCStringDict {
   // skipped, and a key already present or earlier in the batch keeps its entry. Returns the number of
   // entries added, or -1 (no entry added) when memory runs out; entry pointers are invalidated as by
   // any edit.
-  int AddManyA(const char* const* keys, const char* const* values, const char* const* remarks, uint32_t count);
+  int AddManyA(const char* const* keys, const char* const* values, const char* const* remarks,
+               uint32_t count);
   uint32_t InsertBlankA(uint32_t position);
   int SetENGA(uint32_t index, const char* text);
   int SetCHIA(uint32_t index, const char* text);

@@ -37,10 +37,13 @@ struct Batch {
   std::vector<const char*> keys, values, remarks;
 };
 
-const char* At(const std::vector<const char*>& list, size_t i) { return list.empty() ? nullptr : list[i]; }
+const char* At(const std::vector<const char*>& list, size_t i) {
+  return list.empty() ? nullptr : list[i];
+}
 
 void AddOneByOne(HMCStringDict& dict, const Batch& batch) {
-  for (size_t i = 0; i < batch.keys.size(); ++i) dict.AddA(batch.keys[i], At(batch.values, i), At(batch.remarks, i));
+  for (size_t i = 0; i < batch.keys.size(); ++i)
+    dict.AddA(batch.keys[i], At(batch.values, i), At(batch.remarks, i));
 }
 
 int AddAsBatch(HMCStringDict& dict, const Batch& batch) {
@@ -149,13 +152,17 @@ TEST(DictBatch, SameAsAddingOneByOne) {
       {"random keys into a loaded table", LoadedText, random.batch},
       {"repeats in the batch: the first wins",
        Fresh,
-       {{"b", "a", "b", " a ", "c", "b"}, {"b1", "a1", "b2", "a2", "c1", "b3"}, {"r1", "r2", "r3", "r4", "r5", "r6"}}},
+       {{"b", "a", "b", " a ", "c", "b"},
+        {"b1", "a1", "b2", "a2", "c1", "b3"},
+        {"r1", "r2", "r3", "r4", "r5", "r6"}}},
       {"keys the table has keep their entry",
        LoadedText,
        {{"b", "d", "  a  ", "\x81\x40", "e"}, {"new b", "new d", "new a", "new", "new e"}, {}}},
       {"null keys are skipped; null values and remarks stand for the key",
        Edited,
-       {{nullptr, "x", nullptr, "  y ", "z"}, {"vx", nullptr, "vy", nullptr, "vz"}, {nullptr, "rx", "-", "ry", nullptr}}},
+       {{nullptr, "x", nullptr, "  y ", "z"},
+        {"vx", nullptr, "vy", nullptr, "vz"},
+        {nullptr, "rx", "-", "ry", nullptr}}},
       {"null value and remark arrays", Edited, {{"  p  ", "f", "q"}, {}, {}}},
       {"empty and blank keys", Fresh, {{"", "   ", "a", " ", ""}, {"e1", "e2", "a", "e3", "e4"}, {}}},
       {"a longer repeated key leaves its bytes in the free space",
@@ -279,8 +286,8 @@ TEST(DictBatch, TableOutOfOrderKeepsEveryEntry) {
   EXPECT_EQ(dict.AddManyA(keys, nullptr, nullptr, 4), 3);
   std::vector<std::string> entries = EntriesOf(dict);
   std::sort(entries.begin(), entries.end());
-  EXPECT_EQ(entries, (std::vector<std::string>{" |  | ", "a | old | ", "b | old | ", "c | c | c", "d | old | ",
-                                               "e | e | e", "g | g | g"}));
+  EXPECT_EQ(entries, (std::vector<std::string>{" |  | ", "a | old | ", "b | old | ", "c | c | c",
+                                               "d | old | ", "e | e | e", "g | g | g"}));
 }
 
 }  // namespace
