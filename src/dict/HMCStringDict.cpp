@@ -192,8 +192,9 @@ int HMCStringDict::ReloadFromTXTFileA() {
 }
 
 int HMCStringDict::CompareKey(const char* a, const char* b) {
-  const auto* left = reinterpret_cast<const unsigned char*>(a);
-  const auto* right = reinterpret_cast<const unsigned char*>(b);
+  // A missing key is the empty one, as a missing text is everywhere else.
+  const auto* left = reinterpret_cast<const unsigned char*>(a != nullptr ? a : SharedEmpty);
+  const auto* right = reinterpret_cast<const unsigned char*>(b != nullptr ? b : SharedEmpty);
   for (;; ++left, ++right) {
     if (*left == 0 && *right == 0) return kKeysEqual;
     if (*left < *right) return kKeySortsBefore;

@@ -50,6 +50,14 @@ class VELMORA_DICT_API HMCStringDict {
 
   // Editing.
   HMCStringDictEntry* AddA(const char* key, const char* value, const char* remark);
+  // Adds count entries as AddA would one by one in the batch's order, with one sort and one merge
+  // instead of one move of the entry array's tail per entry. keys[i] with values[i] and remarks[i]
+  // (values or remarks may be a null array: every value or remark is then null); a null key is
+  // skipped, and a key already present or earlier in the batch keeps its entry. Returns the number of
+  // entries added, or -1 (no entry added) when memory runs out; entry pointers are invalidated as by
+  // any edit.
+  int AddManyA(const char* const* keys, const char* const* values, const char* const* remarks,
+               uint32_t count);
   uint32_t InsertBlankA(uint32_t position);
   int SetENGA(uint32_t index, const char* text);
   int SetCHIA(uint32_t index, const char* text);

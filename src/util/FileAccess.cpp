@@ -50,7 +50,8 @@ int32_t ReadFileBytes(const char* path, void* buffer, int64_t offset, uint64_t b
     if (buffer == nullptr) {
       closing = true;
       closeHandle(handle);
-      return static_cast<int32_t>(size);
+      // A size beyond 32 bits cannot be told: its low half alone would pass for a small file.
+      return sizeHigh != 0 ? -1 : static_cast<int32_t>(size);
     }
     DWORD bytesRead = 0;
     const BOOL ok = readFile(handle, buffer, static_cast<DWORD>(byteCount & kLow32), &bytesRead, nullptr);

@@ -15,7 +15,7 @@ using SetFilePointerHook = decltype(&SetFilePointer);
 using CloseHandleHook = decltype(&CloseHandle);
 
 // Reads the low 32 bits of byteCount bytes from offset into buffer: the count read, or -1.
-// With a null buffer: the file's size (its low 32 bits), or -1.
+// With a null buffer: the file's size, or -1, also for a size that does not fit in 32 bits.
 int32_t ReadFileBytes(const char* path, void* buffer, int64_t offset, uint64_t byteCount,
                       CreateFileAHook createFile = nullptr, ReadFileHook readFile = nullptr,
                       GetFileSizeHook getFileSize = nullptr, SetFilePointerHook setFilePointer = nullptr,

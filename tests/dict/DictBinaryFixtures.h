@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "dict/HMCStringDict.h"
+
 // One record of a binary image: three offsets into the text block, then the three lengths.
 struct ImageRecord {
   uint32_t eng, chi, remark;
@@ -29,4 +31,16 @@ inline std::string BinaryImage(const std::vector<ImageRecord>& records, const st
 // The image of two entries that share their strings: (ab, cd, x) and (cd, ab, x).
 inline std::string SharedStringsImage() {
   return BinaryImage({{0, 3, 6, 2, 2, 1}, {3, 0, 6, 2, 2, 1}}, std::string("ab\0cd\0x\0", 8));
+}
+
+// The binary image of a dictionary as it lies in memory: its entries with their strings as offsets into
+// the text block, then the text block up to TextSize. Every string must lie in the block.
+inline std::string ImageOf(const HMCStringDict& dict) {
+  const auto offset = [&](const char* field) { return static_cast<uint32_t>(field - dict.Text); };
+  std::vector<ImageRecord> records;
+  for (uint32_t i = 0; i < dict.Count; ++i) {
+    const HMCStringDictEntry& e = dict.Entries[i];
+    records.push_back({offset(e.ENG), offset(e.CHI), offset(e.Remark00), e.ENGLen, e.CHILen, e.Remark00Len});
+  }
+  return BinaryImage(records, std::string(dict.Text, dict.TextSize));
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "TempDir.h"
@@ -120,6 +121,17 @@ TEST_F(BinaryLoad, MalformedImagesLeaveTheDictionaryEmpty) {
   EXPECT_EQ(dict.LoadFromBINFileA(dir.file("missing").c_str()), 0);
   ExpectEmpty();
   EXPECT_EQ(dict.LoadFromBINFileA(nullptr), 0);
+}
+
+TEST_F(BinaryLoad, ImageBeyond4GiBIsRefused) {
+  const std::string image = SharedStringsImage();
+  ASSERT_EQ(Load(image), 2);
+  // 4 GiB + N bytes, sparse: the low 32 bits of its size are exactly the valid image in front.
+  std::error_code error;
+  std::filesystem::resize_file(path, (uint64_t{1} << 32) + image.size(), error);
+  if (error) GTEST_SKIP() << "no 4 GiB sparse file here: " << error.message();
+  EXPECT_EQ(dict.LoadFromBINFileA(path.c_str()), 0);
+  ExpectEmpty();
 }
 
 TEST_F(BinaryLoad, NameWithoutSeparatorIsTakenFromTheCurrentDirectory) {

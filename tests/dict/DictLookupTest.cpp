@@ -18,8 +18,13 @@ TEST(CompareKey, Table) {
   const std::vector<Case> cases = {
       {"", "", 1},         {"ab", "abc", 2}, {"abc", "ab", 3},    {"abc", "abc", 1},
       {"\x81", "\x7A", 3}, {"\x7A", "\xFE", 2}, {"a", "B", 3},   {"", "a", 2},
+      // A null key is the empty one.
+      {nullptr, "a", 2},   {"a", nullptr, 3}, {nullptr, nullptr, 1}, {nullptr, "", 1}, {"", nullptr, 1},
   };
-  for (const Case& c : cases) EXPECT_EQ(dict.CompareKey(c.a, c.b), c.expected) << c.a << " vs " << c.b;
+  const auto shown = [](const char* key) { return key == nullptr ? std::string("(null)") : std::string(key); };
+  for (const Case& c : cases) {
+    EXPECT_EQ(dict.CompareKey(c.a, c.b), c.expected) << shown(c.a) << " vs " << shown(c.b);
+  }
 }
 
 class SortedDict : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <regex>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "TempDir.h"
@@ -126,10 +127,15 @@ TEST(DictTextLoad, FailedSizeChecksKeepContents) {
 TEST(DictTextLoad, SizeLimitOnSparseFiles) {
   TempDir dir;
   const std::string text = EntryText(0, "k", "v");
-  for (const uint64_t size : {uint64_t{HMCStringDict::kMaxTextSize}, uint64_t{HMCStringDict::kMaxTextSize} + 1}) {
+  // 4 GiB + N bytes must not pass for the N bytes of its low 32 bits.
+  for (const uint64_t size : {uint64_t{HMCStringDict::kMaxTextSize}, uint64_t{HMCStringDict::kMaxTextSize} + 1,
+                              (uint64_t{1} << 32) + text.size()}) {
     const std::string path = dir.file("big" + std::to_string(size));
     WriteWholeFile(path, text);
-    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(size)), 0);
+    // Not truncate(): off_t is 32 bits wide on Windows.
+    std::error_code error;
+    std::filesystem::resize_file(path, size, error);
+    ASSERT_FALSE(error) << error.message();
     HMCStringDict dict;
     ASSERT_EQ(dict.LoadFromTXTBufferA(EntryText(0, "old", "x").c_str()), 1);
     const bool accepted = size <= HMCStringDict::kMaxTextSize;

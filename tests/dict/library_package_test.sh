@@ -54,7 +54,10 @@ check_symbols() {
   local leaked
   leaked=$(nm -D -C --defined-only "$library" | grep -E "$internal" || true)
   [ -z "$leaked" ] || fail "$library exports internal symbols: $leaked"
-  nm -D -C --defined-only "$library" | grep -q 'HMCStringDict::FindA' || fail "$library does not export the dictionary"
+  local member
+  for member in FindA AddManyA; do
+    nm -D -C --defined-only "$library" | grep -q "HMCStringDict::$member(" || fail "$library does not export HMCStringDict::$member"
+  done
   local program
   for program in "$@"; do
     leaked=$(nm -C "$program" | grep -E "$internal" || true)

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "TempDir.h"
@@ -117,6 +118,11 @@ DWORD WINAPI FakeSize(HANDLE, LPDWORD high) {
   *high = 0;
   return 1234;
 }
+// 4 GiB + 10 bytes: the low half alone reads as a 10-byte file.
+DWORD WINAPI FakeHugeSize(HANDLE, LPDWORD high) {
+  *high = 1;
+  return 10;
+}
 BOOL WINAPI RecordingClose(HANDLE handle) {
   g_calls.push_back("close");
   return CloseHandle(handle);
@@ -145,6 +151,28 @@ TEST_F(FileAccessTest, HooksReplaceOperations) {
   EXPECT_EQ(g_calls, (std::vector<std::string>{"size", "read", "close"})) << "size is queried on every call";
 
   EXPECT_EQ(WriteFileBytes(path.c_str(), "abc", 0, 3, CREATE_ALWAYS, nullptr, FailingWrite), -1);
+}
+
+TEST_F(FileAccessTest, SizeBeyond32BitsIsAFailedQuery) {
+  const std::string path = dir.file("huge.bin");
+  WriteWholeFile(path, "0123456789");
+  g_calls.clear();
+  EXPECT_EQ(ReadFileBytes(path.c_str(), nullptr, 0, 0, nullptr, nullptr, FakeHugeSize, nullptr, RecordingClose), -1);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"close"}));
+  // A read with a buffer does not depend on the size and still goes ahead.
+  char buffer[16] = {};
+  EXPECT_EQ(ReadFileBytes(path.c_str(), buffer, 0, 4, nullptr, nullptr, FakeHugeSize), 4);
+  EXPECT_STREQ(buffer, "0123");
+
+  // The same through the platform's own size query, on a sparse file: nothing is written beyond 10 bytes.
+  std::error_code error;
+  std::filesystem::resize_file(path, (uint64_t{1} << 32) + 10, error);
+  if (error) GTEST_SKIP() << "no 4 GiB sparse file here: " << error.message();
+  EXPECT_EQ(ReadFileBytes(path.c_str(), nullptr, 0, 0), -1);
+  std::filesystem::resize_file(path, 0xFFFFFFFEu, error);
+  ASSERT_FALSE(error) << error.message();
+  EXPECT_EQ(static_cast<uint32_t>(ReadFileBytes(path.c_str(), nullptr, 0, 0)), 0xFFFFFFFEu)
+      << "a size that fits in 32 bits is reported whole";
 }
 
 TEST_F(FileAccessTest, ThrowingHooksGiveMinusOneAndCloseTheFile) {
