@@ -287,18 +287,6 @@ constexpr MessageWordings kWordings[] = {
      "Style: {style}",
      // 字形：{style}
      "\xD7\xD6\xD0\xCE\xA3\xBA{style}"},
-    {Message::kStyleRegular,
-     "regular",
-     messages::kStyleRegular},
-    {Message::kStyleBold,
-     "bold",
-     messages::kStyleBold},
-    {Message::kStyleItalic,
-     "italic",
-     messages::kStyleItalic},
-    {Message::kStyleBoldItalic,
-     "bold italic",
-     messages::kStyleBoldItalic},
     {Message::kFaceLacks,
      "{face} lacks {count} of the {total} characters the game uses; they are drawn with {supplier}",
      messages::kFaceLacksCharacters},
@@ -321,18 +309,6 @@ constexpr MessageWordings kWordings[] = {
      "Table {kind} ({pixels} px{adjustment}): {count} glyphs drawn",
      // 字形表 {kind}（{pixels} 像素{adjustment}）：画了 {count} 个字
      "\xD7\xD6\xD0\xCE\xB1\xED {kind}\xA3\xA8{pixels} \xCF\xF1\xCB\xD8{adjustment}\xA3\xA9\xA3\xBA\xBB\xAD\xC1\xCB {count} \xB8\xF6\xD7\xD6"},
-    {Message::kDrawnAtSize,
-     ", drawn at {pixels} px",
-     // ，按 {pixels} 像素画
-     "\xA3\xAC\xB0\xB4 {pixels} \xCF\xF1\xCB\xD8\xBB\xAD"},
-    {Message::kShiftedDown,
-     ", {pixels} px down",
-     // ，下移 {pixels} 像素
-     "\xA3\xAC\xCF\xC2\xD2\xC6 {pixels} \xCF\xF1\xCB\xD8"},
-    {Message::kShiftedUp,
-     ", {pixels} px up",
-     // ，上移 {pixels} 像素
-     "\xA3\xAC\xC9\xCF\xD2\xC6 {pixels} \xCF\xF1\xCB\xD8"},
     {Message::kFromFallback,
      ", {count} from fallback faces ({faces})",
      // ，其中 {count} 个由补字字体画（{faces}）

@@ -28,16 +28,6 @@ inline constexpr char kFailureCaption[] = "\xD6\xC6\xD7\xF7\xCA\xA7\xB0\xDC";
 // 原来的 F_FONTJ.vlm 没有改动。
 inline constexpr char kPreviousFontKept[] = "\xD4\xAD\xC0\xB4\xB5\xC4 F_FONTJ.vlm \xC3\xBB\xD3\xD0\xB8\xC4\xB6\xAF\xA1\xA3";
 
-// The styles a face is drawn in, as the window's choice line and the command line's report name them.
-// 常规
-inline constexpr char kStyleRegular[] = "\xB3\xA3\xB9\xE6";
-// 粗体
-inline constexpr char kStyleBold[] = "\xB4\xD6\xCC\xE5";
-// 斜体
-inline constexpr char kStyleItalic[] = "\xD0\xB1\xCC\xE5";
-// 粗斜体
-inline constexpr char kStyleBoldItalic[] = "\xB4\xD6\xD0\xB1\xCC\xE5";
-
 // What a face lacks and who supplies it, for the window's notice and the command line's report. Filled as
 // UTF-8 (fontbuild/MessageFill.h); {supplier} is kOtherInstalledFaces or a quoted face name.
 // 字体“{face}”缺少游戏所用的 {total} 个字中的 {count} 个，这些字将用{supplier}补上

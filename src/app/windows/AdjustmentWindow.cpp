@@ -47,7 +47,7 @@ struct Window {
   Adjustments value;
   std::vector<uint8_t> before;
   SlotFinder slots;
-  const BuildSettingsData& settings;
+  const BuildChoice& choice;  // the chosen face and style
   std::vector<std::string> fallbackFaces;  // UTF-8, in the list's order; the first is the platform's order
   HFONT font = nullptr;
   bool ownsFont = false;
@@ -55,8 +55,8 @@ struct Window {
   std::vector<PreviewLineImage> rows[3];
   int scroll = 0;
 
-  Window(const Adjustments& current, std::vector<uint8_t> file, const BuildSettingsData& chosen)
-      : value(current), before(std::move(file)), slots(before), settings(chosen) {}
+  Window(const Adjustments& current, std::vector<uint8_t> file, const BuildChoice& chosen)
+      : value(current), before(std::move(file)), slots(before), choice(chosen) {}
 };
 
 // ---- The preview pane: a child window of its own that scrolls ----
@@ -335,7 +335,7 @@ void Redraw(HWND dialog, Window& window) {
   HWND pane = GetDlgItem(dialog, kPreview);
   RECT client;
   GetClientRect(pane, &client);
-  const PreviewFace face = PreviewFaceFor(window.settings, window.value.fallback);
+  const PreviewFace face = PreviewFaceFor(window.choice, window.value.fallback);
   for (int table = 0; table < 3; ++table) {
     window.rows[table] = BeforeAndAfterRows(window.before, window.slots, window.value.sample, table, face,
                                             window.value.tables[table],
@@ -430,10 +430,10 @@ INT_PTR CALLBACK WindowProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 std::optional<Adjustments> AdjustWithWindow(HWND owner, const Adjustments& current,
                                             const std::string& beforeFile,
-                                            const BuildSettingsData& settings) {
+                                            const BuildChoice& choice) {
   INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&classes);
-  Window window(current, BeforeFontFile(beforeFile), settings);
+  Window window(current, BeforeFontFile(beforeFile), choice);
   if (RunModalDialog(owner, &WindowProc, reinterpret_cast<LPARAM>(&window)) != IDOK) return std::nullopt;
   return window.value;
 }
