@@ -86,8 +86,6 @@ void WriteBuildSettings(const BuildChoice& choice, BuildSettingsData& settings) 
   CopyInto(settings.BaseFontFile, sizeof settings.BaseFontFile, choice.base);
 }
 
-// A path from outside as a person reads it, its control characters made visible.
-std::string ShownPath(const std::string& path) { return VisibleText(PathForDisplay(path.c_str())); }
 
 void ShowNotice(const std::string& textUtf8) {
   MessageBoxA(nullptr, Utf8ToGbk(textUtf8).c_str(), kNoticeCaption, MB_OK | MB_ICONINFORMATION);
@@ -109,7 +107,7 @@ void Remember(WindowState& state) {
   remembered.choice = state.choice;
   std::string error;  // the writer's own words, not the window's language: the line names the file instead
   if (!WriteWindowSettings(state.settingsPath, remembered, &error)) {
-    state.settingsProblem = "选择未能记下：无法写入设置文件 " + ShownPath(state.settingsPath);
+    state.settingsProblem = "选择未能记下：无法写入设置文件 " + VisiblePath(state.settingsPath);
   } else {
     state.settingsProblem.clear();
   }
@@ -229,7 +227,7 @@ void ChooseFace(BuildSettingsData& settings, WindowState& state, MainDialogActio
 // A font file as the choice, a collection's face asked for: false (a notice shown) when it cannot serve.
 bool TakeFontFile(const std::string& path, BuildSettingsData& settings, WindowState& state,
                   MainDialogActions& actions) {
-  const std::string shown = ShownPath(path);
+  const std::string shown = VisiblePath(path);
   if (path.size() > kMaxPathBytes) {
     ShowNotice("无法使用 " + shown + "：路径太长。");
     return false;
@@ -289,8 +287,8 @@ void ChooseGameFolder(BuildSettingsData& settings, WindowState& state, MainDialo
     WindowState without = state;
     without.choice.gameFolder.clear();
     const std::string question = Utf8ToGbk(
-        "不再使用游戏文件夹 " + ShownPath(state.choice.gameFolder) + " 吗？\r\n选“是”，保存字体就保存到 " +
-        ShownPath(SaveDirectory(without)) +
+        "不再使用游戏文件夹 " + VisiblePath(state.choice.gameFolder) + " 吗？\r\n选“是”，保存字体就保存到 " +
+        VisiblePath(SaveDirectory(without)) +
         "；游戏文件夹里的文件保持原样（要还原原版时，再选择这个文件夹）。");
     if (MessageBoxA(nullptr, question.c_str(), kNoticeCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     state.choice.gameFolder.clear();
@@ -312,7 +310,7 @@ void RestoreCommand(WindowState& state, MainDialogActions& actions) {
     ShowState(state, actions);
     return;
   }
-  const std::string fontFile = ShownPath(FontFilePathIn(state.choice.gameFolder));
+  const std::string fontFile = VisiblePath(FontFilePathIn(state.choice.gameFolder));
   const std::string question = Utf8ToGbk(
       "把 " + fontFile + " 还原为游戏的原版吗？\r\n本工具做的字体将被原版替换；原版 F_FONTJ.vlm.orig 保留。");
   if (MessageBoxA(nullptr, question.c_str(), kNoticeCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
@@ -433,9 +431,9 @@ std::string ChoiceLineText(const WindowState& state, MainDialogActions& actions)
     line += ' ';
     line += StyleWords(choice.bold, choice.italic, Wording::kChinese);
     if (!state.fontFileUnusable.empty()) {
-      line += "，字体文件 " + ShownPath(state.fontFileUnusable) + " 已无法使用";
+      line += "，字体文件 " + VisiblePath(state.fontFileUnusable) + " 已无法使用";
     } else if (!choice.fontFile.empty()) {
-      line += "，来自 " + ShownPath(choice.fontFile) + " 第 " + std::to_string(choice.faceIndex) + " 个字体";
+      line += "，来自 " + VisiblePath(choice.fontFile) + " 第 " + std::to_string(choice.faceIndex) + " 个字体";
     }
   }
   const std::string adjusted = ChangedTablesWords(choice.tables);
@@ -447,10 +445,10 @@ std::string ChoiceLineText(const WindowState& state, MainDialogActions& actions)
 std::string FolderLineText(const WindowState& state) {
   std::string line;
   const GameFolderState inside = InspectGameFolder(state.choice.gameFolder);
-  const std::string folder = ShownPath(state.choice.gameFolder);
+  const std::string folder = VisiblePath(state.choice.gameFolder);
   switch (inside.kind) {
     case GameFolderKind::kNone:
-      line = "未选择游戏文件夹：保存到 " + ShownPath(SaveDirectory(state));
+      line = "未选择游戏文件夹：保存到 " + VisiblePath(SaveDirectory(state));
       break;
     case GameFolderKind::kGone:
       line = "游戏文件夹：" + folder + "（已不存在或不是文件夹，请重新选择）";
@@ -472,7 +470,7 @@ std::string FolderLineText(const WindowState& state) {
 DroppedFile RouteDroppedFile(const std::string& path, BuildSettingsData& settings, WindowState& state,
                              MainDialogActions& actions) {
   if (state.saving) return DroppedFile::kRefused;  // the running save decides nothing new
-  const std::string shown = ShownPath(path);
+  const std::string shown = VisiblePath(path);
   if (path.size() > kMaxPathBytes) {
     ShowNotice("无法使用 " + shown + "：路径太长。");
     return DroppedFile::kRefused;

@@ -56,10 +56,6 @@ std::string Describe(const BuildFailure& failure) {
 std::string SystemReason(uint32_t code) {
   return CliWording() == Wording::kChinese ? SystemErrorWordsChinese(code) : SystemErrorWords(code);
 }
-// A path as the report shows it: readable, its control characters made visible.
-std::string ReadablePath(const std::string& path) {
-  return VisibleText(PathForDisplay(path.c_str()));
-}
 
 // What a script reading our standard output relies on: a failed write there is a failed run.
 int FinishOutput(int exitCode) {
@@ -136,7 +132,7 @@ void PrintReport(const FontBuildReport& report, const CommandLine& options, doub
   std::string faceLine = Text(Message::kReportFace, {{"face", VisibleText(face)}});
   if (!choice.fontFile.empty()) {
     faceLine += Text(Message::kReportFaceOfFile,
-                     {{"index", std::to_string(choice.faceIndex)}, {"file", ReadablePath(choice.fontFile)}});
+                     {{"index", std::to_string(choice.faceIndex)}, {"file", VisiblePath(choice.fontFile)}});
   }
   if (!report.tables[0].matchedFace.empty()) {
     faceLine += Text(Message::kReportDrawnWith, {{"face", VisibleText(report.tables[0].matchedFace)}});
@@ -173,12 +169,12 @@ void PrintReport(const FontBuildReport& report, const CommandLine& options, doub
   }
   if (report.originalKept) {
     const std::string& folder = choice.gameFolder.empty() ? choice.folder : choice.gameFolder;
-    PrintLine(Text(Message::kOriginalKept, {{"path", ReadablePath(OriginalFilePathIn(folder))}}));
+    PrintLine(Text(Message::kOriginalKept, {{"path", VisiblePath(OriginalFilePathIn(folder))}}));
   }
   if (!report.startedFrom.empty())
-    PrintLine(Text(Message::kStartedFrom, {{"path", ReadablePath(report.startedFrom)}}));
+    PrintLine(Text(Message::kStartedFrom, {{"path", VisiblePath(report.startedFrom)}}));
   PrintLine(Text(Message::kTime, {{"seconds", Seconds(seconds)}}));
-  PrintLine(Text(Message::kFontFile, {{"path", ReadablePath(report.fontFilePath)}}));
+  PrintLine(Text(Message::kFontFile, {{"path", VisiblePath(report.fontFilePath)}}));
 }
 
 std::string CannotRead(const std::string& path) {
@@ -456,8 +452,8 @@ int Restore(const CommandLine& options) {
     return kExitBuildFailed;
   }
   if (!options.quiet) {
-    PrintLine(Text(Message::kRestored, {{"path", ReadablePath(FontFilePathIn(options.restoreDir))},
-                                        {"original", ReadablePath(OriginalFilePathIn(options.restoreDir))}}));
+    PrintLine(Text(Message::kRestored, {{"path", VisiblePath(FontFilePathIn(options.restoreDir))},
+                                        {"original", VisiblePath(OriginalFilePathIn(options.restoreDir))}}));
   }
   return kExitBuilt;
 }

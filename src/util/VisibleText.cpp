@@ -1,5 +1,7 @@
 #include "util/VisibleText.h"
 
+#include "platform/Paths.h"
+
 #include <cstdint>
 #include <cstdio>
 
@@ -66,3 +68,5 @@ std::string VisibleText(std::string_view utf8) {
   }
   return shown;
 }
+
+std::string VisiblePath(const std::string& path) { return VisibleText(PathForDisplay(path.c_str())); }
