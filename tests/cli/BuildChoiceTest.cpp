@@ -39,7 +39,7 @@ std::optional<int> TableListNumber(const std::string& text) {
   return tables[2].shift;
 }
 
-// Each place reads whole numbers within its own limits, and every text it took before means what it did.
+// Each place reads whole numbers within its own limits (digits, sign, range); what each took keeps its value.
 TEST(WholeNumbers, EachSourceKeepsItsLimits) {
   struct Case {
     const char* text;
@@ -66,7 +66,7 @@ TEST(WholeNumbers, EachSourceKeepsItsLimits) {
       {"+1000000", kRefused, kRefused, kRefused},
       {"-0", 0, 0, 0},
       {"-00000", 0, 0, 0},
-      {"-000000", 0, 0, 0},  // a sign and six digits: the command line refused it once, for its length alone
+      {"-000000", 0, 0, 0},  // a sign and six digits: zero to every source
       {"-0000000", kRefused, 0, kRefused},
       {"-1", kRefused, kRefused, -1},
       {"-999999", kRefused, kRefused, -999999},
