@@ -9,6 +9,8 @@
 #include "app/BuildSettings.h"
 #include "app/MainDialogTemplate.h"
 #include "app/SaveCommand.h"
+#include "fontbuild/BuildChoice.h"
+#include "fontbuild/ChoiceWords.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileFace.h"
 #include "fontbuild/FontFileLayout.h"
@@ -33,10 +35,6 @@ std::string Gbk(const char* utf8) {
 constexpr char kFaceNameUnusable[] = "无法使用所选字体的名称，请选择其他字体。";
 // A collection lists at most this many faces to choose from (real ones hold a handful).
 constexpr uint32_t kMaxListedFaces = 64;
-
-std::string Bounded(const char* field, size_t capacity) {
-  return std::string(field, strnlen(field, capacity));
-}
 
 // A face the build would refuse, or one that lacks characters: what the player is told, in GBK.
 std::string RefusalText(const FaceCheck& check) {
@@ -67,14 +65,26 @@ void CopyInto(char* out, size_t capacity, const std::string& text) {
 }
 
 // The file of an earlier drop, no longer needed by the build or the preview.
-void ForgetFontFile(BuildSettingsData& settings) {
-  if (settings.FontFile[0] != '\0') RemoveFontFileFace(settings.FontFile, settings.FontFileIndex);
-  std::memset(settings.FontFile, 0, sizeof settings.FontFile);
-  settings.FontFileIndex = 0;
+void ForgetFontFile(BuildChoice& choice) {
+  if (!choice.fontFile.empty()) RemoveFontFileFace(choice.fontFile.c_str(), choice.faceIndex);
+  choice.fontFile.clear();
+  choice.faceIndex = 0;
 }
 
-// A path from outside as a person reads it, its control characters made visible.
-std::string ShownPath(const std::string& path) { return VisibleText(PathForDisplay(path.c_str())); }
+// The longest path the thin forms' BuildSettings holds: a longer one is not taken into the choice.
+constexpr size_t kMaxPathBytes = sizeof(BuildSettingsData::FontFile) - 1;
+static_assert(sizeof(BuildSettingsData::BaseFontFile) == sizeof(BuildSettingsData::FontFile));
+
+// The choice as the build's thin forms read it (BuildPersonalFont, BuildGlyphTable): the face name in GBK
+// as the request has it. Written after every change of choice; the window reads only its own.
+void WriteBuildSettings(const BuildChoice& choice, BuildSettingsData& settings) {
+  CopyInto(settings.FaceName, sizeof settings.FaceName, RequestForChoice(choice).request.faceName);
+  settings.Weight = choice.bold ? 700 : 400;
+  settings.Italic = choice.italic ? 1 : 0;
+  CopyInto(settings.FontFile, sizeof settings.FontFile, choice.fontFile);
+  settings.FontFileIndex = choice.faceIndex;
+  CopyInto(settings.BaseFontFile, sizeof settings.BaseFontFile, choice.base);
+}
 
 void ShowNotice(const std::string& textUtf8) {
   MessageBoxA(nullptr, Utf8ToGbk(textUtf8).c_str(), Gbk(messages::kNoticeCaption).c_str(),
@@ -83,40 +93,31 @@ void ShowNotice(const std::string& textUtf8) {
 
 // ---- What is chosen, at a glance ----
 
-void ShowState(const BuildSettingsData& settings, const WindowState& state, MainDialogActions& actions) {
-  actions.SetControlText(kChoiceLine, ChoiceLineText(settings, state, actions).c_str());
+void ShowState(const WindowState& state, MainDialogActions& actions) {
+  actions.SetControlText(kChoiceLine, ChoiceLineText(state, actions).c_str());
   actions.SetControlText(kFolderLine, FolderLineText(state).c_str());
-  const bool kept = InspectGameFolder(state.gameFolder).kind == GameFolderKind::kInstalled;
+  const bool kept = InspectGameFolder(state.choice.gameFolder).kind == GameFolderKind::kInstalled;
   actions.SetControlEnabled(kRestoreButton, kept && !state.saving);
 }
 
-// The choices as the settings file holds them, written whole; a failure is shown in the folder line.
-void Remember(const BuildSettingsData& settings, WindowState& state) {
+// The choice as the settings file holds it, written whole; a failure is shown in the folder line.
+void Remember(WindowState& state) {
   if (state.settingsPath.empty()) return;
   WindowSettings remembered;
-  const std::string fontFile = Bounded(settings.FontFile, sizeof settings.FontFile);
-  // A face the file names is found again through the file; its name is kept for the player's eyes.
-  remembered.face = GbkToUtf8(Bounded(settings.FaceName, sizeof settings.FaceName));
-  remembered.bold = IsBoldWeight(settings.Weight);
-  remembered.italic = settings.Italic != 0;
-  remembered.fontFile = PathForDisplay(fontFile.c_str());
-  remembered.faceIndex = settings.FontFileIndex;
-  remembered.base = PathForDisplay(Bounded(settings.BaseFontFile, sizeof settings.BaseFontFile).c_str());
-  remembered.gameFolder = PathForDisplay(state.gameFolder.c_str());
-  remembered.tables = state.adjustments.tables;
-  remembered.fallback = state.adjustments.fallback;
-  remembered.sample = state.adjustments.sample;
-  std::string error;
+  remembered.choice = state.choice;
+  std::string error;  // the writer's own words, not the window's language: the line names the file instead
   if (!WriteWindowSettings(state.settingsPath, remembered, &error)) {
-    state.settingsProblem = "选择未能记下（" + error + "）";
+    state.settingsProblem = "选择未能记下：无法写入设置文件 " + VisiblePath(state.settingsPath);
   } else {
     state.settingsProblem.clear();
   }
 }
 
+// After every change of choice: the thin forms' settings, the file, and the two lines.
 void Refresh(BuildSettingsData& settings, WindowState& state, MainDialogActions& actions) {
-  Remember(settings, state);
-  ShowState(settings, state, actions);
+  WriteBuildSettings(state.choice, settings);
+  Remember(state);
+  ShowState(state, actions);
 }
 
 void ShowChosenFace(const FontChoice& choice, const std::string& faceGbk, MainDialogActions& actions) {
@@ -129,47 +130,48 @@ void ShowChosenFace(const FontChoice& choice, const std::string& faceGbk, MainDi
 
 void LoadRemembered(BuildSettingsData& settings, WindowState& state, MainDialogActions& actions) {
   if (state.settingsPath.empty()) return;
-  WindowSettings remembered = ReadWindowSettings(state.settingsPath);
-  state.gameFolder = remembered.gameFolder;
-  state.adjustments.tables = remembered.tables;
-  state.adjustments.fallback = remembered.fallback;
-  state.adjustments.sample = remembered.sample;
-  if (remembered.base.size() < sizeof settings.BaseFontFile)
-    CopyInto(settings.BaseFontFile, sizeof settings.BaseFontFile, remembered.base);
-  if (!remembered.ignored.empty()) {
+  const WindowSettings file = ReadWindowSettings(state.settingsPath);
+  BuildChoice remembered = file.choice;
+  if (!file.ignored.empty()) {
     std::string keys;
-    for (const std::string& key : remembered.ignored) keys += (keys.empty() ? "" : "、") + key;
+    for (const std::string& key : file.ignored) keys += (keys.empty() ? "" : "、") + key;
     state.settingsProblem = "设置文件里 " + keys + " 的值无效，用了默认值";
   }
-  FontChoice choice;
-  choice.weight = remembered.bold ? 700 : 400;
-  choice.italic = remembered.italic;
+  if (remembered.base.size() > kMaxPathBytes) remembered.base.clear();
+  if (remembered.fontFile.size() > kMaxPathBytes) remembered.fontFile.clear();
+  FontChoice style;
+  style.weight = remembered.bold ? 700 : 400;
+  style.italic = remembered.italic;
   std::string faceGbk = FaceNameForBuild(remembered.face).value_or(std::string());
-  if (!remembered.fontFile.empty() && remembered.fontFile.size() < sizeof settings.FontFile) {
+  if (!remembered.fontFile.empty()) {
     FontFileFace face;
     if (!ReadFontFileFace(remembered.fontFile, remembered.faceIndex, &face) &&
         AddFontFileFace(remembered.fontFile.c_str(), remembered.faceIndex) != 0) {
       faceGbk = face.familyGbk;
+      remembered.face = face.familyUtf8;
       actions.AddPreviewFontFile(remembered.fontFile);
     } else {
       state.fontFileUnusable = remembered.fontFile;  // shown as such; the save then says why
     }
-    CopyInto(settings.FontFile, sizeof settings.FontFile, remembered.fontFile);
-    settings.FontFileIndex = remembered.faceIndex;
   } else if (!faceGbk.empty()) {
     const FaceCheck check = actions.CheckChosenFace(faceGbk);
     if (check.verdict == FaceVerdict::kUsable) {
       faceGbk = check.face;
+      remembered.face = GbkToUtf8(check.face);
     } else {
       state.faceNotInstalled = remembered.face;  // kept, not replaced: the save then says why
     }
   }
-  if (faceGbk.empty()) return;
-  CopyInto(settings.FaceName, sizeof settings.FaceName, faceGbk);
-  settings.Weight = choice.weight;
-  settings.Italic = choice.italic ? 1 : 0;
-  if (state.faceNotInstalled.empty() && state.fontFileUnusable.empty())
-    ShowChosenFace(choice, faceGbk, actions);
+  if (faceGbk.empty()) {
+    // No face to draw with: nothing of one is taken.
+    remembered.face.clear();
+    remembered.bold = false;
+    remembered.italic = false;
+  }
+  state.choice = remembered;
+  WriteBuildSettings(state.choice, settings);
+  if (!faceGbk.empty() && state.faceNotInstalled.empty() && state.fontFileUnusable.empty())
+    ShowChosenFace(style, faceGbk, actions);
 }
 
 void StartDialog(BuildSettingsData& settings, WindowState& state, MainDialogActions& actions) {
@@ -177,7 +179,7 @@ void StartDialog(BuildSettingsData& settings, WindowState& state, MainDialogActi
   for (const PreviewText& preview : kPreviewTexts) actions.SetControlText(preview.id, preview.text);
   GivePreviewFont(FirstPreviewFont(), actions);
   LoadRemembered(settings, state, actions);
-  ShowState(settings, state, actions);
+  ShowState(state, actions);
   actions.SetControlEnabled(kCancelSaveButton, false);
   actions.UpdateNow();
 }
@@ -211,11 +213,10 @@ void ChooseFace(BuildSettingsData& settings, WindowState& state, MainDialogActio
                 MB_OK | MB_ICONWARNING);
     return;
   }
-  std::memset(settings.FaceName, 0, sizeof settings.FaceName);
-  std::memcpy(settings.FaceName, check.face.data(), check.face.size());
-  settings.Weight = choice->weight;
-  settings.Italic = choice->italic ? 1 : 0;
-  ForgetFontFile(settings);  // an installed face now, not a dropped file's
+  state.choice.face = GbkToUtf8(check.face);
+  state.choice.bold = IsBoldWeight(choice->weight);
+  state.choice.italic = choice->italic;
+  ForgetFontFile(state.choice);  // an installed face now, not a dropped file's
   state.faceNotInstalled.clear();
   state.fontFileUnusable.clear();
   ShowChosenFace(*choice, check.face, actions);
@@ -229,8 +230,8 @@ void ChooseFace(BuildSettingsData& settings, WindowState& state, MainDialogActio
 // A font file as the choice, a collection's face asked for: false (a notice shown) when it cannot serve.
 bool TakeFontFile(const std::string& path, BuildSettingsData& settings, WindowState& state,
                   MainDialogActions& actions) {
-  const std::string shown = ShownPath(path);
-  if (path.size() >= sizeof settings.FontFile) {
+  const std::string shown = VisiblePath(path);
+  if (path.size() > kMaxPathBytes) {
     ShowNotice("无法使用 " + shown + "：路径太长。");
     return false;
   }
@@ -262,12 +263,12 @@ bool TakeFontFile(const std::string& path, BuildSettingsData& settings, WindowSt
                GbkToUtf8(DescribeFailureGbk({.kind = FailureKind::kFontFileRefused, .subject = path})) + "。");
     return false;
   }
-  ForgetFontFile(settings);
-  CopyInto(settings.FaceName, sizeof settings.FaceName, face.familyGbk);
-  CopyInto(settings.FontFile, sizeof settings.FontFile, path);
-  settings.FontFileIndex = index;
-  settings.Weight = 400;  // the file's face as it is
-  settings.Italic = 0;
+  ForgetFontFile(state.choice);
+  state.choice.face = face.familyUtf8;
+  state.choice.fontFile = path;
+  state.choice.faceIndex = index;
+  state.choice.bold = false;  // the file's face as it is
+  state.choice.italic = false;
   state.faceNotInstalled.clear();
   state.fontFileUnusable.clear();
   actions.AddPreviewFontFile(path);
@@ -285,43 +286,43 @@ void ChooseGameFolder(BuildSettingsData& settings, WindowState& state, MainDialo
   const std::optional<std::string> folder = actions.ChooseGameFolder();
   if (!folder || folder->empty()) {
     // Cancelling the dialog is also the way to stop using a game folder: asked, never assumed.
-    if (state.gameFolder.empty()) return;
+    if (state.choice.gameFolder.empty()) return;
     WindowState without = state;
-    without.gameFolder.clear();
-    const std::string question = Utf8ToGbk(
-        "不再使用游戏文件夹 " + ShownPath(state.gameFolder) + " 吗？\r\n选“是”，保存字体就保存到 " +
-        ShownPath(SaveDirectory(without)) +
-        "；游戏文件夹里的文件保持原样（要还原原版时，再选择这个文件夹）。");
+    without.choice.gameFolder.clear();
+    const std::string question =
+        Utf8ToGbk("不再使用游戏文件夹 " + VisiblePath(state.choice.gameFolder) +
+                  " 吗？\r\n选“是”，保存字体就保存到 " + VisiblePath(SaveDirectory(without)) +
+                  "；游戏文件夹里的文件保持原样（要还原原版时，再选择这个文件夹）。");
     if (MessageBoxA(nullptr, question.c_str(), Gbk(messages::kNoticeCaption).c_str(),
                     MB_YESNO | MB_ICONQUESTION) != IDYES)
       return;
-    state.gameFolder.clear();
+    state.choice.gameFolder.clear();
     Refresh(settings, state, actions);
     return;
   }
-  state.gameFolder = *folder;
+  state.choice.gameFolder = *folder;
   Refresh(settings, state, actions);
-  const GameFolderState inside = InspectGameFolder(state.gameFolder);
+  const GameFolderState inside = InspectGameFolder(state.choice.gameFolder);
   if (inside.kind == GameFolderKind::kNoGameFont) {
     ShowNotice("这个文件夹里没有可用的游戏字体文件：" + GbkToUtf8(inside.reason) +
                "。\r\n保存字体会失败；请选择游戏的文件夹（F_FONTJ.vlm 所在的文件夹）。");
   }
 }
 
-void RestoreCommand(BuildSettingsData& settings, WindowState& state, MainDialogActions& actions) {
-  if (InspectGameFolder(state.gameFolder).kind != GameFolderKind::kInstalled) {
+void RestoreCommand(WindowState& state, MainDialogActions& actions) {
+  if (InspectGameFolder(state.choice.gameFolder).kind != GameFolderKind::kInstalled) {
     ShowNotice("游戏文件夹里没有保留的原版（F_FONTJ.vlm.orig），没有可以还原的。");
-    ShowState(settings, state, actions);
+    ShowState(state, actions);
     return;
   }
-  const std::string fontFile = ShownPath(FontFilePathIn(state.gameFolder));
+  const std::string fontFile = VisiblePath(FontFilePathIn(state.choice.gameFolder));
   const std::string question = Utf8ToGbk(
       "把 " + fontFile + " 还原为游戏的原版吗？\r\n本工具做的字体将被原版替换；原版 F_FONTJ.vlm.orig 保留。");
   if (MessageBoxA(nullptr, question.c_str(), Gbk(messages::kNoticeCaption).c_str(),
                   MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
-  const std::optional<BuildFailure> failure = RestoreOriginal(state.gameFolder);
-  ShowState(settings, state, actions);
+  const std::optional<BuildFailure> failure = RestoreOriginal(state.choice.gameFolder);
+  ShowState(state, actions);
   if (failure) {
     MessageBoxA(nullptr,
                 (Utf8ToGbk("无法还原原版：") + DescribeFailureGbk(*failure) + "\r\n" +
@@ -334,19 +335,20 @@ void RestoreCommand(BuildSettingsData& settings, WindowState& state, MainDialogA
 }
 
 // The file the save starts from, the adjustment window's "before": the folder's original, else the base.
-std::string BeforeFile(const BuildSettingsData& settings, const WindowState& state) {
-  if (!state.gameFolder.empty()) {
-    const std::string original = OriginalFilePathIn(state.gameFolder);
-    return KindOfPath(original.c_str()) == PathKind::kRegular ? original : FontFilePathIn(state.gameFolder);
+std::string BeforeFile(const WindowState& state) {
+  const std::string& gameFolder = state.choice.gameFolder;
+  if (!gameFolder.empty()) {
+    const std::string original = OriginalFilePathIn(gameFolder);
+    return KindOfPath(original.c_str()) == PathKind::kRegular ? original : FontFilePathIn(gameFolder);
   }
-  return Bounded(settings.BaseFontFile, sizeof settings.BaseFontFile);
+  return state.choice.base;
 }
 
 void AdjustCommand(BuildSettingsData& settings, WindowState& state, MainDialogActions& actions) {
-  const std::optional<Adjustments> adjusted =
-      actions.Adjust(state.adjustments, BeforeFile(settings, state), settings);
-  if (!adjusted || *adjusted == state.adjustments) return;
-  state.adjustments = *adjusted;
+  const Adjustments current = AdjustmentsOf(state.choice);
+  const std::optional<Adjustments> adjusted = actions.Adjust(current, BeforeFile(state), state.choice);
+  if (!adjusted || *adjusted == current) return;
+  SetAdjustments(state.choice, *adjusted);
   Refresh(settings, state, actions);
 }
 
@@ -354,20 +356,21 @@ void SetWorkEnabled(bool enabled, const WindowState& state, MainDialogActions& a
   for (const int id : kWorkCommands) {
     if (id != kRestoreButton) actions.SetControlEnabled(id, enabled);
   }
-  actions.SetControlEnabled(
-      kRestoreButton, enabled && InspectGameFolder(state.gameFolder).kind == GameFolderKind::kInstalled);
+  actions.SetControlEnabled(kRestoreButton, enabled && InspectGameFolder(state.choice.gameFolder).kind ==
+                                                           GameFolderKind::kInstalled);
   actions.SetControlEnabled(kCancelSaveButton, !enabled);
 }
 
-void SaveCommand(BuildSettingsData& settings, WindowState& state, MainDialogActions& actions) {
-  if (strnlen(settings.FaceName, sizeof settings.FaceName) < kMinFaceNameBytes) {
+void SaveCommand(WindowState& state, MainDialogActions& actions) {
+  const ChoiceProblem problem = RequestForChoice(state.choice).problem;
+  if (problem == ChoiceProblem::kNoFace || problem == ChoiceProblem::kFaceName) {
     MessageBoxA(nullptr, Gbk(messages::kChooseFaceFirst).c_str(), Gbk(messages::kNoticeCaption).c_str(),
                 MB_OK);
     return;
   }
   state.saving = true;
   SetWorkEnabled(false, state, actions);
-  actions.StartSave(SaveRequest(settings, state));
+  actions.StartSave(SaveRequest(state));
 }
 
 bool IsWorkCommand(uint16_t command) {
@@ -387,7 +390,7 @@ intptr_t RunCommand(uint16_t command, BuildSettingsData& settings, WindowState& 
       ChooseFace(settings, state, actions);
       return 0;
     case kSaveFontButton:
-      SaveCommand(settings, state, actions);
+      SaveCommand(state, actions);
       return 0;
     case kFontFileButton:
       ChooseFontFile(settings, state, actions);
@@ -396,7 +399,7 @@ intptr_t RunCommand(uint16_t command, BuildSettingsData& settings, WindowState& 
       ChooseGameFolder(settings, state, actions);
       return 0;
     case kRestoreButton:
-      RestoreCommand(settings, state, actions);
+      RestoreCommand(state, actions);
       return 0;
     case kAdjustButton:
       AdjustCommand(settings, state, actions);
@@ -407,17 +410,6 @@ intptr_t RunCommand(uint16_t command, BuildSettingsData& settings, WindowState& 
     default:
       return 0;  // no control of the window sends it
   }
-}
-
-// "20 像素表 22 像素、下移 1 像素"
-std::string TableWords(int table, const TableAdjustment& adjustment) {
-  std::string words = std::to_string(fontfile::kGlyphTables[table].cellPixels) + " 像素表";
-  if (adjustment.height != 0) words += " " + std::to_string(adjustment.height) + " 像素";
-  if (adjustment.shift != 0) {
-    words += std::string(adjustment.height != 0 ? "、" : " ") + (adjustment.shift > 0 ? "下移 " : "上移 ") +
-             std::to_string(std::abs(adjustment.shift)) + " 像素";
-  }
-  return words;
 }
 
 }  // namespace
@@ -433,49 +425,40 @@ std::string MainDialogActions::ShownFaceName(const std::string& faceNameGbk) {
   return VisibleText(family.empty() ? GbkToUtf8(faceNameGbk) : family);
 }
 
-std::string ChoiceLineText(const BuildSettingsData& settings, const WindowState& state,
-                           MainDialogActions& actions) {
-  const std::string faceGbk = Bounded(settings.FaceName, sizeof settings.FaceName);
+std::string ChoiceLineText(const WindowState& state, MainDialogActions& actions) {
+  const BuildChoice& choice = state.choice;
   std::string line = "字体：";
-  if (faceGbk.empty() && state.fontFileUnusable.empty()) {
+  if (choice.face.empty() && state.fontFileUnusable.empty()) {
     line += "未选择（按“选择字体”或“字体文件…”）";
   } else {
     if (!state.faceNotInstalled.empty()) {
       line += VisibleText(state.faceNotInstalled) + "（未安装，请另选）";
-    } else if (!faceGbk.empty()) {
-      line += settings.FontFile[0] != '\0' ? VisibleText(GbkToUtf8(faceGbk)) : actions.ShownFaceName(faceGbk);
+    } else if (!choice.face.empty()) {
+      line +=
+          !choice.fontFile.empty() ? VisibleText(choice.face) : actions.ShownFaceName(Utf8ToGbk(choice.face));
     }
-    const bool bold = IsBoldWeight(settings.Weight);
     line += ' ';
-    line += bold && settings.Italic != 0 ? messages::kStyleBoldItalic
-            : bold                       ? messages::kStyleBold
-            : settings.Italic != 0       ? messages::kStyleItalic
-                                         : messages::kStyleRegular;
+    line += StyleWords(choice.bold, choice.italic, Wording::kChinese);
     if (!state.fontFileUnusable.empty()) {
-      line += "，字体文件 " + ShownPath(state.fontFileUnusable) + " 已无法使用";
-    } else if (settings.FontFile[0] != '\0') {
-      line += "，来自 " + ShownPath(settings.FontFile) + " 第 " +
-              std::to_string(settings.FontFileIndex) + " 个字体";
+      line += "，字体文件 " + VisiblePath(state.fontFileUnusable) + " 已无法使用";
+    } else if (!choice.fontFile.empty()) {
+      line +=
+          "，来自 " + VisiblePath(choice.fontFile) + " 第 " + std::to_string(choice.faceIndex) + " 个字体";
     }
   }
-  std::string adjusted;
-  for (int i = 0; i < 3; ++i) {
-    const TableAdjustment& table = state.adjustments.tables[i];
-    if (table.height != 0 || table.shift != 0)
-      adjusted += (adjusted.empty() ? "" : "，") + TableWords(i, table);
-  }
+  const std::string adjusted = ChangedTablesWords(choice.tables);
   if (!adjusted.empty()) line += "；调整：" + adjusted;
-  if (!state.adjustments.fallback.empty()) line += "；补字字体：" + state.adjustments.fallback;
+  if (!choice.fallback.empty()) line += "；补字字体：" + choice.fallback;
   return Utf8ToGbk(line);
 }
 
 std::string FolderLineText(const WindowState& state) {
   std::string line;
-  const GameFolderState inside = InspectGameFolder(state.gameFolder);
-  const std::string folder = ShownPath(state.gameFolder);
+  const GameFolderState inside = InspectGameFolder(state.choice.gameFolder);
+  const std::string folder = VisiblePath(state.choice.gameFolder);
   switch (inside.kind) {
     case GameFolderKind::kNone:
-      line = "未选择游戏文件夹：保存到 " + ShownPath(SaveDirectory(state));
+      line = "未选择游戏文件夹：保存到 " + VisiblePath(SaveDirectory(state));
       break;
     case GameFolderKind::kGone:
       line = "游戏文件夹：" + folder + "（已不存在或不是文件夹，请重新选择）";
@@ -497,8 +480,8 @@ std::string FolderLineText(const WindowState& state) {
 DroppedFile RouteDroppedFile(const std::string& path, BuildSettingsData& settings, WindowState& state,
                              MainDialogActions& actions) {
   if (state.saving) return DroppedFile::kRefused;  // the running save decides nothing new
-  const std::string shown = ShownPath(path);
-  if (path.size() >= sizeof settings.FontFile) {
+  const std::string shown = VisiblePath(path);
+  if (path.size() > kMaxPathBytes) {
     ShowNotice("无法使用 " + shown + "：路径太长。");
     return DroppedFile::kRefused;
   }
@@ -508,11 +491,12 @@ DroppedFile RouteDroppedFile(const std::string& path, BuildSettingsData& setting
                  "游戏的字体文件 F_FONTJ.vlm 正好是 20113468 字节。");
       return DroppedFile::kRefused;
     }
-    CopyInto(settings.BaseFontFile, sizeof settings.BaseFontFile, path);
+    state.choice.base = path;
     Refresh(settings, state, actions);
-    ShowNotice("以后保存时，以游戏字体文件 " + shown + " 为底：本工具不重画的字保持它原来的样子。\r\n" +
-               "这个文件只会被读取，不会被改动。" +
-               (state.gameFolder.empty() ? "" : "\r\n（选了游戏文件夹时，保存总是从那里保留的原版开始。）"));
+    ShowNotice(
+        "以后保存时，以游戏字体文件 " + shown + " 为底：本工具不重画的字保持它原来的样子。\r\n" +
+        "这个文件只会被读取，不会被改动。" +
+        (state.choice.gameFolder.empty() ? "" : "\r\n（选了游戏文件夹时，保存总是从那里保留的原版开始。）"));
     return DroppedFile::kGameFontFile;
   }
   return TakeFontFile(path, settings, state, actions) ? DroppedFile::kFontFile : DroppedFile::kRefused;
@@ -551,11 +535,10 @@ intptr_t RouteDialogMessage(DialogMessage message, uintptr_t wParam, intptr_t lP
   return 0;
 }
 
-void RouteSaveFinished(const FontBuildReport& report, BuildSettingsData& settings, WindowState& state,
-                       MainDialogActions& actions) {
+void RouteSaveFinished(const FontBuildReport& report, WindowState& state, MainDialogActions& actions) {
   state.saving = false;
   SetWorkEnabled(true, state, actions);
-  ShowState(settings, state, actions);
+  ShowState(state, actions);
   const std::string text = SaveResultText(report, state);
   if (!report.succeeded) {
     MessageBoxA(nullptr, text.c_str(), Utf8ToGbk(messages::kFailureCaption).c_str(), MB_OK | MB_ICONERROR);

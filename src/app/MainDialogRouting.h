@@ -80,9 +80,9 @@ class MainDialogActions {
   // The platform's folder dialog; the path, nothing when cancelled.
   virtual std::optional<std::string> ChooseGameFolder() = 0;
   // The adjustment window, modal, with its live preview before (from beforeFile; empty: the carried
-  // file) and after; the new adjustments, nothing when cancelled.
+  // file) and after (in the choice's face and style); the new adjustments, nothing when cancelled.
   virtual std::optional<Adjustments> Adjust(const Adjustments& current, const std::string& beforeFile,
-                                            const BuildSettingsData& settings) = 0;
+                                            const BuildChoice& choice) = 0;
   // Runs the build off the UI thread, its progress shown; when it ends the view hands the report to
   // RouteSaveFinished on the UI thread.
   virtual void StartSave(const FontBuildRequest& request) = 0;
@@ -93,38 +93,37 @@ class MainDialogActions {
   virtual std::string ShownFaceName(const std::string& faceNameGbk);
 };
 
-// Answers one message; a confirmed font choice of a face with Chinese characters stores the face in
-// settings.FaceName and its weight and italic beside it; a face without them is refused with a notice, and
-// a face lacking some is taken with a notice of how many and which face supplies them. For Command, the low
-// 16 bits of wParam are the command identifier; for ColourStatic, lParam is the identifier of the static
-// being drawn. The result follows the dialog procedure convention: nonzero when handled (for ColourStatic:
-// the static is drawn without a background of its own). InitDialog also reads back the remembered choices
-// (state.settingsPath) and shows them; every later choice is written there. While state.saving, the commands
-// that start work are dropped; the close box stops the save and quits.
+// Answers one message. What the player chooses goes into state.choice, the only choice the window reads;
+// after every change settings (the thin forms' BuildSettings) is written from it, the face name in GBK. A
+// confirmed font choice of a face with Chinese characters becomes the choice's face and style; a face without
+// them is refused with a notice, and a face lacking some is taken with a notice of how many and which face
+// supplies them. For Command, the low 16 bits of wParam are the command identifier; for ColourStatic, lParam
+// is the identifier of the static being drawn. The result follows the dialog procedure convention: nonzero
+// when handled (for ColourStatic: the static is drawn without a background of its own). InitDialog also reads
+// back the remembered choices (state.settingsPath) and shows them; every later choice is written there. While
+// state.saving, the commands that start work are dropped; the close box stops the save and quits.
 intptr_t RouteDialogMessage(DialogMessage message, uintptr_t wParam, intptr_t lParam,
                             BuildSettingsData& settings, WindowState& state, MainDialogActions& actions);
 
 // A save ended: the controls come back, the window shows the folder's new state, then the result box
 // (success: the full path, the original kept, and the offer to open the folder).
-void RouteSaveFinished(const FontBuildReport& report, BuildSettingsData& settings, WindowState& state,
-                       MainDialogActions& actions);
+void RouteSaveFinished(const FontBuildReport& report, WindowState& state, MainDialogActions& actions);
 
 // ---- The player's own files ----
 // What a file dropped onto the window became.
 enum class DroppedFile { kFontFile, kGameFontFile, kRefused };
 
 // A file dropped onto the window (platform bytes), the first when there are several: a font file becomes
-// the choice, as 字体文件… makes it (settings.FaceName, FontFile and FontFileIndex, a collection's face
+// the choice, as 字体文件… makes it (the choice's face, font file and face index, a collection's face
 // asked for; the preview redraws);
 // a game font file becomes the base of the next saves, confirmed in a box; any other file gets a box
-// saying why it cannot be used, and the settings stay as they were.
+// saying why it cannot be used, and the choice stays as it was.
 DroppedFile RouteDroppedFile(const std::string& path, BuildSettingsData& settings, WindowState& state,
                              MainDialogActions& actions);
 
 // The two lines that say what is chosen (GBK): the face, style, file and adjustments; the game folder
 // and its state.
-std::string ChoiceLineText(const BuildSettingsData& settings, const WindowState& state,
-                           MainDialogActions& actions);
+std::string ChoiceLineText(const WindowState& state, MainDialogActions& actions);
 std::string FolderLineText(const WindowState& state);
 
 // The font of the preview before any choice, and after a confirmed choice: the chosen face in its

@@ -20,6 +20,19 @@ void CopyBounded(char* out, size_t capacity, const std::string& text) {
   std::memcpy(out, text.data(), std::min(text.size(), capacity - 1));
 }
 
+// The choice the one BuildSettings of the run holds (its face name GBK), for a save beside the program.
+BuildChoice ChoiceOfBuildSettings(const BuildSettingsData& settings) {
+  BuildChoice choice;
+  choice.face =
+      GbkToUtf8(std::string(settings.FaceName, strnlen(settings.FaceName, sizeof settings.FaceName)));
+  choice.bold = IsBoldWeight(settings.Weight);
+  choice.italic = settings.Italic != 0;
+  choice.fontFile.assign(settings.FontFile, strnlen(settings.FontFile, sizeof settings.FontFile));
+  choice.faceIndex = settings.FontFileIndex;
+  choice.base.assign(settings.BaseFontFile, strnlen(settings.BaseFontFile, sizeof settings.BaseFontFile));
+  return choice;
+}
+
 // The short success text of the one-call form; a failure says what failed and why, as the window's save does.
 void ShowOutcome(const FontBuildReport& report) {
   if (report.succeeded) {
@@ -45,10 +58,11 @@ bool BuildPersonalFont(FontBuildReport* reportOut) {
     return false;
   }
   WindowState besideTheProgram;
+  besideTheProgram.choice = ChoiceOfBuildSettings(BuildSettings);
   if (!WindowBuildDirectory(&besideTheProgram.programDirectory)) {
     report.failures.push_back({.kind = FailureKind::kPathTooLong, .subject = fontfile::kFontFileName});
   } else {
-    report = BuildFont(SaveRequest(BuildSettings, besideTheProgram));
+    report = BuildFont(SaveRequest(besideTheProgram));
   }
   // The settings say what the passes last used, as they always have.
   BuildSettings.FontKind = fontfile::kGlyphTables[2].kind;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/BuildDirectory.h"
+#include "fontbuild/BuildChoice.h"
 #include "fontbuild/GameFolder.h"
 #include "fontbuild/Messages.h"
 #include "platform/Paths.h"
@@ -12,43 +13,31 @@
 
 namespace {
 
-std::string Bounded(const char* field, size_t capacity) {
-  return std::string(field, strnlen(field, capacity));
-}
-
-std::string Shown(const std::string& path) {
+// A path as the result box shows it, in the box's GBK.
+std::string PathInGbk(const std::string& path) {
   return Utf8ToGbk(PathForDisplay(path.c_str()));
 }
 
 }  // namespace
 
 std::string SaveDirectory(const WindowState& state) {
-  if (!state.gameFolder.empty()) return state.gameFolder;
+  if (!state.choice.gameFolder.empty()) return state.choice.gameFolder;
   if (!state.programDirectory.empty()) return state.programDirectory;
   std::string directory;
   WindowBuildDirectory(&directory);
   return directory;
 }
 
-FontBuildRequest SaveRequest(const BuildSettingsData& settings, const WindowState& state) {
-  FontBuildRequest request;
-  request.faceName = Bounded(settings.FaceName, sizeof settings.FaceName);
-  request.bold = IsBoldWeight(settings.Weight);
-  request.italic = settings.Italic != 0;
-  request.fontFile = Bounded(settings.FontFile, sizeof settings.FontFile);
-  request.faceIndex = settings.FontFileIndex;
-  request.fallbackFace = FaceNameForBuild(state.adjustments.fallback).value_or(std::string());
-  request.tables = state.adjustments.tables;
-  if (!state.gameFolder.empty()) {
-    // As --install: the folder's first original is kept and every build starts from it.
-    request.directory = state.gameFolder;
-    request.original = FontBuildRequest::Original::kRequire;
+FontBuildRequest SaveRequest(const WindowState& state) {
+  BuildChoice choice = state.choice;
+  if (choice.gameFolder.empty()) {
+    // Beside the program, from the chosen base; a game's own F_FONTJ.vlm found there is kept once.
+    choice.folder = SaveDirectory(state);
+    choice.keepFoundOriginal = true;
   } else {
-    request.directory = SaveDirectory(state);
-    request.baseFontFile = Bounded(settings.BaseFontFile, sizeof settings.BaseFontFile);
-    request.original = FontBuildRequest::Original::kKeepIfThere;
+    choice.base.clear();  // as --install: the folder's first original is kept and every build starts from it
   }
-  return request;
+  return RequestForChoice(choice).request;
 }
 
 GameFolderState InspectGameFolder(const std::string& folder) {
@@ -71,23 +60,24 @@ GameFolderState InspectGameFolder(const std::string& folder) {
 }
 
 std::string SaveResultText(const FontBuildReport& report, const WindowState& state) {
-  const bool intoGame = !state.gameFolder.empty();
+  const std::string& gameFolder = state.choice.gameFolder;
+  const bool intoGame = !gameFolder.empty();
   if (!report.succeeded) {
     std::string text = Utf8ToGbk(messages::kBuildFailed);
     for (const BuildFailure& failure : report.failures) text += DescribeFailureGbk(failure) + "\r\n";
     text += Utf8ToGbk(messages::kPreviousFontKept);
-    if (intoGame && KindOfPath(OriginalFilePathIn(state.gameFolder).c_str()) == PathKind::kRegular) {
-      text += Utf8ToGbk("\r\n游戏的原版仍保留在 ") + Shown(OriginalFilePathIn(state.gameFolder)) +
-              Utf8ToGbk("。");
+    if (intoGame && KindOfPath(OriginalFilePathIn(gameFolder).c_str()) == PathKind::kRegular) {
+      text +=
+          Utf8ToGbk("\r\n游戏的原版仍保留在 ") + PathInGbk(OriginalFilePathIn(gameFolder)) + Utf8ToGbk("。");
     }
     return text;
   }
   // Beside the program the old words hold; in a game folder its second line would not.
   std::string text = intoGame ? Utf8ToGbk("个性字体制作成功！\r\n新字体已装入游戏文件夹。")
                               : Utf8ToGbk(messages::kBuildSucceeded);
-  text += Utf8ToGbk("\r\n\r\n文件：") + Shown(report.fontFilePath);
+  text += Utf8ToGbk("\r\n\r\n文件：") + PathInGbk(report.fontFilePath);
   if (intoGame) {
-    text += Utf8ToGbk("\r\n游戏的原版保留为：") + Shown(OriginalFilePathIn(state.gameFolder)) +
+    text += Utf8ToGbk("\r\n游戏的原版保留为：") + PathInGbk(OriginalFilePathIn(gameFolder)) +
             Utf8ToGbk("\r\n（按“还原原版”可以把它放回。）");
   }
   text += Utf8ToGbk("\r\n\r\n要打开这个文件夹吗？");

@@ -8,9 +8,9 @@
 #include "app/WindowState.h"
 #include "fontbuild/FontBuild.h"
 
-// The request for the current choice: into the game folder as the command line's --install does (the first
+// The request for the window's choice: into the game folder as the command line's --install does (the first
 // original kept, built from it) when one is chosen, else beside the program from the chosen base.
-FontBuildRequest SaveRequest(const BuildSettingsData& settings, const WindowState& state);
+FontBuildRequest SaveRequest(const WindowState& state);
 
 // Where the save writes: the game folder, else state.programDirectory, else the window's build directory
 // (SetBuildDirectory).

@@ -85,11 +85,11 @@ PreviewLineImage DrawTableLine(const SlotFinder& slots, std::string_view textGbk
   return image;
 }
 
-PreviewFace PreviewFaceFor(const BuildSettingsData& settings, const std::string& fallbackUtf8) {
+PreviewFace PreviewFaceFor(const BuildChoice& choice, const std::string& fallbackUtf8) {
   PreviewFace face;
-  face.faceGbk.assign(settings.FaceName, strnlen(settings.FaceName, sizeof settings.FaceName));
-  face.bold = IsBoldWeight(settings.Weight);
-  face.italic = settings.Italic != 0;
+  face.faceGbk = FaceNameForBuild(choice.face).value_or(std::string());
+  face.bold = choice.bold;
+  face.italic = choice.italic;
   face.fallbackGbk = FaceNameForBuild(fallbackUtf8).value_or(std::string());
   return face;
 }

@@ -15,8 +15,6 @@
 #include "fontbuild/CodeMaps.h"
 #include "fontbuild/PreviewLine.h"
 
-struct BuildSettingsData;
-
 // Which code slot draws a character, as the build maps codes (its variants included).
 class SlotFinder {
  public:
@@ -43,9 +41,9 @@ PreviewLineImage ReadTableLine(const std::vector<uint8_t>& fontFile, const SlotF
 PreviewLineImage DrawTableLine(const SlotFinder& slots, std::string_view textGbk, int table,
                                const PreviewFace& face, const TableAdjustment& adjustment);
 
-// The face the after rows are drawn with: the window's chosen face in its style, and the fallback face
-// (family name, UTF-8; empty: the platform's order).
-PreviewFace PreviewFaceFor(const BuildSettingsData& settings, const std::string& fallbackUtf8);
+// The face the after rows are drawn with: the choice's face in its style, and the fallback face (family
+// name, UTF-8; empty: the platform's order).
+PreviewFace PreviewFaceFor(const BuildChoice& choice, const std::string& fallbackUtf8);
 
 // ---- The adjustment window's preview, the same on both platforms ----
 

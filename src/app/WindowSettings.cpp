@@ -9,6 +9,7 @@
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileLayout.h"
 #include "platform/Paths.h"
+#include "util/WholeNumber.h"
 #ifdef _WIN32
 #include "platform/TextCodes.h"
 #endif
@@ -37,71 +38,110 @@ bool ValidUtf8(std::string_view text) {
   return true;
 }
 
-// A whole decimal number, an optional '-' first; nothing else.
-bool ParseNumber(std::string_view text, int* value) {
-  const bool negative = !text.empty() && text[0] == '-';
-  if (negative) text.remove_prefix(1);
-  if (text.empty() || text.size() > 9) return false;
-  int magnitude = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return false;
-    magnitude = magnitude * 10 + (c - '0');
-  }
-  *value = negative ? -magnitude : magnitude;
+// Nine digits read, '-' allowed (so "-0" is 0), no '+'; then within the indexes a collection can have.
+constexpr WholeNumberForm kFaceIndexForm = {
+    .maxDigits = 9, .plusSign = false, .lowest = 0, .highest = kMaxFaceIndex};
+
+// ---- How each kind of value is read, written and put back ----
+// A read returns false for nonsense; the key then gets its default.
+
+template <auto kMember>
+bool ReadText(std::string_view value, BuildChoice& choice) {
+  if (!ValidUtf8(value)) return false;
+  choice.*kMember = value;
   return true;
 }
+template <auto kMember>
+std::string WriteText(const BuildChoice& choice) {
+  return choice.*kMember;
+}
 
-bool ParseBool(std::string_view text, bool* value) {
-  if (text == "true") *value = true;
-  else if (text == "false") *value = false;
+template <auto kMember>
+bool ReadFlag(std::string_view value, BuildChoice& choice) {
+  if (value == "true")
+    choice.*kMember = true;
+  else if (value == "false")
+    choice.*kMember = false;
   else return false;
   return true;
 }
-
-// Applies one key's value; false when the value is nonsense (the setting then keeps its default).
-bool Apply(std::string_view key, std::string_view value, WindowSettings& settings) {
-  const auto text = [&](std::string& field) {
-    if (!ValidUtf8(value)) return false;
-    field = value;
-    return true;
-  };
-  if (key == "face") return text(settings.face);
-  if (key == "fontFile") return text(settings.fontFile);
-  if (key == "fallback") return text(settings.fallback);
-  if (key == "base") return text(settings.base);
-  if (key == "gameFolder") return text(settings.gameFolder);
-  if (key == "bold") return ParseBool(value, &settings.bold);
-  if (key == "italic") return ParseBool(value, &settings.italic);
-  if (key == "faceIndex") {
-    int index = 0;
-    if (!ParseNumber(value, &index) || index < 0 || index > kMaxFaceIndex) return false;
-    settings.faceIndex = index;
-    return true;
-  }
-  if (key == "size" || key == "shift") {
-    return !ParseTableList(value, key == "size" ? TableField::kHeight : TableField::kShift, settings.tables);
-  }
-  if (key == "sample") {
-    if (!ValidUtf8(value) || SampleCharacterCount(value) > kMaxSampleCharacters) return false;
-    settings.sample = value;
-    return true;
-  }
-  return true;  // a key of a later version, or a typing error: nothing to apply
+template <auto kMember>
+std::string WriteFlag(const BuildChoice& choice) {
+  return choice.*kMember ? "true" : "false";
 }
 
-// The default of a key whose value was nonsense, in case an earlier line had set it.
-void Reset(std::string_view key, WindowSettings& settings) {
-  if (key == "size" || key == "shift") {
-    for (TableOptions& table : settings.tables) (key == "size" ? table.height : table.shift) = 0;
-  } else if (key == "bold") settings.bold = false;
-  else if (key == "italic") settings.italic = false;
-  else if (key == "faceIndex") settings.faceIndex = 0;
-  else if (key == "face") settings.face.clear();
-  else if (key == "fontFile") settings.fontFile.clear();
-  else if (key == "fallback") settings.fallback.clear();
-  else if (key == "base") settings.base.clear();
-  else if (key == "gameFolder") settings.gameFolder.clear();
-  else if (key == "sample") settings.sample.clear();
+template <auto kMember>
+void ResetMember(BuildChoice& choice) {
+  choice.*kMember = BuildChoice{}.*kMember;
+}
+
+bool ReadFaceIndex(std::string_view value, BuildChoice& choice) {
+  const std::optional<int> index = ParseWholeNumber(value, kFaceIndexForm);
+  if (index) choice.faceIndex = *index;
+  return index.has_value();
+}
+std::string WriteFaceIndex(const BuildChoice& choice) {
+  return std::to_string(choice.faceIndex);
+}
+
+template <TableField kField>
+bool ReadTables(std::string_view value, BuildChoice& choice) {
+  return !ParseTableList(value, kField, choice.tables);
+}
+template <TableField kField>
+std::string WriteTables(const BuildChoice& choice) {
+  return FormatTableList(choice.tables, kField);
+}
+template <TableField kField>
+void ResetTables(BuildChoice& choice) {
+  for (TableOptions& table : choice.tables) (kField == TableField::kHeight ? table.height : table.shift) = 0;
+}
+
+bool ReadSample(std::string_view value, BuildChoice& choice) {
+  if (SampleCharacterCount(value) > kMaxSampleCharacters) return false;
+  return ReadText<&BuildChoice::sample>(value, choice);
+}
+
+// One row per key, in the order the file is written.
+struct SettingsKey {
+  const char* name;
+  bool (*read)(std::string_view value, BuildChoice& choice);
+  std::string (*write)(const BuildChoice& choice);
+  void (*reset)(BuildChoice& choice);
+};
+
+template <auto kMember>
+constexpr SettingsKey TextKey(const char* name) {
+  return {name, ReadText<kMember>, WriteText<kMember>, ResetMember<kMember>};
+}
+template <auto kMember>
+constexpr SettingsKey FlagKey(const char* name) {
+  return {name, ReadFlag<kMember>, WriteFlag<kMember>, ResetMember<kMember>};
+}
+template <TableField kField>
+constexpr SettingsKey TablesKey(const char* name) {
+  return {name, ReadTables<kField>, WriteTables<kField>, ResetTables<kField>};
+}
+
+constexpr SettingsKey kKeys[] = {
+    TextKey<&BuildChoice::face>("face"),
+    FlagKey<&BuildChoice::bold>("bold"),
+    FlagKey<&BuildChoice::italic>("italic"),
+    TextKey<&BuildChoice::fontFile>("fontFile"),
+    {"faceIndex", ReadFaceIndex, WriteFaceIndex, ResetMember<&BuildChoice::faceIndex>},
+    TextKey<&BuildChoice::fallback>("fallback"),
+    TextKey<&BuildChoice::base>("base"),
+    TextKey<&BuildChoice::gameFolder>("gameFolder"),
+    TablesKey<TableField::kHeight>("size"),
+    TablesKey<TableField::kShift>("shift"),
+    {"sample", ReadSample, WriteText<&BuildChoice::sample>, ResetMember<&BuildChoice::sample>},
+};
+
+const SettingsKey* FindKey(std::string_view name) {
+  for (const SettingsKey& key : kKeys) {
+    if (name == key.name) return &key;
+  }
+  return nullptr;  // a key of a later version, or a typing error: nothing to apply
 }
 
 }  // namespace
@@ -126,8 +166,9 @@ WindowSettings ParseWindowSettings(std::string_view text) {
     const std::string_view key = TrimBlanks(line.substr(0, equals));
     std::string_view value = line.substr(equals + 1);
     while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-    if (!Apply(key, value, settings)) {
-      Reset(key, settings);
+    const SettingsKey* known = FindKey(key);
+    if (known != nullptr && !known->read(value, settings.choice)) {
+      known->reset(settings.choice);
       settings.ignored.emplace_back(key);
     }
   }
@@ -135,27 +176,15 @@ WindowSettings ParseWindowSettings(std::string_view text) {
 }
 
 std::string FormatWindowSettings(const WindowSettings& settings, std::vector<std::string>* leftOut) {
-  const std::pair<const char*, std::string> values[] = {
-      {"face", settings.face},
-      {"bold", settings.bold ? "true" : "false"},
-      {"italic", settings.italic ? "true" : "false"},
-      {"fontFile", settings.fontFile},
-      {"faceIndex", std::to_string(settings.faceIndex)},
-      {"fallback", settings.fallback},
-      {"base", settings.base},
-      {"gameFolder", settings.gameFolder},
-      {"size", FormatTableList(settings.tables, TableField::kHeight)},
-      {"shift", FormatTableList(settings.tables, TableField::kShift)},
-      {"sample", settings.sample},
-  };
   std::string text = "[build]\n";
-  for (const auto& [key, value] : values) {
+  for (const SettingsKey& key : kKeys) {
+    const std::string value = key.write(settings.choice);
     // A blank first would be skipped on reading: such a value cannot be written either.
     if (value.find_first_of("\r\n") != std::string::npos || (!value.empty() && (value[0] == ' ' || value[0] == '\t'))) {
-      if (leftOut != nullptr) leftOut->emplace_back(key);
+      if (leftOut != nullptr) leftOut->emplace_back(key.name);
       continue;
     }
-    text += key;
+    text += key.name;
     text += '=';
     text += value;
     text += '\n';

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fontbuild/FontBuild.h"
+#include "fontbuild/BuildChoice.h"
 #include "fontbuild/SampleText.h"
 #include "fontbuild/TableList.h"
 
@@ -25,28 +25,22 @@ using TableAdjustment = TableOptions;
 // The highest face index taken from the file (collections hold far fewer faces).
 inline constexpr int kMaxFaceIndex = 65535;
 
+// What a settings file holds: the choice (each key of the file is one part of it; the folder a save goes to
+// without a game folder is not remembered), and the keys whose values were nonsense.
 struct WindowSettings {
-  std::string face;  // family name, UTF-8; empty: none chosen
-  bool bold = false;
-  bool italic = false;
-  std::string fontFile;    // path; empty: an installed face
-  int faceIndex = 0;       // the face of a collection
-  std::string fallback;    // family name, UTF-8; empty: the platform's order
-  std::string base;        // path of a game font file the saves start from; empty: the carried one
-  std::string gameFolder;  // path; empty: save beside the program
-  TableOptionsList tables = {};
-  std::string sample;  // UTF-8; empty: the three preview lines
-
-  std::vector<std::string> ignored;  // keys whose values were nonsense, in file order
+  BuildChoice choice;
+  std::vector<std::string> ignored;  // in file order
 
   bool operator==(const WindowSettings&) const = default;
 };
 
-// The settings a text holds (the file's bytes, a byte-order mark allowed).
+// The settings a text holds (the file's bytes, a byte-order mark allowed). Every key is read, written and
+// put back to its default by one table, so the same text form serves any file that holds a choice.
 WindowSettings ParseWindowSettings(std::string_view text);
 
-// The text of the settings, in the form ParseWindowSettings reads. A value holding a line break cannot
-// be written as a value and is left out (read back as the default); its key goes to *leftOut.
+// The text of the settings' choice, in the form ParseWindowSettings reads, every key in the table's order.
+// A value holding a line break, or beginning with a blank, cannot be written as a value and is left out
+// (read back as the default); its key goes to *leftOut.
 std::string FormatWindowSettings(const WindowSettings& settings, std::vector<std::string>* leftOut = nullptr);
 
 

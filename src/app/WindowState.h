@@ -1,12 +1,14 @@
-// What the window holds beyond the BuildSettings it shares with the build's thin forms: the game folder, the
-// adjustments, the sample, where the choices are remembered and whether a save is running.
+// What the window holds: the player's choice (the one value the window reads; the BuildSettings of the
+// build's thin forms is only written from it), where the choices are remembered and whether a save is
+// running.
 #pragma once
 
 #include <string>
 
 #include "app/WindowSettings.h"
+#include "fontbuild/BuildChoice.h"
 
-// What the adjustment window changes.
+// What the adjustment window changes: its part of the choice.
 struct Adjustments {
   TableOptionsList tables = {};  // in kGlyphTables order
   std::string fallback;       // family name, UTF-8; empty: the platform's order
@@ -15,12 +17,21 @@ struct Adjustments {
   bool operator==(const Adjustments&) const = default;
 };
 
+inline Adjustments AdjustmentsOf(const BuildChoice& choice) {
+  return {choice.tables, choice.fallback, choice.sample};
+}
+inline void SetAdjustments(BuildChoice& choice, const Adjustments& adjustments) {
+  choice.tables = adjustments.tables;
+  choice.fallback = adjustments.fallback;
+  choice.sample = adjustments.sample;
+}
+
 struct WindowState {
   std::string settingsPath;  // the settings file; empty: nothing is remembered
   std::string
-      programDirectory;    // where a save goes without a game folder; empty: the window's build directory
-  std::string gameFolder;  // empty: none chosen
-  Adjustments adjustments;
+      programDirectory;  // where a save goes without a game folder; empty: the window's build directory
+  // What the player chose: face, style, font file, base, game folder (empty: none chosen), adjustments.
+  BuildChoice choice;
   bool saving = false;  // a save runs; commands that start work are dropped meanwhile
 
   // ---- Choices read back that no longer hold, shown as such ----

@@ -16,7 +16,9 @@
 #include "cli/Printing.h"
 #include "cli/Progress.h"
 #include "cli/StopSignals.h"
+#include "fontbuild/BuildChoice.h"
 #include "fontbuild/CarriedData.h"
+#include "fontbuild/ChoiceWords.h"
 #include "fontbuild/CodeMaps.h"
 #include "fontbuild/FaceCheck.h"
 #include "fontbuild/FontBuild.h"
@@ -53,9 +55,6 @@ std::string Describe(const BuildFailure& failure) {
 }
 std::string SystemReason(uint32_t code) {
   return CliWording() == Wording::kChinese ? SystemErrorWordsChinese(code) : SystemErrorWords(code);
-}
-std::string Shown(const std::string& path) {
-  return VisibleText(PathForDisplay(path.c_str()));
 }
 
 // What a script reading our standard output relies on: a failed write there is a failed run.
@@ -96,22 +95,18 @@ std::string CharacterList(const std::vector<uint32_t>& codes) {
   return characters;
 }
 
-Message StyleName(const CommandLine& options) {
-  if (options.bold && options.italic) return Message::kStyleBoldItalic;
-  return options.bold ? Message::kStyleBold : options.italic ? Message::kStyleItalic : Message::kStyleRegular;
-}
-
 // What the face check found: a vertical face taken as its horizontal one, the style, and the characters
 // the face lacks with the face that supplied them.
 void PrintFaceLines(const FontBuildReport& report, const CommandLine& options) {
   if (!report.faceCheck) return;
   const FaceCheck& check = *report.faceCheck;
+  const BuildChoice& choice = options.choice;
   if (check.wasVertical) {
     PrintLine(Text(Message::kVerticalFace,
-                   {{"face", VisibleText(options.face)}, {"upright", VisibleText(GbkToUtf8(check.face))}}));
+                   {{"face", VisibleText(choice.face)}, {"upright", VisibleText(GbkToUtf8(check.face))}}));
   }
-  if (options.bold || options.italic)
-    PrintLine(Text(Message::kReportStyle, {{"style", Text(StyleName(options))}}));
+  if (choice.bold || choice.italic)
+    PrintLine(Text(Message::kReportStyle, {{"style", StyleWords(choice.bold, choice.italic, CliWording())}}));
   if (check.lacking.empty()) return;
   const std::string supplier =
       check.fallbackFamily.empty()
@@ -125,19 +120,6 @@ void PrintFaceLines(const FontBuildReport& report, const CommandLine& options) {
   if (options.verbose) PrintLine(VisibleText(CharacterList(check.lacking)).substr(1));
 }
 
-// How a table was drawn, when the player changed it: ", drawn at 22 px, 1 px down".
-std::string TableAdjustment(Wording wording, const CommandLine& options, int table) {
-  std::string words;
-  if (const int height = options.tables[table].height; height != 0) {
-    words += TextIn(wording, Message::kDrawnAtSize, {{"pixels", std::to_string(height)}});
-  }
-  if (const int shift = options.tables[table].shift; shift != 0) {
-    words += TextIn(wording, shift > 0 ? Message::kShiftedDown : Message::kShiftedUp,
-                    {{"pixels", std::to_string(shift < 0 ? -shift : shift)}});
-  }
-  return words;
-}
-
 std::string Seconds(double seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", seconds);
@@ -145,11 +127,12 @@ std::string Seconds(double seconds) {
 }
 
 void PrintReport(const FontBuildReport& report, const CommandLine& options, double seconds) {
-  const std::string& face = report.fontFileFace.empty() ? options.face : report.fontFileFace;
+  const BuildChoice& choice = options.choice;
+  const std::string& face = report.fontFileFace.empty() ? choice.face : report.fontFileFace;
   std::string faceLine = Text(Message::kReportFace, {{"face", VisibleText(face)}});
-  if (!options.fontFile.empty()) {
+  if (!choice.fontFile.empty()) {
     faceLine += Text(Message::kReportFaceOfFile,
-                     {{"index", std::to_string(options.faceIndex)}, {"file", Shown(options.fontFile)}});
+                     {{"index", std::to_string(choice.faceIndex)}, {"file", VisiblePath(choice.fontFile)}});
   }
   if (!report.tables[0].matchedFace.empty()) {
     faceLine += Text(Message::kReportDrawnWith, {{"face", VisibleText(report.tables[0].matchedFace)}});
@@ -170,7 +153,7 @@ void PrintReport(const FontBuildReport& report, const CommandLine& options, doub
     std::string line =
         Text(Message::kReportTable, {{"kind", std::to_string(table.kind)},
                                      {"pixels", std::to_string(fontfile::kGlyphTables[i].cellPixels)},
-                                     {"adjustment", TableAdjustment(CliWording(), options, i)},
+                                     {"adjustment", TableChangeWords(choice.tables[i], CliWording())},
                                      {"count", std::to_string(table.glyphsDrawn)}});
     if (fromFallback != 0) {
       line += Text(Message::kFromFallback,
@@ -185,13 +168,13 @@ void PrintReport(const FontBuildReport& report, const CommandLine& options, doub
                     {"characters", VisibleText(CharacterList({missing.begin(), missing.end()}))}}));
   }
   if (report.originalKept) {
-    const std::string& folder = options.installDir.empty() ? options.directory : options.installDir;
-    PrintLine(Text(Message::kOriginalKept, {{"path", Shown(OriginalFilePathIn(folder))}}));
+    const std::string& folder = choice.gameFolder.empty() ? choice.folder : choice.gameFolder;
+    PrintLine(Text(Message::kOriginalKept, {{"path", VisiblePath(OriginalFilePathIn(folder))}}));
   }
   if (!report.startedFrom.empty())
-    PrintLine(Text(Message::kStartedFrom, {{"path", Shown(report.startedFrom)}}));
+    PrintLine(Text(Message::kStartedFrom, {{"path", VisiblePath(report.startedFrom)}}));
   PrintLine(Text(Message::kTime, {{"seconds", Seconds(seconds)}}));
-  PrintLine(Text(Message::kFontFile, {{"path", Shown(report.fontFilePath)}}));
+  PrintLine(Text(Message::kFontFile, {{"path", VisiblePath(report.fontFilePath)}}));
 }
 
 std::string CannotRead(const std::string& path) {
@@ -216,15 +199,15 @@ std::unique_ptr<const CodeMaps> LoadCodeMaps(const std::vector<uint8_t>& file) {
 
 // The sample's characters located in file; the ones no cell holds are listed on standard output.
 std::vector<SampleCell> Sample(const CommandLine& options, const std::vector<uint8_t>& file) {
-  if (options.sample.empty()) return {};
+  const std::string& sample = options.choice.sample;
+  if (sample.empty()) return {};
   // Character by character: one GBK cannot write stands as a byte no cell holds.
   std::string gbk;
   std::vector<std::string> characters;
-  for (size_t at = 0; at < options.sample.size();) {
+  for (size_t at = 0; at < sample.size();) {
     size_t next = at + 1;
-    while (next < options.sample.size() && (static_cast<uint8_t>(options.sample[next]) & 0xC0) == 0x80)
-      ++next;
-    const std::string character = options.sample.substr(at, next - at);
+    while (next < sample.size() && (static_cast<uint8_t>(sample[next]) & 0xC0) == 0x80) ++next;
+    const std::string character = sample.substr(at, next - at);
     const std::string converted = Utf8ToGbk(character);
     gbk += GbkToUtf8(converted) == character ? converted : std::string(1, '\x7F');
     characters.push_back(character);
@@ -243,10 +226,10 @@ std::vector<SampleCell> Sample(const CommandLine& options, const std::vector<uin
 
 // The face, the style and the sizes a table was drawn with, for its label. The picture's labels stay
 // English: an inspection's labels are drawn in the system's default face, which may have no Chinese.
-std::string TableLabel(const CommandLine& options, const std::string& face, int table) {
-  return face + ", " + TextIn(Wording::kEnglish, StyleName(options)) + ", " +
+std::string TableLabel(const BuildChoice& choice, const std::string& face, int table) {
+  return face + ", " + StyleWords(choice.bold, choice.italic, Wording::kEnglish) + ", " +
          std::to_string(fontfile::kGlyphTables[table].cellPixels) + " px" +
-         TableAdjustment(Wording::kEnglish, options, table) + ": before, after";
+         TableChangeWords(choice.tables[table], Wording::kEnglish) + ": before, after";
 }
 
 std::string WriteSheet(const PreviewSheet& sheet, const std::string& pngPath) {
@@ -269,22 +252,23 @@ std::string WritePreview(const FontBuildReport& report, const CommandLine& optio
   sheet.before = &base;
   sheet.after = &file;
   sheet.slots = PickPreviewSlots(report.tables[2].drawnSlots, kPreviewGlyphs);
-  const std::string face = report.fontFileFace.empty() ? options.face : report.fontFileFace;
-  for (int i = 0; i < 3; ++i) sheet.labels[i] = Utf8ToGbk(TableLabel(options, face, i));
+  const BuildChoice& choice = options.choice;
+  const std::string face = report.fontFileFace.empty() ? choice.face : report.fontFileFace;
+  for (int i = 0; i < 3; ++i) sheet.labels[i] = Utf8ToGbk(TableLabel(choice, face, i));
   sheet.sample = Sample(options, file);
   sheet.labelFace = Utf8ToGbk(face);
   // A font file's face is added again while the labels are drawn in it.
   const bool added =
-      !options.fontFile.empty() && AddFontFileFace(options.fontFile.c_str(), options.faceIndex) > 0;
+      !choice.fontFile.empty() && AddFontFileFace(choice.fontFile.c_str(), choice.faceIndex) > 0;
   std::string error = WriteSheet(sheet, options.previewPng);
-  if (added) RemoveFontFileFace(options.fontFile.c_str(), options.faceIndex);
+  if (added) RemoveFontFileFace(choice.fontFile.c_str(), choice.faceIndex);
   return error;
 }
 
 // The base a build starts from, read before the build replaces anything: the picture's "before".
-std::string ReadBase(const CommandLine& options, const std::string& directory, std::vector<uint8_t>* base) {
-  std::string path = options.baseFontFile;
-  if (path.empty() && !options.installDir.empty()) {
+std::string ReadBase(const BuildChoice& choice, const std::string& directory, std::vector<uint8_t>* base) {
+  std::string path = choice.base;
+  if (path.empty() && !choice.gameFolder.empty()) {
     const std::string original = OriginalFilePathIn(directory);
     path = KindOfPath(original.c_str()) == PathKind::kMissing ? FontFilePathIn(directory) : original;
   }
@@ -339,11 +323,12 @@ int ListFaces() {
 std::string CheckFileOptions(const CommandLine& options, const std::string& fontFilePath) {
   if (options.previewPng.empty()) return {};
   const std::string& preview = options.previewPng;
+  const BuildChoice& choice = options.choice;
   if (SamePlace(preview, fontFilePath)) return Text(Message::kPreviewIsFontFile);
-  if (!options.installDir.empty() && SamePlace(preview, OriginalFilePathIn(options.installDir))) {
+  if (!choice.gameFolder.empty() && SamePlace(preview, OriginalFilePathIn(choice.gameFolder))) {
     return Text(Message::kPreviewIsOriginal);
   }
-  if (!options.baseFontFile.empty() && SamePlace(preview, options.baseFontFile)) {
+  if (!choice.base.empty() && SamePlace(preview, choice.base)) {
     return Text(Message::kPreviewIsBase);
   }
   const PathKind kind = KindOfPath(preview.c_str());
@@ -366,85 +351,95 @@ int RefuseFace(const FontBuildReport& report) {
   return UsageError(message);
 }
 
-int Build(const CommandLine& options, bool stdoutIsTerminal) {
-  std::optional<std::string> face = FaceNameForBuild(options.face);
-  if (!options.fontFile.empty()) {
-    // A file that is no usable font is the caller's mistake, found before anything is built.
-    FontFileFace fileFace;
-    if (const auto failure = ReadFontFileFace(options.fontFile, options.faceIndex, &fileFace)) {
-      return UsageError(Describe(*failure));
-    }
-    face = fileFace.familyGbk;
-  }
-  if (!face) return UsageError(Text(Message::kBadFaceName));
-
-  const std::string directory = !options.installDir.empty() ? options.installDir
-                                : options.directory.empty() ? CurrentDirectory()
-                                                            : options.directory;
-  if (directory.empty()) return UsageError(Text(Message::kNoCurrentDirectory));
-  if (!options.installDir.empty()) {
+// The game's folder must be there; any other folder is made when missing.
+std::string PrepareFolder(const BuildChoice& choice, const std::string& directory) {
+  if (directory.empty()) return Text(Message::kNoCurrentDirectory);
+  if (!choice.gameFolder.empty()) {
     // The game's folder is never made: a folder that is not there is a mistyped one.
     if (KindOfTarget(directory.c_str()) != PathKind::kDirectory) {
-      return UsageError(Text(Message::kInstallNotFolder, {{"path", directory}}));
+      return Text(Message::kInstallNotFolder, {{"path", directory}});
     }
   } else if (!MakeDirectories(directory)) {
-    return UsageError(
-        Text(Message::kCannotMakeDirectory, {{"path", directory}, {"reason", SystemReason(GetLastError())}}));
+    return Text(Message::kCannotMakeDirectory,
+                {{"path", directory}, {"reason", SystemReason(GetLastError())}});
   }
+  return {};
+}
 
-  std::optional<std::string> fallback;
-  if (!options.fallbackFace.empty() && !(fallback = FaceNameForBuild(options.fallbackFace))) {
-    return UsageError(Text(Message::kBadFallbackName));
+// What the build could not take as given, found before anything is built: a usage error, or empty.
+std::string CheckChoice(const CommandLine& options, const ChoiceRequest& chosen) {
+  const BuildChoice& choice = options.choice;
+  if (!choice.fontFile.empty()) {
+    // A file that is no usable font is the caller's mistake.
+    FontFileFace fileFace;
+    if (const auto failure = ReadFontFileFace(choice.fontFile, choice.faceIndex, &fileFace)) {
+      return Describe(*failure);
+    }
   }
-
-  FontBuildRequest request;
-  request.faceName = *face;
-  request.bold = options.bold;
-  request.italic = options.italic;
-  request.fallbackFace = fallback.value_or(std::string());
-  request.directory = directory;
-  request.baseFontFile = options.baseFontFile;
-  if (!options.installDir.empty()) request.original = FontBuildRequest::Original::kRequire;
-  request.fontFile = options.fontFile;
-  request.faceIndex = options.faceIndex;
-  request.tables = options.tables;
-  SetOutputMode(request.output, options.quiet      ? OutputMode::kQuiet
-                                : stdoutIsTerminal ? OutputMode::kProgressBar
-                                                   : OutputMode::kPassThrough);
-  request.output.stopRequested = [] { return StopSignal() != 0; };
-  if (const std::string error = CheckFileOptions(options, FontFilePathIn(directory)); !error.empty()) {
-    return UsageError(error);
+  if (chosen.problem == ChoiceProblem::kNoFace || chosen.problem == ChoiceProblem::kFaceName) {
+    return Text(Message::kBadFaceName);
   }
+  if (std::string error = PrepareFolder(choice, chosen.request.directory); !error.empty()) return error;
+  if (chosen.problem == ChoiceProblem::kFallbackName) return Text(Message::kBadFallbackName);
+  return CheckFileOptions(options, FontFilePathIn(chosen.request.directory));
+}
 
-  std::vector<uint8_t> base;
+// Where the passes report: nothing, a progress bar on a terminal, or their own dots; a signal stops them.
+void SetOutput(BuildOutput& output, const CommandLine& options, bool stdoutIsTerminal) {
+  SetOutputMode(output, options.quiet      ? OutputMode::kQuiet
+                        : stdoutIsTerminal ? OutputMode::kProgressBar
+                                           : OutputMode::kPassThrough);
+  output.stopRequested = [] { return StopSignal() != 0; };
+}
+
+FontBuildReport BuildTimed(const FontBuildRequest& request, double* seconds) {
+  CatchStopSignals();
+  const auto start = std::chrono::steady_clock::now();
+  FontBuildReport report = BuildFont(request);
+  *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return report;
+}
+
+// A failed build: why, and that the earlier file stands; the exit code.
+int ReportFailure(const FontBuildReport& report, const CommandLine& options, bool stdoutIsTerminal) {
+  if (IsRefusedFace(report)) return RefuseFace(report);
+  if (!options.quiet && !stdoutIsTerminal) PrintText("\n");  // after the pass's dots
+  for (const BuildFailure& failure : report.failures) PrintError(Describe(failure));
+  PrintError(Text(Message::kLeftAsItWas, {{"path", PathForDisplay(report.fontFilePath.c_str())}}));
+  if (StopSignal() != 0) return 128 + StopSignal();
+  return kExitBuildFailed;
+}
+
+int WritePreviewIfAsked(const FontBuildReport& report, const CommandLine& options,
+                        const std::vector<uint8_t>& base) {
+  if (options.previewPng.empty()) return kExitBuilt;
+  if (const std::string error = WritePreview(report, options, base); !error.empty()) {
+    PrintError(Text(Message::kPreviewFailed, {{"reason", error}}));
+    return kExitBuildFailed;
+  }
+  if (!options.quiet) PrintLine(Text(Message::kPreview, {{"path", VisibleText(options.previewPng)}}));
+  return kExitBuilt;
+}
+
+int Build(const CommandLine& options, bool stdoutIsTerminal) {
+  BuildChoice choice = options.choice;
+  if (choice.gameFolder.empty() && choice.folder.empty()) choice.folder = CurrentDirectory();
+  ChoiceRequest chosen = RequestForChoice(choice);
+  if (const std::string error = CheckChoice(options, chosen); !error.empty()) return UsageError(error);
+  FontBuildRequest& request = chosen.request;
+  SetOutput(request.output, options, stdoutIsTerminal);
+
+  std::vector<uint8_t> base;  // the preview's "before", read before the build replaces anything
   if (!options.previewPng.empty()) {
-    if (const std::string error = ReadBase(options, directory, &base); !error.empty())
+    if (const std::string error = ReadBase(choice, request.directory, &base); !error.empty())
       return UsageError(error);
   }
 
-  CatchStopSignals();
-  const auto start = std::chrono::steady_clock::now();
-  const FontBuildReport report = BuildFont(request);
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-
-  if (!report.succeeded && IsRefusedFace(report)) return RefuseFace(report);
-  if (!report.succeeded) {
-    if (!options.quiet && !stdoutIsTerminal) PrintText("\n");  // after the pass's dots
-    for (const BuildFailure& failure : report.failures) PrintError(Describe(failure));
-    PrintError(Text(Message::kLeftAsItWas, {{"path", PathForDisplay(report.fontFilePath.c_str())}}));
-    if (StopSignal() != 0) return 128 + StopSignal();
-    return kExitBuildFailed;
-  }
+  double seconds = 0;
+  const FontBuildReport report = BuildTimed(request, &seconds);
+  if (!report.succeeded) return ReportFailure(report, options, stdoutIsTerminal);
   if (!options.quiet) PrintReport(report, options, seconds);
-  if (!options.previewPng.empty()) {
-    const std::string error = WritePreview(report, options, base);
-    if (!error.empty()) {
-      PrintError(Text(Message::kPreviewFailed, {{"reason", error}}));
-      return kExitBuildFailed;
-    }
-    if (!options.quiet) PrintLine(Text(Message::kPreview, {{"path", VisibleText(options.previewPng)}}));
-  }
-  return kExitBuilt;
+  return WritePreviewIfAsked(report, options, base);
 }
 
 }  // namespace
@@ -461,8 +456,8 @@ int Restore(const CommandLine& options) {
     return kExitBuildFailed;
   }
   if (!options.quiet) {
-    PrintLine(Text(Message::kRestored, {{"path", Shown(FontFilePathIn(options.restoreDir))},
-                                        {"original", Shown(OriginalFilePathIn(options.restoreDir))}}));
+    PrintLine(Text(Message::kRestored, {{"path", VisiblePath(FontFilePathIn(options.restoreDir))},
+                                        {"original", VisiblePath(OriginalFilePathIn(options.restoreDir))}}));
   }
   return kExitBuilt;
 }

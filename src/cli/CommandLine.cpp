@@ -6,6 +6,7 @@
 #include "cli/CliMessages.h"
 #include "fontbuild/SampleText.h"
 #include "fontbuild/TableList.h"
+#include "util/WholeNumber.h"
 
 namespace {
 
@@ -25,15 +26,38 @@ constexpr OptionSet kAllOptions = (OptionSet{1} << kOptionCount) - 1;
 // What stops before any check: the options given with it are not looked at.
 constexpr OptionSet kStandAlone = Set({kHelp, kVersion, kListFaces});
 
+// Where an option's value goes: a field of the command line's own, or of the choice it builds.
+template <typename T>
+struct Field {
+  T CommandLine::*own = nullptr;
+  T BuildChoice::*chosen = nullptr;
+
+  T& In(CommandLine& options) const { return own != nullptr ? options.*own : options.choice.*chosen; }
+};
+using TextField = Field<std::string>;
+using FlagField = Field<bool>;
+constexpr TextField Own(std::string CommandLine::*field) {
+  return {field, nullptr};
+}
+constexpr TextField Chosen(std::string BuildChoice::*field) {
+  return {nullptr, field};
+}
+constexpr FlagField Own(bool CommandLine::*field) {
+  return {field, nullptr};
+}
+constexpr FlagField Chosen(bool BuildChoice::*field) {
+  return {nullptr, field};
+}
+
 // Each option once: its name, the name of its value in the help (null: a flag), where it goes, its help
 // lines, the options it cannot come with (and the words for that), and the one it needs.
 struct OptionDeclaration {
   Option option;
   const char* name;
   const char* value;
-  std::string CommandLine::*text;  // a value's field
-  bool CommandLine::*flag;         // a flag's field
-  Message help;                    // lines after the first continue it
+  TextField text;  // a value's field
+  FlagField flag;  // a flag's field
+  Message help;    // lines after the first continue it
   OptionSet excludes = 0;
   Message excludeWords = Message::kCount;  // kCount: "A and B exclude each other"
   Option needs = kOptionCount;         // kOptionCount: nothing
@@ -41,38 +65,87 @@ struct OptionDeclaration {
 };
 
 const OptionDeclaration kOptions[] = {
-    {kFace, "--face", "NAME", &CommandLine::face, nullptr, Message::kHelpFace, Set({kFontFile})},
-    {kFontFile, "--font-file", "FILE", &CommandLine::fontFile, nullptr, Message::kHelpFontFile},
-    {kFaceIndex, "--face-index", "N", &CommandLine::faceIndexText, nullptr, Message::kHelpFaceIndex, 0, Message::kCount, kFontFile},
-    {kDir, "--dir", "DIR", &CommandLine::directory, nullptr, Message::kHelpDir},
-    {kBase, "--base", "FILE", &CommandLine::baseFontFile, nullptr, Message::kHelpBase},
-    {kInstall, "--install", "GAMEDIR", &CommandLine::installDir, nullptr, Message::kHelpInstall,
+    {kFace, "--face", "NAME", Chosen(&BuildChoice::face), {}, Message::kHelpFace, Set({kFontFile})},
+    {kFontFile, "--font-file", "FILE", Chosen(&BuildChoice::fontFile), {}, Message::kHelpFontFile},
+    {kFaceIndex,
+     "--face-index",
+     "N",
+     Own(&CommandLine::faceIndexText),
+     {},
+     Message::kHelpFaceIndex,
+     0,
+     Message::kCount,
+     kFontFile},
+    {kDir, "--dir", "DIR", Chosen(&BuildChoice::folder), {}, Message::kHelpDir},
+    {kBase, "--base", "FILE", Chosen(&BuildChoice::base), {}, Message::kHelpBase},
+    {kInstall,
+     "--install",
+     "GAMEDIR",
+     Chosen(&BuildChoice::gameFolder),
+     {},
+     Message::kHelpInstall,
      Set({kDir})},
-    {kRestore, "--restore", "GAMEDIR", &CommandLine::restoreDir, nullptr, Message::kHelpRestore,
-     kAllOptions & ~Set({kRestore, kQuiet}) & ~kStandAlone, Message::kRestoreAlone},
-    {kPreview, "--preview", "PNG", &CommandLine::previewPng, nullptr, Message::kHelpPreview},
-    {kSample, "--sample", "TEXT", &CommandLine::sample, nullptr, Message::kHelpSample,
-     0, Message::kCount, kPreview},
-    {kInspect, "--inspect", "FILE", &CommandLine::inspectFile, nullptr, Message::kHelpInspect,
+    {kRestore,
+     "--restore",
+     "GAMEDIR",
+     Own(&CommandLine::restoreDir),
+     {},
+     Message::kHelpRestore,
+     kAllOptions & ~Set({kRestore, kQuiet}) & ~kStandAlone,
+     Message::kRestoreAlone},
+    {kPreview, "--preview", "PNG", Own(&CommandLine::previewPng), {}, Message::kHelpPreview},
+    {kSample,
+     "--sample",
+     "TEXT",
+     Chosen(&BuildChoice::sample),
+     {},
+     Message::kHelpSample,
+     0,
+     Message::kCount,
+     kPreview},
+    {kInspect,
+     "--inspect",
+     "FILE",
+     Own(&CommandLine::inspectFile),
+     {},
+     Message::kHelpInspect,
      kAllOptions & ~Set({kInspect, kPreview, kSample, kQuiet}) & ~kStandAlone,
-     Message::kInspectAlone, kPreview},
-    {kListFaces, "--list-faces", nullptr, nullptr, &CommandLine::listFaces, Message::kHelpListFaces},
-    {kSize, "--size", "T=PX,...", &CommandLine::sizeText, nullptr, Message::kHelpSize,
-     0, Message::kCount, kOptionCount, true},
-    {kShift, "--shift", "T=PX,...", &CommandLine::shiftText, nullptr, Message::kHelpShift,
-     0, Message::kCount, kOptionCount, true},
-    {kQuiet, "--quiet", nullptr, nullptr, &CommandLine::quiet, Message::kHelpQuiet},
-    {kBold, "--bold", nullptr, nullptr, &CommandLine::bold, Message::kHelpBold},
-    {kItalic, "--italic", nullptr, nullptr, &CommandLine::italic, Message::kHelpItalic},
-    {kFallback, "--fallback", "FACE", &CommandLine::fallbackFace, nullptr, Message::kHelpFallback},
-    {kVerbose, "--verbose", nullptr, nullptr, &CommandLine::verbose, Message::kHelpVerbose},
-    {kHelp, "--help", nullptr, nullptr, &CommandLine::help, Message::kHelpHelp},
-    {kVersion, "--version", nullptr, nullptr, &CommandLine::version, Message::kHelpVersion},
+     Message::kInspectAlone,
+     kPreview},
+    {kListFaces, "--list-faces", nullptr, {}, Own(&CommandLine::listFaces), Message::kHelpListFaces},
+    {kSize,
+     "--size",
+     "T=PX,...",
+     Own(&CommandLine::sizeText),
+     {},
+     Message::kHelpSize,
+     0,
+     Message::kCount,
+     kOptionCount,
+     true},
+    {kShift,
+     "--shift",
+     "T=PX,...",
+     Own(&CommandLine::shiftText),
+     {},
+     Message::kHelpShift,
+     0,
+     Message::kCount,
+     kOptionCount,
+     true},
+    {kQuiet, "--quiet", nullptr, {}, Own(&CommandLine::quiet), Message::kHelpQuiet},
+    {kBold, "--bold", nullptr, {}, Chosen(&BuildChoice::bold), Message::kHelpBold},
+    {kItalic, "--italic", nullptr, {}, Chosen(&BuildChoice::italic), Message::kHelpItalic},
+    {kFallback, "--fallback", "FACE", Chosen(&BuildChoice::fallback), {}, Message::kHelpFallback},
+    {kVerbose, "--verbose", nullptr, {}, Own(&CommandLine::verbose), Message::kHelpVerbose},
+    {kHelp, "--help", nullptr, {}, Own(&CommandLine::help), Message::kHelpHelp},
+    {kVersion, "--version", nullptr, {}, Own(&CommandLine::version), Message::kHelpVersion},
 };
 static_assert(std::size(kOptions) == kOptionCount);
 
 // ---- The command line's usage errors, in the words of CliMessages ----
-std::string Shown(const OptionDeclaration& option) {
+// How the help and the errors write an option: its name, and its value's when it takes one.
+std::string NameWithValue(const OptionDeclaration& option) {
   std::string shown = option.name;
   if (option.value != nullptr) shown += std::string(" ") + option.value;
   return shown;
@@ -86,7 +159,7 @@ std::string Excluded(const OptionDeclaration& option, const OptionDeclaration& o
   return Text(Message::kExcludeEachOther, {{"option", option.name}, {"other", other.name}});
 }
 std::string Needs(const OptionDeclaration& option, const OptionDeclaration& needed) {
-  return Text(Message::kNeedsOption, {{"option", option.name}, {"needed", Shown(needed)}});
+  return Text(Message::kNeedsOption, {{"option", option.name}, {"needed", NameWithValue(needed)}});
 }
 std::string BadFaceIndex(const std::string& text) { return Text(Message::kBadFaceIndex, {{"value", text}}); }
 std::string SampleTooLong(size_t characters) {
@@ -110,18 +183,9 @@ std::string TableTwice(const char* option, int cell) {
   return Text(Message::kTableTwice, {{"option", option}, {"cell", std::to_string(cell)}});
 }
 
-bool ParseInteger(const std::string& text, int* value) {
-  if (text.empty() || text.size() > 6) return false;
-  size_t at = text[0] == '-' || text[0] == '+' ? 1 : 0;
-  if (at == text.size()) return false;
-  int magnitude = 0;
-  for (; at < text.size(); ++at) {
-    if (text[at] < '0' || text[at] > '9') return false;
-    magnitude = magnitude * 10 + (text[at] - '0');
-  }
-  *value = text[0] == '-' ? -magnitude : magnitude;
-  return true;
-}
+// A face index as --face-index takes it: digits only, at most six.
+constexpr WholeNumberForm kFaceIndexForm = {
+    .maxDigits = 6, .plusSign = false, .lowest = 0, .highest = 999999};
 
 // A refused --size or --shift list, in the command line's words.
 std::string TableListMessage(const char* option, const TableListError& error) {
@@ -148,13 +212,13 @@ std::string TakeArgument(const std::vector<std::string>& arguments, size_t& i, O
     if ((given & bit) != 0 && !option.merges) return GivenTwice(option);
     given |= bit;
     if (option.value == nullptr) {
-      options.*option.flag = true;
+      option.flag.In(options) = true;
       return {};
     }
     if (bare && i + 1 >= arguments.size()) return NeedsValue(option);
     const std::string value = bare ? arguments[++i] : argument.substr(name.size() + 1);
     if (value.empty()) return EmptyValue(option);
-    std::string& field = options.*option.text;
+    std::string& field = option.text.In(options);
     field += field.empty() ? value : "," + value;
     return {};
   }
@@ -176,20 +240,21 @@ std::string CheckCombinations(OptionSet given) {
 }
 
 std::string CheckValues(CommandLine& options) {
-  if (const size_t characters = SampleCharacterCount(options.sample); characters > kMaxSampleCharacters) {
+  BuildChoice& choice = options.choice;
+  if (const size_t characters = SampleCharacterCount(choice.sample); characters > kMaxSampleCharacters) {
     return SampleTooLong(characters);
   }
-  if (!options.faceIndexText.empty() &&
-      (!ParseInteger(options.faceIndexText, &options.faceIndex) || options.faceIndex < 0 ||
-       options.faceIndexText[0] == '+')) {
-    return BadFaceIndex(options.faceIndexText);
+  if (!options.faceIndexText.empty()) {
+    const std::optional<int> index = ParseWholeNumber(options.faceIndexText, kFaceIndexForm);
+    if (!index) return BadFaceIndex(options.faceIndexText);
+    choice.faceIndex = *index;
   }
   std::string error;
   if (!options.sizeText.empty()) {
-    error = TableListMessage("--size", ParseTableList(options.sizeText, TableField::kHeight, options.tables));
+    error = TableListMessage("--size", ParseTableList(options.sizeText, TableField::kHeight, choice.tables));
   }
   if (error.empty() && !options.shiftText.empty()) {
-    error = TableListMessage("--shift", ParseTableList(options.shiftText, TableField::kShift, options.tables));
+    error = TableListMessage("--shift", ParseTableList(options.shiftText, TableField::kShift, choice.tables));
   }
   return error;
 }
@@ -200,7 +265,7 @@ std::string UsageText() {
   constexpr size_t kHelpColumn = 17;  // after the two leading spaces
   std::string text = Text(Message::kUsageHead);
   for (const OptionDeclaration& option : kOptions) {
-    const std::string shown = Shown(option);
+    const std::string shown = NameWithValue(option);
     text += "  " + shown + std::string(shown.size() < kHelpColumn ? kHelpColumn - shown.size() : 2, ' ');
     const std::string help = Text(option.help);
     for (size_t line = 0; line < help.size();) {

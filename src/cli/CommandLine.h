@@ -5,40 +5,28 @@
 #include <string>
 #include <vector>
 
-#include "fontbuild/FontBuild.h"
+#include "fontbuild/BuildChoice.h"
 
 struct CommandLine {
-  std::string face;     // UTF-8
-  std::string directory;
-  std::string baseFontFile;
+  // What to build: --face, --bold, --italic, --font-file, --face-index, --fallback, --base, --dir, --install,
+  // --size, --shift and --sample write into it.
+  BuildChoice choice;
+
   std::string previewPng;
   bool listFaces = false;
   bool quiet = false;
   bool help = false;
   bool version = false;
-
-  // ---- Style and the faces that draw ----
-  std::string fallbackFace;  // UTF-8
-  bool bold = false;
-  bool italic = false;
   bool verbose = false;
-  // ---- Per-table adjustments (20, 24, 64 px), from --size and --shift ----
+
+  // ---- Values as given, read into the choice once every option is in ----
+  std::string faceIndexText;
   std::string sizeText;   // "20=22,64=60"; a repeated --size adds its items
   std::string shiftText;  // "20=-1,64=2"
-  TableOptionsList tables = {};
 
-  // ---- The player's own font file, from --font-file and --face-index ----
-  std::string fontFile;
-  std::string faceIndexText;
-  int faceIndex = 0;
-
-  // ---- The game's folder, from --install and --restore ----
-  std::string installDir;  // build into the game's folder, keeping its original once
-  std::string restoreDir;  // put the kept original back
-
-  // ---- The preview, from --sample and --inspect ----
-  std::string sample;       // UTF-8: a line of the player's own text in the built cells
-  std::string inspectFile;  // draw the preview of this game font file, without building
+  // ---- What builds nothing ----
+  std::string restoreDir;   // put the kept original of this game folder back
+  std::string inspectFile;  // draw the preview of this game font file
 };
 
 struct ParsedCommandLine {

@@ -63,8 +63,7 @@ bool InUse(uint32_t systemError) {
   return systemError == ERROR_SHARING_VIOLATION || systemError == ERROR_LOCK_VIOLATION;
 }
 
-// Paths and face names come from outside: shown with their control characters made visible.
-std::string Shown(const std::string& path) { return VisibleText(PathForDisplay(path.c_str())); }
+// Paths (VisiblePath) and face names come from outside: shown with their control characters made visible.
 std::string Face(const BuildFailure& f) { return VisibleText(GbkToUtf8(f.subject)); }
 
 // The word for a file that was in use, whichever operation the game's hold refused.
@@ -120,44 +119,55 @@ constexpr FailureWords kFailureWords[] = {
     {FailureKind::kNoFace, [](const BuildFailure&) -> std::string { return "no face was chosen"; },
      [](const BuildFailure&) -> std::string { return "还没有选择字体"; }},
     {FailureKind::kDirectoryUnusable,
-     [](const BuildFailure& f) { return "cannot work in the folder " + Shown(f.subject) + Reason(f); },
-     [](const BuildFailure& f) { return "无法在文件夹 " + Shown(f.subject) + " 中工作" + ReasonChinese(f); }},
+     [](const BuildFailure& f) { return "cannot work in the folder " + VisiblePath(f.subject) + Reason(f); },
+     [](const BuildFailure& f) {
+       return "无法在文件夹 " + VisiblePath(f.subject) + " 中工作" + ReasonChinese(f);
+     }},
     {FailureKind::kNotRegularFile,
-     [](const BuildFailure& f) { return Shown(f.subject) + " is not a regular file"; },
-     [](const BuildFailure& f) { return Shown(f.subject) + " 不是普通文件"; }},
+     [](const BuildFailure& f) { return VisiblePath(f.subject) + " is not a regular file"; },
+     [](const BuildFailure& f) { return VisiblePath(f.subject) + " 不是普通文件"; }},
     {FailureKind::kPathTooLong,
-     [](const BuildFailure& f) { return "the path " + Shown(f.subject) + " is too long"; },
-     [](const BuildFailure& f) { return "路径 " + Shown(f.subject) + " 太长"; }},
+     [](const BuildFailure& f) { return "the path " + VisiblePath(f.subject) + " is too long"; },
+     [](const BuildFailure& f) { return "路径 " + VisiblePath(f.subject) + " 太长"; }},
     {FailureKind::kNoCarriedData,
      [](const BuildFailure& f) {
        return "the program carries no data resource " + Number(f.resource) + "; it is damaged";
      },
      [](const BuildFailure& f) { return "程序缺少内置数据 " + Number(f.resource) + "，程序文件可能已损坏"; }},
     {FailureKind::kWriteFailed,
-     [](const BuildFailure& f) { return "could not write " + Shown(f.subject) + Reason(f) + CloseTheGame(f); },
-     [](const BuildFailure& f) { return "无法写入 " + Shown(f.subject) + ReasonChinese(f) + CloseTheGameChinese(f); }},
+     [](const BuildFailure& f) {
+       return "could not write " + VisiblePath(f.subject) + Reason(f) + CloseTheGame(f);
+     },
+     [](const BuildFailure& f) {
+       return "无法写入 " + VisiblePath(f.subject) + ReasonChinese(f) + CloseTheGameChinese(f);
+     }},
     {FailureKind::kReadFailed,
-     [](const BuildFailure& f) { return "could not read " + Shown(f.subject) + Reason(f) + CloseTheGame(f); },
-     [](const BuildFailure& f) { return "无法读取 " + Shown(f.subject) + ReasonChinese(f) + CloseTheGameChinese(f); }},
+     [](const BuildFailure& f) {
+       return "could not read " + VisiblePath(f.subject) + Reason(f) + CloseTheGame(f);
+     },
+     [](const BuildFailure& f) {
+       return "无法读取 " + VisiblePath(f.subject) + ReasonChinese(f) + CloseTheGameChinese(f);
+     }},
     {FailureKind::kWrongFontFileSize,
      [](const BuildFailure& f) {
-       return Shown(f.subject) + " is not the game's font file (" + Number(f.fileSize) + " bytes, not " +
-              Number(fontfile::kFileSize) + ")";
+       return VisiblePath(f.subject) + " is not the game's font file (" + Number(f.fileSize) +
+              " bytes, not " + Number(fontfile::kFileSize) + ")";
      },
-     [](const BuildFailure& f) { return Shown(f.subject) + " 不是游戏的字体文件"; }},
+     [](const BuildFailure& f) { return VisiblePath(f.subject) + " 不是游戏的字体文件"; }},
     {FailureKind::kWrongCodeCount,
      [](const BuildFailure& f) {
-       return Shown(f.subject) + " is not the game's font file (code count " + Number(f.codeCount) +
+       return VisiblePath(f.subject) + " is not the game's font file (code count " + Number(f.codeCount) +
               ", not " + Number(fontfile::kCodeCount) + ")";
      },
-     [](const BuildFailure& f) { return Shown(f.subject) + " 不是游戏的字体文件"; }},
+     [](const BuildFailure& f) { return VisiblePath(f.subject) + " 不是游戏的字体文件"; }},
     {FailureKind::kMapUnloadable,
      [](const BuildFailure& f) {
        return std::string("the ") + (f.isVariantMap ? "variant map" : "code map") +
-              " could not be loaded from " + Shown(f.subject);
+              " could not be loaded from " + VisiblePath(f.subject);
      },
      [](const BuildFailure& f) {
-       return std::string("无法载入") + (f.isVariantMap ? "异体字表" : "编码表") + " " + Shown(f.subject);
+       return std::string("无法载入") + (f.isVariantMap ? "异体字表" : "编码表") + " " +
+              VisiblePath(f.subject);
      }},
     {FailureKind::kBadTableKind,
      [](const BuildFailure& f) { return "there is no glyph table " + std::to_string(f.table); },
@@ -177,10 +187,10 @@ constexpr FailureWords kFailureWords[] = {
      }},
     {FailureKind::kReplaceFailed,
      [](const BuildFailure& f) {
-       return "could not replace " + Shown(f.subject) + Reason(f) + CloseTheGame(f);
+       return "could not replace " + VisiblePath(f.subject) + Reason(f) + CloseTheGame(f);
      },
      [](const BuildFailure& f) {
-       return "无法替换 " + Shown(f.subject) + ReasonChinese(f) + CloseTheGameChinese(f);
+       return "无法替换 " + VisiblePath(f.subject) + ReasonChinese(f) + CloseTheGameChinese(f);
      }},
     {FailureKind::kStopped,
      [](const BuildFailure&) -> std::string { return "the build was stopped before it finished"; },
@@ -212,52 +222,61 @@ constexpr FailureWords kFailureWords[] = {
      }},
     {FailureKind::kNotAFontFile,
      [](const BuildFailure& f) {
-       return Shown(f.subject) + " is not a font file (TrueType or OpenType: .ttf, .otf, .ttc, .otc)";
+       return VisiblePath(f.subject) + " is not a font file (TrueType or OpenType: .ttf, .otf, .ttc, .otc)";
      },
      [](const BuildFailure& f) {
-       return Shown(f.subject) + " 不是字体文件（应为 .ttf、.otf、.ttc 或 .otc）";
+       return VisiblePath(f.subject) + " 不是字体文件（应为 .ttf、.otf、.ttc 或 .otc）";
      }},
     {FailureKind::kNoSuchFace,
      [](const BuildFailure& f) {
-       return Shown(f.subject) + " has no face " + std::to_string(f.faceIndex) + " (it holds " +
+       return VisiblePath(f.subject) + " has no face " + std::to_string(f.faceIndex) + " (it holds " +
               Number(f.faceCount) + (f.faceCount == 1 ? " face, number 0)" : " faces, numbered from 0)");
      },
      [](const BuildFailure& f) {
-       return Shown(f.subject) + " 中没有第 " + std::to_string(f.faceIndex) + " 号字体（共 " +
+       return VisiblePath(f.subject) + " 中没有第 " + std::to_string(f.faceIndex) + " 号字体（共 " +
               Number(f.faceCount) + " 个，从 0 起编号）";
      }},
     {FailureKind::kFaceNameUnusable,
      [](const BuildFailure& f) {
-       return "the face in " + Shown(f.subject) + " has no name a build can use (2 to 255 bytes in GBK)";
+       return "the face in " + VisiblePath(f.subject) +
+              " has no name a build can use (2 to 255 bytes in GBK)";
      },
-     [](const BuildFailure& f) { return Shown(f.subject) + " 中的字体名称无法使用"; }},
+     [](const BuildFailure& f) { return VisiblePath(f.subject) + " 中的字体名称无法使用"; }},
     {FailureKind::kFontFileRefused,
-     [](const BuildFailure& f) { return "the system would not load the font file " + Shown(f.subject); },
-     [](const BuildFailure& f) { return "系统无法载入字体文件 " + Shown(f.subject); }},
+     [](const BuildFailure& f) {
+       return "the system would not load the font file " + VisiblePath(f.subject);
+     },
+     [](const BuildFailure& f) { return "系统无法载入字体文件 " + VisiblePath(f.subject); }},
     {FailureKind::kNoOriginal,
      [](const BuildFailure& f) {
-       return "there is no original " + Shown(f.subject) +
+       return "there is no original " + VisiblePath(f.subject) +
               " to go back to (the tool keeps it at its first install)";
      },
-     [](const BuildFailure& f) { return "没有可以恢复的原版字体 " + Shown(f.subject); }},
+     [](const BuildFailure& f) { return "没有可以恢复的原版字体 " + VisiblePath(f.subject); }},
     {FailureKind::kOriginalExists,
-     [](const BuildFailure& f) { return Shown(f.subject) + " appeared meanwhile; it was left as it was"; },
-     [](const BuildFailure& f) { return Shown(f.subject) + " 已由另一次制作保留，没有改动"; }},
+     [](const BuildFailure& f) {
+       return VisiblePath(f.subject) + " appeared meanwhile; it was left as it was";
+     },
+     [](const BuildFailure& f) { return VisiblePath(f.subject) + " 已由另一次制作保留，没有改动"; }},
     {FailureKind::kFaceNameBlank,
-     [](const BuildFailure& f) { return "the face in " + Shown(f.subject) + " has an empty family name"; },
-     [](const BuildFailure& f) { return Shown(f.subject) + " 中的字体名称是空的"; }},
+     [](const BuildFailure& f) {
+       return "the face in " + VisiblePath(f.subject) + " has an empty family name";
+     },
+     [](const BuildFailure& f) { return VisiblePath(f.subject) + " 中的字体名称是空的"; }},
     {FailureKind::kFaceNameWithNul,
      [](const BuildFailure& f) {
-       return "the face in " + Shown(f.subject) + " has a family name with a NUL character in it";
+       return "the face in " + VisiblePath(f.subject) + " has a family name with a NUL character in it";
      },
-     [](const BuildFailure& f) { return Shown(f.subject) + " 中的字体名称含有空字符（NUL）"; }},
+     [](const BuildFailure& f) { return VisiblePath(f.subject) + " 中的字体名称含有空字符（NUL）"; }},
     {FailureKind::kNotTheGamesOwn,
      [](const BuildFailure& f) {
-       return Shown(f.subject) + " was made by this tool, not the game's own font file, and no original is kept " +
+       return VisiblePath(f.subject) +
+              " was made by this tool, not the game's own font file, and no original is kept " +
               "beside it: put the game's own F_FONTJ.vlm back there first";
      },
      [](const BuildFailure& f) {
-       return Shown(f.subject) + " 是本工具做的，不是游戏原版的字体文件，旁边也没有保留原版：请先把游戏原版的 " +
+       return VisiblePath(f.subject) +
+              " 是本工具做的，不是游戏原版的字体文件，旁边也没有保留原版：请先把游戏原版的 " +
               "F_FONTJ.vlm 放回这个文件夹";
      }},
 };

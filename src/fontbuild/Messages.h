@@ -23,12 +23,6 @@ inline constexpr char kBuildFailed[] = "个性字体制作失败！\r\n";
 inline constexpr char kFailureCaption[] = "制作失败";
 inline constexpr char kPreviousFontKept[] = "原来的 F_FONTJ.vlm 没有改动。";
 
-// The styles a face is drawn in, as the window's choice line and the command line's report name them.
-inline constexpr char kStyleRegular[] = "常规";
-inline constexpr char kStyleBold[] = "粗体";
-inline constexpr char kStyleItalic[] = "斜体";
-inline constexpr char kStyleBoldItalic[] = "粗斜体";
-
 // What a face lacks and who supplies it, for the window's notice and the command line's report (filled by
 // fontbuild/MessageFill.h); {supplier} is kOtherInstalledFaces or a quoted face name.
 inline constexpr char kFaceLacksCharacters[] =

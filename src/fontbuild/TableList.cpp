@@ -3,22 +3,13 @@
 #include <algorithm>
 
 #include "fontbuild/FontFileLayout.h"
+#include "util/WholeNumber.h"
 
 namespace {
 
-// A whole number as a person writes one: an optional sign, then at most six digits.
-bool ParseInteger(std::string_view text, int* value) {
-  if (text.empty() || text.size() > 7) return false;
-  size_t at = text[0] == '-' || text[0] == '+' ? 1 : 0;
-  if (at == text.size() || text.size() - at > 6) return false;
-  int magnitude = 0;
-  for (; at < text.size(); ++at) {
-    if (text[at] < '0' || text[at] > '9') return false;
-    magnitude = magnitude * 10 + (text[at] - '0');
-  }
-  *value = text[0] == '-' ? -magnitude : magnitude;
-  return true;
-}
+// A table's cell size and its value: a sign allowed, at most six digits; each table then judges the value.
+constexpr WholeNumberForm kListNumberForm = {
+    .maxDigits = 6, .plusSign = true, .lowest = -999999, .highest = 999999};
 
 TableListError Refusal(TableListError::Kind kind, int cell) {
   TableListError error;
@@ -43,14 +34,18 @@ TableListError ParseTableList(std::string_view list, TableField field, TableOpti
     const std::string_view item = list.substr(start, end - start);
     start = end + 1;
     const size_t equals = item.find('=');
-    int cell = 0;
-    int value = 0;
-    if (equals == std::string_view::npos || !ParseInteger(item.substr(0, equals), &cell) ||
-        !ParseInteger(item.substr(equals + 1), &value)) {
+    const std::optional<int> cellNumber = equals == std::string_view::npos
+                                              ? std::nullopt
+                                              : ParseWholeNumber(item.substr(0, equals), kListNumberForm);
+    const std::optional<int> valueNumber =
+        cellNumber ? ParseWholeNumber(item.substr(equals + 1), kListNumberForm) : std::nullopt;
+    if (!valueNumber) {
       TableListError error = Refusal(Kind::kBadItem, 0);
       error.item = item;
       return error;
     }
+    const int cell = *cellNumber;
+    const int value = *valueNumber;
     size_t table = 0;
     while (table < read.size() && static_cast<int>(fontfile::kGlyphTables[table].cellPixels) != cell) ++table;
     if (table == read.size()) return Refusal(Kind::kNoSuchTable, cell);

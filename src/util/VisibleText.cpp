@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/Paths.h"
+
 namespace {
 
 // The length of the valid UTF-8 sequence at text[at] and its code point, or 0 when there is none.
@@ -65,4 +67,8 @@ std::string VisibleText(std::string_view utf8) {
     at += length;
   }
   return shown;
+}
+
+std::string VisiblePath(const std::string& path) {
+  return VisibleText(PathForDisplay(path.c_str()));
 }

@@ -9,3 +9,6 @@
 // DEL as \xNN, C1 characters (U+0080–U+009F) and the bidirectional overrides as \uNNNN, and each byte
 // that is not part of valid UTF-8 as \xNN. Everything else is kept as it is.
 std::string VisibleText(std::string_view utf8);
+
+// A path as a person reads it (PathForDisplay), its control characters made visible.
+std::string VisiblePath(const std::string& path);

@@ -17,6 +17,7 @@
 #include "fontbuild/BuildFixture.h"
 #include "fontbuild/DirectorySnapshot.h"
 #include "fontbuild/FontFileLayout.h"
+#include "platform/TextCodes.h"
 
 namespace {
 
@@ -133,11 +134,10 @@ TEST_F(BuildForms, ASaveInTheGamesFolderKeepsTheOriginalAndStartsFromIt) {
   const uint32_t halfWidth = kGlyphTables[0].tableOffset;  // a cell no pass draws
   std::string game = std::string(CarriedData(kFontFileResource));
   game[halfWidth] = 0x5A;
-  BuildSettingsData settings{};
-  std::memcpy(settings.FaceName, build.request.faceName.data(), build.request.faceName.size());
   WindowState state;
+  state.choice.face = GbkToUtf8(build.request.faceName);
   state.programDirectory = build.dir.path();
-  const FontBuildRequest save = SaveRequest(settings, state);
+  const FontBuildRequest save = SaveRequest(state);
 
   // Beside the program, outside any game folder: the carried file is the way back, nothing is kept.
   ASSERT_TRUE(BuildFont(save).succeeded);
@@ -168,8 +168,8 @@ TEST_F(BuildForms, ASaveInTheGamesFolderKeepsTheOriginalAndStartsFromIt) {
   std::string dropped = game;
   dropped[halfWidth] = 0x44;
   WriteWholeFile(build.dir.file("dropped.vlm"), dropped);
-  std::strcpy(settings.BaseFontFile, build.dir.file("dropped.vlm").c_str());
-  ASSERT_TRUE(BuildFont(SaveRequest(settings, state)).succeeded);
+  state.choice.base = build.dir.file("dropped.vlm");
+  ASSERT_TRUE(BuildFont(SaveRequest(state)).succeeded);
   EXPECT_EQ(ReadWholeFile(build.FontPath())[halfWidth], 0x44);
 
   // An original that is no game font file is refused, and nothing changes.

@@ -83,7 +83,7 @@ class RecordingActions : public MainDialogActions {
     return folderAnswer;
   }
   std::optional<Adjustments> Adjust(const Adjustments& current, const std::string& beforeFile,
-                                    const BuildSettingsData& /*settings*/) override {
+                                    const BuildChoice& /*choice*/) override {
     Record("adjust from " + beforeFile + (current == Adjustments{} ? "" : " (adjusted)"));
     return adjustAnswer;
   }
@@ -207,14 +207,14 @@ TEST_F(MainDialogRoutingTest, CommandsTakeTheLow16BitsAndIgnoreUnknownOnes) {
       {0xFFFF, 0, {}},
       {0x10000, 0, {}},  // command 0
   };
-  std::strcpy(settings.FaceName, "IPAGothic");
+  state.choice.face = "IPAGothic";
   for (const Case& c : cases) {
     actions.calls.clear();
     state.saving = false;
     EXPECT_EQ(Command(c.wParam), c.result) << std::hex << c.wParam;
     EXPECT_EQ(actions.calls, c.calls) << std::hex << c.wParam;
   }
-  EXPECT_EQ(FaceName(), "IPAGothic");
+  EXPECT_EQ(state.choice.face, "IPAGothic");
   EXPECT_TRUE(g_boxes.empty());
 }
 
@@ -231,7 +231,10 @@ TEST_F(MainDialogRoutingTest, ConfirmedChoiceStoresTheFaceAndItsStyleAndRedrawsT
   actions.chooserAnswer = choice;
 
   EXPECT_EQ(Command(kChooseFontButton), 0);
-  EXPECT_EQ(FaceName(), Utf8ToGbk("文泉驿微米黑"));
+  EXPECT_EQ(state.choice.face, "文泉驿微米黑");
+  EXPECT_TRUE(state.choice.bold);
+  EXPECT_TRUE(state.choice.italic);
+  EXPECT_EQ(FaceName(), Utf8ToGbk("文泉驿微米黑")) << "the thin forms' settings follow the choice, in GBK";
   const std::string preview = "文泉驿微米黑/24/700/italic/antialiased";
   EXPECT_EQ(actions.calls, (std::vector<std::string>{"choose", "font -1 " + preview, "font 1003 " + preview,
                                                      "font 1004 " + preview, "invalidate", "update"}));
@@ -269,7 +272,7 @@ TEST_F(MainDialogRoutingTest, CancelledChoiceChangesNothing) {
 }
 
 TEST_F(MainDialogRoutingTest, FaceTheBuildCouldNotFindAgainIsRefusedWithANotice) {
-  std::strcpy(settings.FaceName, "IPAGothic");
+  state.choice.face = "IPAGothic";
   for (const std::string& name : {std::string("나눔고딕"), std::string(256, 'A'), std::string()}) {
     FontChoice choice;
     choice.faceName = name;
@@ -278,13 +281,13 @@ TEST_F(MainDialogRoutingTest, FaceTheBuildCouldNotFindAgainIsRefusedWithANotice)
     g_boxes.clear();
     EXPECT_EQ(Command(kChooseFontButton), 0);
     EXPECT_EQ(actions.calls, std::vector<std::string>{"choose"}) << name;
-    EXPECT_EQ(FaceName(), "IPAGothic") << name;
+    EXPECT_EQ(state.choice.face, "IPAGothic") << name;
     EXPECT_EQ(g_boxes, std::vector<std::string>{"提示: 无法使用所选字体的名称，请选择其他字体。"}) << name;
   }
 }
 
 TEST_F(MainDialogRoutingTest, FaceWithoutChineseIsRefusedAndFaceLackingSomeIsTakenWithANotice) {
-  std::strcpy(settings.FaceName, "IPAGothic");
+  state.choice.face = "IPAGothic";
   FontChoice choice;
   choice.faceName = "DejaVu Sans";
   actions.chooserAnswer = choice;
@@ -295,7 +298,7 @@ TEST_F(MainDialogRoutingTest, FaceWithoutChineseIsRefusedAndFaceLackingSomeIsTak
     actions.calls.clear();
     g_boxes.clear();
     Command(kChooseFontButton);
-    EXPECT_EQ(FaceName(), "IPAGothic") << "the refused face is not taken";
+    EXPECT_EQ(state.choice.face, "IPAGothic") << "the refused face is not taken";
     EXPECT_EQ(actions.calls, std::vector<std::string>{"choose"});
     ASSERT_EQ(g_boxes.size(), 1u);
     EXPECT_EQ(g_boxes[0].rfind("提示: ", 0), 0u) << g_boxes[0];
@@ -378,7 +381,7 @@ TEST_F(MainDialogRoutingTest, ADroppedFontFileIsAChoiceAsIfChosen) {
                                       "font 1003 " + font, "font 1004 " + font, "invalidate", "update"}));
   EXPECT_TRUE(g_boxes.empty());
   EXPECT_EQ(FaceName(), "WenQuanYi Micro Hei");
-  const FontBuildRequest request = SaveRequest(settings, state);
+  const FontBuildRequest request = SaveRequest(state);
   EXPECT_EQ(request.fontFile, kDroppedFont);
   EXPECT_EQ(request.faceIndex, 0);
   EXPECT_EQ(request.faceName, "WenQuanYi Micro Hei");
@@ -387,7 +390,7 @@ TEST_F(MainDialogRoutingTest, ADroppedFontFileIsAChoiceAsIfChosen) {
   actions.chooserAnswer = FontChoice{"AR PL KaitiM GB", 20};
   Command(kChooseFontButton);
   EXPECT_EQ(FaceName(), "AR PL KaitiM GB");
-  EXPECT_EQ(SaveRequest(settings, state).fontFile, "");
+  EXPECT_EQ(SaveRequest(state).fontFile, "");
 }
 
 TEST_F(MainDialogRoutingTest, ADroppedGameFontFileBecomesTheBaseOfTheNextSaves) {
@@ -398,7 +401,7 @@ TEST_F(MainDialogRoutingTest, ADroppedGameFontFileBecomesTheBaseOfTheNextSaves) 
   EXPECT_TRUE(actions.calls.empty()) << "the preview stays";
   ASSERT_EQ(g_boxes.size(), 1u);
   EXPECT_NE(g_boxes[0].find("提示: 以后保存时，以游戏字体文件 " + game + " 为底"), std::string::npos) << g_boxes[0];
-  EXPECT_EQ(SaveRequest(settings, state).baseFontFile, game);
+  EXPECT_EQ(SaveRequest(state).baseFontFile, game);
   EXPECT_EQ(FaceName(), "") << "the face is still to be chosen";
 }
 
@@ -414,7 +417,7 @@ TEST_F(MainDialogRoutingTest, ADroppedFileOfTheWrongKindSaysWhatIsWrongAndChange
       {dir.file("notes.ttf"), "不是字体文件"},
       {dir.file("missing.ttf"), "找不到该文件"},
   };
-  std::memcpy(settings.FaceName, "SimSun", 7);
+  state.choice.face = "SimSun";
   const BuildSettingsData before = settings;
   for (const auto& [path, words] : cases) {
     SCOPED_TRACE(path);
@@ -471,7 +474,7 @@ TEST_F(MainDialogRoutingTest, ChooseFontFileTakesACollectionsChosenFaceAsADropDo
   actions.collectionAnswer = 1;
   Command(kFontFileButton);
   EXPECT_EQ(FaceName(), "WenQuanYi Micro Hei Mono");
-  const FontBuildRequest request = SaveRequest(settings, state);
+  const FontBuildRequest request = SaveRequest(state);
   EXPECT_EQ(request.fontFile, kDroppedFont);
   EXPECT_EQ(request.faceIndex, 1);
   EXPECT_NE(actions.choiceLine.find(std::string("WenQuanYi Micro Hei Mono 常规，来自 ") + kDroppedFont +
@@ -494,18 +497,18 @@ TEST_F(MainDialogRoutingTest, ChooseGameFolderShowsWhatTheFolderHolds) {
   state.settingsPath = dir.file("settings.ini");
   actions.folderAnswer.reset();
   Command(kGameFolderButton);
-  EXPECT_EQ(state.gameFolder, "");
+  EXPECT_EQ(state.choice.gameFolder, "");
   EXPECT_FALSE(FileExists(state.settingsPath)) << "nothing chosen, nothing written";
 
   const std::string game = MakeGameFolder(dir);
   actions.folderAnswer = game;
   Command(kGameFolderButton);
-  EXPECT_EQ(state.gameFolder, game);
+  EXPECT_EQ(state.choice.gameFolder, game);
   EXPECT_EQ(actions.folderLine,
             "游戏文件夹：" + game + "（游戏的原版字体；保存时先把原版保留为 F_FONTJ.vlm.orig）");
   EXPECT_FALSE(actions.enabled.at(kRestoreButton)) << "no original kept yet";
   EXPECT_TRUE(g_boxes.empty());
-  EXPECT_EQ(ReadWindowSettings(state.settingsPath).gameFolder, game);
+  EXPECT_EQ(ReadWindowSettings(state.settingsPath).choice.gameFolder, game);
 
   // A folder without the game's font file: chosen (the player sees it), and told why a save would fail.
   const std::string empty = dir.file("empty");
@@ -528,15 +531,15 @@ TEST_F(MainDialogRoutingTest, ChooseGameFolderShowsWhatTheFolderHolds) {
   actions.folderAnswer.reset();
   g_yesNoAnswer = IDNO;
   Command(kGameFolderButton);
-  EXPECT_EQ(state.gameFolder, game);
+  EXPECT_EQ(state.choice.gameFolder, game);
   ASSERT_EQ(g_boxes.size(), 1u);
   EXPECT_EQ(g_boxes[0], "提示: 不再使用游戏文件夹 " + game +
                             " 吗？\r\n选“是”，保存字体就保存到 /opt/tool；游戏文件夹里的文件保持原样（要还原原版时，"
                             "再选择这个文件夹）。");
   g_yesNoAnswer = IDYES;
   Command(kGameFolderButton);
-  EXPECT_EQ(state.gameFolder, "");
-  EXPECT_EQ(ReadWindowSettings(state.settingsPath).gameFolder, "");
+  EXPECT_EQ(state.choice.gameFolder, "");
+  EXPECT_EQ(ReadWindowSettings(state.settingsPath).choice.gameFolder, "");
   EXPECT_EQ(actions.folderLine, "未选择游戏文件夹：保存到 /opt/tool");
   EXPECT_TRUE(std::filesystem::exists(FontFilePathIn(game))) << "the game's files stay as they are";
   g_boxes.clear();
@@ -546,23 +549,23 @@ TEST_F(MainDialogRoutingTest, ChooseGameFolderShowsWhatTheFolderHolds) {
 
 TEST_F(MainDialogRoutingTest, SaveIntoAGameFolderIsTheInstallOfTheCommandLine) {
   TempDir dir;
-  std::strcpy(settings.FaceName, "IPAGothic");
-  settings.Weight = 700;
-  std::strcpy(settings.BaseFontFile, "/elsewhere/F_FONTJ.vlm");
-  state.adjustments.tables[0] = {22, 1};
-  state.adjustments.tables[2] = {0, -3};
-  state.adjustments.fallback = "文泉驿微米黑";
+  state.choice.face = "IPAGothic";
+  state.choice.bold = true;
+  state.choice.base = "/elsewhere/F_FONTJ.vlm";
+  state.choice.tables[0] = {22, 1};
+  state.choice.tables[2] = {0, -3};
+  state.choice.fallback = "文泉驿微米黑";
 
-  FontBuildRequest beside = SaveRequest(settings, state);
+  FontBuildRequest beside = SaveRequest(state);
   EXPECT_EQ(beside.directory, "/opt/tool");
   EXPECT_EQ(beside.baseFontFile, "/elsewhere/F_FONTJ.vlm");
   EXPECT_EQ(beside.original, FontBuildRequest::Original::kKeepIfThere);
 
-  state.gameFolder = MakeGameFolder(dir);
+  state.choice.gameFolder = MakeGameFolder(dir);
   Command(kSaveFontButton);
   ASSERT_EQ(actions.saves.size(), 1u);
   const FontBuildRequest& request = actions.saves[0];
-  EXPECT_EQ(request.directory, state.gameFolder);
+  EXPECT_EQ(request.directory, state.choice.gameFolder);
   EXPECT_EQ(request.original, FontBuildRequest::Original::kRequire);
   EXPECT_EQ(request.baseFontFile, "") << "the folder's original is the base, as with --install";
   EXPECT_EQ(request.faceName, "IPAGothic");
@@ -576,7 +579,7 @@ TEST_F(MainDialogRoutingTest, SaveIntoAGameFolderIsTheInstallOfTheCommandLine) {
 }
 
 TEST_F(MainDialogRoutingTest, WhileASaveRunsWorkIsDroppedAndCancelStopsIt) {
-  std::strcpy(settings.FaceName, "IPAGothic");
+  state.choice.face = "IPAGothic";
   EXPECT_FALSE(Command(kCancelSaveButton));
   EXPECT_TRUE(actions.calls.empty()) << "cancel with nothing running does nothing";
   Command(kSaveFontButton);
@@ -600,7 +603,7 @@ TEST_F(MainDialogRoutingTest, WhileASaveRunsWorkIsDroppedAndCancelStopsIt) {
 
   FontBuildReport stopped;
   stopped.failures.push_back({FailureKind::kStopped});
-  RouteSaveFinished(stopped, settings, state, actions);
+  RouteSaveFinished(stopped, state, actions);
   EXPECT_FALSE(state.saving);
   for (const int id : kWorkCommands) {
     if (id != kRestoreButton) {
@@ -622,24 +625,25 @@ TEST_F(MainDialogRoutingTest, WhileASaveRunsWorkIsDroppedAndCancelStopsIt) {
 
 TEST_F(MainDialogRoutingTest, TheResultBoxNamesTheFileAndOffersItsFolder) {
   TempDir dir;
-  state.gameFolder = MakeGameFolder(dir);
+  state.choice.gameFolder = MakeGameFolder(dir);
   FontBuildReport built;
   built.succeeded = true;
-  built.fontFilePath = FontFilePathIn(state.gameFolder);
+  built.fontFilePath = FontFilePathIn(state.choice.gameFolder);
   for (const int answer : {IDNO, IDYES}) {
     g_boxes.clear();
     g_yesNoAnswer = answer;
     state.saving = true;
-    RouteSaveFinished(built, settings, state, actions);
+    RouteSaveFinished(built, state, actions);
   }
   ASSERT_EQ(g_boxes.size(), 1u);
   EXPECT_EQ(g_boxes[0], "恭喜: 个性字体制作成功！\r\n新字体已装入游戏文件夹。\r\n\r\n文件：" +
-                            built.fontFilePath + "\r\n游戏的原版保留为：" + OriginalFilePathIn(state.gameFolder) +
+                            built.fontFilePath + "\r\n游戏的原版保留为：" +
+                            OriginalFilePathIn(state.choice.gameFolder) +
                             "\r\n（按“还原原版”可以把它放回。）"
                             "\r\n\r\n要打开这个文件夹吗？");
-  EXPECT_EQ(actions.opened, std::vector<std::string>{state.gameFolder}) << "only when asked to";
+  EXPECT_EQ(actions.opened, std::vector<std::string>{state.choice.gameFolder}) << "only when asked to";
 
-  state.gameFolder.clear();
+  state.choice.gameFolder.clear();
   built.fontFilePath = "/opt/tool/F_FONTJ.vlm";
   EXPECT_EQ(GbkToUtf8(SaveResultText(built, state)),
             "个性字体制作成功！\r\n新字体存放在工具的相同目录！\r\n\r\n文件：/opt/tool/"
@@ -648,8 +652,8 @@ TEST_F(MainDialogRoutingTest, TheResultBoxNamesTheFileAndOffersItsFolder) {
 
 TEST_F(MainDialogRoutingTest, RestoreAsksFirstThenPutsTheOriginalBack) {
   TempDir dir;
-  state.gameFolder = MakeGameFolder(dir, 'B');  // what the tool built
-  const std::string fontFile = FontFilePathIn(state.gameFolder);
+  state.choice.gameFolder = MakeGameFolder(dir, 'B');  // what the tool built
+  const std::string fontFile = FontFilePathIn(state.choice.gameFolder);
   Command(kRestoreButton);
   ASSERT_EQ(g_boxes.size(), 1u);
   EXPECT_NE(g_boxes[0].find("没有保留的原版"), std::string::npos) << g_boxes[0];
@@ -657,7 +661,7 @@ TEST_F(MainDialogRoutingTest, RestoreAsksFirstThenPutsTheOriginalBack) {
   const std::string original = ReadWholeFile(fontFile);
   std::string built = original;
   built[4] = 'N';
-  WriteWholeFile(OriginalFilePathIn(state.gameFolder), original);
+  WriteWholeFile(OriginalFilePathIn(state.choice.gameFolder), original);
   WriteWholeFile(fontFile, built);
   Send(DialogMessage::InitDialog);
   EXPECT_TRUE(actions.enabled.at(kRestoreButton));
@@ -674,7 +678,7 @@ TEST_F(MainDialogRoutingTest, RestoreAsksFirstThenPutsTheOriginalBack) {
   g_yesNoAnswer = IDYES;
   Command(kRestoreButton);
   EXPECT_EQ(ReadWholeFile(fontFile), original);
-  EXPECT_TRUE(FileExists(OriginalFilePathIn(state.gameFolder))) << "the original stays";
+  EXPECT_TRUE(FileExists(OriginalFilePathIn(state.choice.gameFolder))) << "the original stays";
   ASSERT_EQ(g_boxes.size(), 2u);
   EXPECT_EQ(g_boxes[1], "提示: 已还原游戏的原版字体：" + fontFile + "。");
 }
@@ -682,10 +686,10 @@ TEST_F(MainDialogRoutingTest, RestoreAsksFirstThenPutsTheOriginalBack) {
 TEST_F(MainDialogRoutingTest, AdjustmentsAreTakenShownAndRemembered) {
   TempDir dir;
   state.settingsPath = dir.file("cfg/settings.ini");
-  std::strcpy(settings.BaseFontFile, "/my/F_FONTJ.vlm");
+  state.choice.base = "/my/F_FONTJ.vlm";
   Command(kAdjustButton);
   EXPECT_EQ(actions.calls, std::vector<std::string>{"adjust from /my/F_FONTJ.vlm"});
-  EXPECT_EQ(state.adjustments, Adjustments{}) << "cancelled";
+  EXPECT_EQ(AdjustmentsOf(state.choice), Adjustments{}) << "cancelled";
 
   Adjustments adjusted;
   adjusted.tables[0] = {22, 1};
@@ -693,24 +697,25 @@ TEST_F(MainDialogRoutingTest, AdjustmentsAreTakenShownAndRemembered) {
   adjusted.sample = "Hi 古今";
   actions.adjustAnswer = adjusted;
   Command(kAdjustButton);
-  EXPECT_EQ(state.adjustments, adjusted);
+  EXPECT_EQ(AdjustmentsOf(state.choice), adjusted);
   EXPECT_EQ(actions.choiceLine,
             "字体：未选择（按“选择字体”或“字体文件…”）；调整：20 像素表 22 像素、下移 1 像素，64 像素表 60 "
             "像素、上移 2 像素");
   const WindowSettings remembered = ReadWindowSettings(state.settingsPath);
-  EXPECT_EQ(FormatTableList(remembered.tables, TableField::kHeight), "20=22,64=60");
-  EXPECT_EQ(FormatTableList(remembered.tables, TableField::kShift), "20=1,64=-2");
-  EXPECT_EQ(remembered.sample, "Hi 古今");
+  EXPECT_EQ(FormatTableList(remembered.choice.tables, TableField::kHeight), "20=22,64=60");
+  EXPECT_EQ(FormatTableList(remembered.choice.tables, TableField::kShift), "20=1,64=-2");
+  EXPECT_EQ(remembered.choice.sample, "Hi 古今");
 
   // Into a game folder, the preview starts from the folder's original once one is kept.
-  state.gameFolder = MakeGameFolder(dir);
+  state.choice.gameFolder = MakeGameFolder(dir);
   actions.calls.clear();
   Command(kAdjustButton);
-  EXPECT_EQ(actions.calls.at(0), "adjust from " + FontFilePathIn(state.gameFolder) + " (adjusted)");
-  WriteWholeFile(OriginalFilePathIn(state.gameFolder), "kept");
+  EXPECT_EQ(actions.calls.at(0), "adjust from " + FontFilePathIn(state.choice.gameFolder) + " (adjusted)");
+  WriteWholeFile(OriginalFilePathIn(state.choice.gameFolder), "kept");
   actions.calls.clear();
   Command(kAdjustButton);
-  EXPECT_EQ(actions.calls.at(0), "adjust from " + OriginalFilePathIn(state.gameFolder) + " (adjusted)");
+  EXPECT_EQ(actions.calls.at(0),
+            "adjust from " + OriginalFilePathIn(state.choice.gameFolder) + " (adjusted)");
 }
 
 TEST_F(MainDialogRoutingTest, RememberedChoicesComeBackAndThoseNoLongerValidAreShownAsSuch) {
@@ -723,8 +728,8 @@ TEST_F(MainDialogRoutingTest, RememberedChoicesComeBackAndThoseNoLongerValidAreS
   EXPECT_EQ(FaceName(), "AR PL KaitiM GB");
   EXPECT_EQ(settings.Weight, 700);
   EXPECT_EQ(settings.Italic, 0);
-  EXPECT_EQ(state.gameFolder, game);
-  EXPECT_EQ(state.adjustments.tables[0], (TableAdjustment{22, 1}));
+  EXPECT_EQ(state.choice.gameFolder, game);
+  EXPECT_EQ(state.choice.tables[0], (TableAdjustment{22, 1}));
   EXPECT_EQ(actions.choiceLine,
             "字体：AR PL KaitiM GB 粗体；调整：20 像素表 22 像素、下移 1 像素；补字字体：文泉驿微米黑");
   EXPECT_NE(actions.folderLine.find("设置文件里 italic 的值无效，用了默认值"), std::string::npos)
@@ -750,8 +755,39 @@ TEST_F(MainDialogRoutingTest, RememberedChoicesComeBackAndThoseNoLongerValidAreS
   WriteWholeFile(state.settingsPath, "[build]\nface=Mine\nfontFile=" + dir.file("gone.ttf") + "\n");
   Send(DialogMessage::InitDialog);
   EXPECT_EQ(actions.choiceLine, "字体：Mine 常规，字体文件 " + dir.file("gone.ttf") + " 已无法使用");
-  EXPECT_EQ(SaveRequest(settings, state).fontFile, dir.file("gone.ttf"))
-      << "the save says why it cannot use it";
+  EXPECT_EQ(SaveRequest(state).fontFile, dir.file("gone.ttf")) << "the save says why it cannot use it";
+}
+
+// The window reads its own choice only: what the thin forms' settings hold never reaches a save or a line.
+TEST_F(MainDialogRoutingTest, TheWindowReadsOnlyItsOwnChoice) {
+  std::strcpy(settings.FaceName, "IPAGothic");
+  settings.Weight = 700;
+  Command(kSaveFontButton);
+  EXPECT_EQ(g_boxes, std::vector<std::string>{"提示: 请先选择字体！"});
+  EXPECT_TRUE(actions.saves.empty());
+  EXPECT_NE(GbkToUtf8(ChoiceLineText(state, actions)).find("未选择"), std::string::npos);
+
+  g_boxes.clear();
+  state.choice.face = "AR PL KaitiM GB";
+  Command(kSaveFontButton);
+  ASSERT_EQ(actions.saves.size(), 1u);
+  EXPECT_EQ(actions.saves[0].faceName, "AR PL KaitiM GB");
+  EXPECT_FALSE(actions.saves[0].bold);
+  EXPECT_EQ(GbkToUtf8(ChoiceLineText(state, actions)), "字体：AR PL KaitiM GB 常规");
+}
+
+// A settings file that cannot be written is said in the window's language, naming the file.
+TEST_F(MainDialogRoutingTest, AnUnwritableSettingsFileIsSaidInChinese) {
+  TempDir dir;
+  state.settingsPath = dir.file("settings.ini");
+  std::filesystem::create_directory(state.settingsPath);  // a folder in its place
+  Send(DialogMessage::InitDialog);
+  actions.folderAnswer = dir.path();
+  Command(kGameFolderButton);
+  const std::string line = GbkToUtf8(FolderLineText(state));
+  EXPECT_NE(line.find("\r\n选择未能记下：无法写入设置文件 " + state.settingsPath), std::string::npos) << line;
+  for (const char* english : {"cannot", "written", "folder for settings"})
+    EXPECT_EQ(line.find(english), std::string::npos) << line;
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     MainWindowServices services;
-    services.chooseFont = [this](QWidget* owner) {
+    services.chooseFont = [this](QWidget* owner, const BuildChoice& /*current*/) {
       chooserOwners.push_back(owner);
       return chooserAnswer;
     };
@@ -243,8 +243,9 @@ TEST_F(MainWindowTest, PreviewPixelsAreTheBuildsOwn24PixelCells) {
 
   TempDir dir;
   WindowState besideTheProgram;
+  besideTheProgram.choice = state.choice;
   besideTheProgram.programDirectory = dir.path();
-  FontBuildRequest request = SaveRequest(settings, besideTheProgram);
+  FontBuildRequest request = SaveRequest(besideTheProgram);
   request.output.text = [](const char*) {};
   ASSERT_TRUE(BuildFont(request).succeeded);
   const std::string file = ReadWholeFile(dir.file("F_FONTJ.vlm"));
@@ -335,7 +336,7 @@ TEST_F(MainWindowTest, KeysHaveNoDialogMeaningAndCloseQuitsWithZero) {
   EXPECT_TRUE(chooserOwners.empty()) << "Enter pressed no button";
   EXPECT_TRUE(quits.empty()) << "Esc closed nothing";
 
-  std::strcpy(settings.FaceName, "IPAGothic");
+  state.choice.face = "IPAGothic";
   QTest::mouseClick(window->Button(kSaveFontButton), Qt::LeftButton);
   EXPECT_FALSE(window->Button(kSaveFontButton)->isEnabled()) << "one save at a time";
   for (int i = 0; i < 15; ++i) QTest::mouseClick(window->Button(kSaveFontButton), Qt::LeftButton);
@@ -370,11 +371,8 @@ TEST(FaceChooserTest, ListsTheFacesTheBuildAccepts) {
 // only bold and italic are offered; confirmed, the choice comes back as a font, cancelled, nothing.
 TEST_F(MainWindowTest, ChooserOpensOnTheChoiceAndDrawsItsSampleAsTheBuild) {
   ShowAndActivate();
-  const BuildSettingsData kept = BuildSettings;
   // Before any choice: on the face the preview draws in, its sample the preview's own first line.
-  BuildSettings.FaceName[0] = 0;
-  BuildSettings.Weight = 0;
-  BuildSettings.Italic = 0;
+  BuildChoice current;
   bool firstSeen = false;
   WhenShown<QDialog>([&](QDialog* dialog) {
     auto* chooser = dynamic_cast<FaceChooser*>(dialog);
@@ -384,12 +382,11 @@ TEST_F(MainWindowTest, ChooserOpensOnTheChoiceAndDrawsItsSampleAsTheBuild) {
         << "opened on " << chooser->Choice().family;
     chooser->reject();
   });
-  EXPECT_FALSE(ChooseFontWithDialog(window.get()).has_value());
+  EXPECT_FALSE(ChooseFontWithDialog(window.get(), current).has_value());
   EXPECT_TRUE(firstSeen);
 
-  std::strcpy(BuildSettings.FaceName, "\xCE\xC4\xC8\xAA\xE6\xE4\xCE\xA2\xC3\xD7\xBA\xDA");  // 文泉驿微米黑
-  BuildSettings.Weight = 700;
-  BuildSettings.Italic = 0;
+  current.face = "文泉驿微米黑";
+  current.bold = true;
   const std::string face = "WenQuanYi Micro Hei";
   for (const bool confirm : {false, true}) {
     bool inspected = false;
@@ -423,7 +420,7 @@ TEST_F(MainWindowTest, ChooserOpensOnTheChoiceAndDrawsItsSampleAsTheBuild) {
       confirm ? chooser->Buttons()->button(QDialogButtonBox::Ok)->click()
               : chooser->Buttons()->button(QDialogButtonBox::Cancel)->click();
     });
-    const std::optional<QFont> font = ChooseFontWithDialog(window.get());
+    const std::optional<QFont> font = ChooseFontWithDialog(window.get(), current);
     EXPECT_TRUE(inspected);
     ASSERT_EQ(font.has_value(), confirm);
     if (confirm) {
@@ -432,7 +429,6 @@ TEST_F(MainWindowTest, ChooserOpensOnTheChoiceAndDrawsItsSampleAsTheBuild) {
       EXPECT_TRUE(font->italic());
     }
   }
-  BuildSettings = kept;
 }
 
 // Every box belongs to the window and blocks it: nothing can be pressed behind a notice.

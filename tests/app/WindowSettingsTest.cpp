@@ -10,8 +10,10 @@
 
 namespace {
 
+// A choice with every key of the file set away from its default.
 WindowSettings Everything() {
-  WindowSettings settings;
+  WindowSettings file;
+  BuildChoice& settings = file.choice;
   settings.face = "文泉驿微米黑";
   settings.bold = true;
   settings.italic = true;
@@ -23,7 +25,7 @@ WindowSettings Everything() {
   settings.tables[0] = {22, 1};
   settings.tables[2] = {60, -3};
   settings.sample = "Hi! 古今英雄 = 體, \\n";
-  return settings;
+  return file;
 }
 
 TEST(WindowSettingsTest, WhatIsWrittenIsReadBackExactly) {
@@ -35,6 +37,74 @@ TEST(WindowSettingsTest, WhatIsWrittenIsReadBackExactly) {
   EXPECT_EQ(ParseWindowSettings(FormatWindowSettings(WindowSettings{})), WindowSettings{});
 }
 
+// Each key alone: written from a choice that differs from the default in that key only, it reads back to
+// that choice; a nonsense value after a file that set every key puts back that key's default alone.
+TEST(WindowSettingsTest, EveryKeyReadsBackAndResetsAlone) {
+  struct Case {
+    const char* key;
+    void (*set)(BuildChoice&);
+    void (*backToDefault)(BuildChoice&);
+    const char* nonsense;
+  };
+  const std::vector<Case> cases = {
+      {"face", [](BuildChoice& c) { c.face = "文泉驿微米黑"; }, [](BuildChoice& c) { c.face.clear(); },
+       "\xFF"},
+      {"bold", [](BuildChoice& c) { c.bold = true; }, [](BuildChoice& c) { c.bold = false; }, "1"},
+      {"italic", [](BuildChoice& c) { c.italic = true; }, [](BuildChoice& c) { c.italic = false; }, "yes"},
+      {"fontFile", [](BuildChoice& c) { c.fontFile = "/fonts/a.ttc"; },
+       [](BuildChoice& c) { c.fontFile.clear(); }, "\xC0\x80"},
+      {"faceIndex", [](BuildChoice& c) { c.faceIndex = kMaxFaceIndex; },
+       [](BuildChoice& c) { c.faceIndex = 0; }, "65536"},
+      {"fallback", [](BuildChoice& c) { c.fallback = "AR PL UMing CN"; },
+       [](BuildChoice& c) { c.fallback.clear(); }, "\xE4\xB8"},
+      {"base", [](BuildChoice& c) { c.base = "/b/F_FONTJ.vlm"; }, [](BuildChoice& c) { c.base.clear(); },
+       "\x80"},
+      {"gameFolder", [](BuildChoice& c) { c.gameFolder = "/games/g"; },
+       [](BuildChoice& c) { c.gameFolder.clear(); }, "\xFE"},
+      {"size", [](BuildChoice& c) { c.tables[2].height = 128; },
+       [](BuildChoice& c) {
+         for (TableOptions& t : c.tables) t.height = 0;
+       },
+       "64=129"},
+      {"shift", [](BuildChoice& c) { c.tables[0].shift = -20; },
+       [](BuildChoice& c) {
+         for (TableOptions& t : c.tables) t.shift = 0;
+       },
+       "20=-21"},
+      {"sample", [](BuildChoice& c) { c.sample = "古今 ab"; }, [](BuildChoice& c) { c.sample.clear(); },
+       "\xFF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    WindowSettings alone;
+    c.set(alone.choice);
+    ASSERT_NE(alone.choice, BuildChoice{});
+    const std::string text = FormatWindowSettings(alone);
+    EXPECT_EQ(ParseWindowSettings(text), alone) << text;
+
+    WindowSettings expected = Everything();
+    c.backToDefault(expected.choice);
+    ASSERT_NE(expected, Everything());
+    expected.ignored = {c.key};
+    EXPECT_EQ(ParseWindowSettings(FormatWindowSettings(Everything()) + c.key + "=" + c.nonsense + "\n"),
+              expected);
+  }
+}
+
+// The file as the README shows it, byte for byte: every key in this order, the defaults as written.
+TEST(WindowSettingsTest, TheFileFormStaysAsDocumented) {
+  EXPECT_EQ(
+      FormatWindowSettings(WindowSettings{}),
+      "[build]\nface=\nbold=false\nitalic=false\nfontFile=\nfaceIndex=0\nfallback=\nbase=\ngameFolder=\n"
+      "size=\nshift=\nsample=\n");
+  EXPECT_EQ(FormatWindowSettings(Everything()),
+            "[build]\nface=文泉驿微米黑\nbold=true\nitalic=true\nfontFile=C:\\Users\\玩家\\Downloads\\My, "
+            "Font=1.ttc\n"
+            "faceIndex=2\nfallback=AR PL KaitiM GB\nbase=/home/p/F_FONTJ.vlm;not a comment\n"
+            "gameFolder=D:\\Games\\游戏 \"1\"\\\nsize=20=22,64=60\nshift=20=1,64=-3\n"
+            "sample=Hi! 古今英雄 = 體, \\n\n");
+}
+
 TEST(WindowSettingsTest, HandWrittenFilesAreReadLiterally) {
   struct Case {
     const char* name;
@@ -42,16 +112,16 @@ TEST(WindowSettingsTest, HandWrittenFilesAreReadLiterally) {
     WindowSettings expected;
   };
   WindowSettings literal;
-  literal.face = "Noto Sans CJK SC  ";  // trailing blanks are part of the value
-  literal.gameFolder = "C:\\Program Files\\Game\\";
-  literal.sample = "\"quoted\", ; # =";
+  literal.choice.face = "Noto Sans CJK SC  ";  // trailing blanks are part of the value
+  literal.choice.gameFolder = "C:\\Program Files\\Game\\";
+  literal.choice.sample = "\"quoted\", ; # =";
   WindowSettings sized;
-  sized.tables[1].height = 30;
-  sized.tables[0].shift = -2;
+  sized.choice.tables[1].height = 30;
+  sized.choice.tables[0].shift = -2;
   WindowSettings lastWins;
-  lastWins.face = "Second";
+  lastWins.choice.face = "Second";
   WindowSettings boldOnly;
-  boldOnly.bold = true;
+  boldOnly.choice.bold = true;
   const std::vector<Case> cases = {
       {"values after '=' as they stand",
        "[build]\nface = Noto Sans CJK SC  \ngameFolder=C:\\Program Files\\Game\\\nsample=\"quoted\", ; # =\n", literal},
@@ -95,25 +165,27 @@ TEST(WindowSettingsTest, NonsenseValuesAreTheirDefaultsAndNamed) {
     EXPECT_EQ(settings.ignored, c.ignored) << c.line;
     WindowSettings expected;
     expected.ignored = c.ignored;
-    if (std::string(c.line).rfind("size", 0) != 0) expected.tables[1].height = 30;  // an earlier good line stays
+    if (std::string(c.line).rfind("size", 0) != 0)
+      expected.choice.tables[1].height = 30;  // an earlier good line stays
     EXPECT_EQ(settings, expected) << c.line;
   }
   // A sample the window could not hold.
   const std::string longSample(kMaxSampleCharacters + 1, 'a');
   EXPECT_EQ(ParseWindowSettings("[build]\nsample=" + longSample).ignored, std::vector<std::string>{"sample"});
-  EXPECT_EQ(ParseWindowSettings("[build]\nsample=" + longSample.substr(1)).sample, longSample.substr(1));
+  EXPECT_EQ(ParseWindowSettings("[build]\nsample=" + longSample.substr(1)).choice.sample,
+            longSample.substr(1));
 }
 
 TEST(WindowSettingsTest, ValuesThatCannotBeALineAreLeftOut) {
   WindowSettings settings = Everything();
-  settings.fontFile = "/tmp/two\nlines.ttf";
-  settings.gameFolder = " leading blank";
+  settings.choice.fontFile = "/tmp/two\nlines.ttf";
+  settings.choice.gameFolder = " leading blank";
   std::vector<std::string> leftOut;
   const WindowSettings read = ParseWindowSettings(FormatWindowSettings(settings, &leftOut));
   EXPECT_EQ(leftOut, (std::vector<std::string>{"fontFile", "gameFolder"}));
-  EXPECT_EQ(read.fontFile, "");
-  EXPECT_EQ(read.gameFolder, "");
-  EXPECT_EQ(read.face, settings.face);
+  EXPECT_EQ(read.choice.fontFile, "");
+  EXPECT_EQ(read.choice.gameFolder, "");
+  EXPECT_EQ(read.choice.face, settings.choice.face);
 }
 
 TEST(WindowSettingsTest, TheFileLivesInTheUsersConfigurationFolder) {
@@ -152,7 +224,8 @@ TEST(WindowSettingsTest, FilesOnDisk) {
   WriteWholeFile(dir.file("huge.ini"), "[build]\nbold=true\n" + std::string(2 << 20, ';'));
   EXPECT_EQ(ReadWindowSettings(dir.file("huge.ini")), WindowSettings{}) << "no settings file is megabytes long";
   WriteWholeFile(dir.file("binary.ini"), std::string("\0\x01\n", 3) + "[build]\nbold=true\n\xFF\xFE");
-  EXPECT_TRUE(ReadWindowSettings(dir.file("binary.ini")).bold) << "garbage lines pass, good ones count";
+  EXPECT_TRUE(ReadWindowSettings(dir.file("binary.ini")).choice.bold)
+      << "garbage lines pass, good ones count";
   EXPECT_FALSE(WriteWindowSettings("", Everything(), &error));
 }
 

@@ -33,9 +33,9 @@ TEST(CommandLine, Table) {
     SCOPED_TRACE(c.arguments.empty() ? std::string("(none)") : c.arguments[0]);
     EXPECT_EQ(parsed.error, c.error);
     if (!c.error.empty()) continue;
-    EXPECT_EQ(parsed.options.face, c.face);
-    EXPECT_EQ(parsed.options.directory, c.directory);
-    EXPECT_EQ(parsed.options.baseFontFile, c.base);
+    EXPECT_EQ(parsed.options.choice.face, c.face);
+    EXPECT_EQ(parsed.options.choice.folder, c.directory);
+    EXPECT_EQ(parsed.options.choice.base, c.base);
     EXPECT_EQ(parsed.options.previewPng, c.preview);
     EXPECT_EQ(parsed.options.listFaces, c.listFaces);
     EXPECT_EQ(parsed.options.quiet, c.quiet);
@@ -75,8 +75,8 @@ TEST(CommandLine, TableSizesAndShifts) {
     }
     EXPECT_EQ(parsed.error, "");
     for (size_t table = 0; table < 3; ++table) {
-      EXPECT_EQ(parsed.options.tables[table].height, c.heights[table]) << table;
-      EXPECT_EQ(parsed.options.tables[table].shift, c.shifts[table]) << table;
+      EXPECT_EQ(parsed.options.choice.tables[table].height, c.heights[table]) << table;
+      EXPECT_EQ(parsed.options.choice.tables[table].shift, c.shifts[table]) << table;
     }
   }
 }
@@ -118,14 +118,15 @@ TEST(CommandLine, RepeatedSizeAndShiftListsMerge) {
   ASSERT_EQ(apart.error, "");
   ASSERT_EQ(together.error, "");
   for (size_t table = 0; table < 3; ++table) {
-    EXPECT_EQ(apart.options.tables[table].height, together.options.tables[table].height) << table;
-    EXPECT_EQ(apart.options.tables[table].shift, together.options.tables[table].shift) << table;
+    EXPECT_EQ(apart.options.choice.tables[table].height, together.options.choice.tables[table].height)
+        << table;
+    EXPECT_EQ(apart.options.choice.tables[table].shift, together.options.choice.tables[table].shift) << table;
   }
-  EXPECT_EQ(apart.options.tables[0].height, 22);
-  EXPECT_EQ(apart.options.tables[1].height, 30);
-  EXPECT_EQ(apart.options.tables[2].height, 0);
-  EXPECT_EQ(apart.options.tables[0].shift, -1);
-  EXPECT_EQ(apart.options.tables[2].shift, 2);
+  EXPECT_EQ(apart.options.choice.tables[0].height, 22);
+  EXPECT_EQ(apart.options.choice.tables[1].height, 30);
+  EXPECT_EQ(apart.options.choice.tables[2].height, 0);
+  EXPECT_EQ(apart.options.choice.tables[0].shift, -1);
+  EXPECT_EQ(apart.options.choice.tables[2].shift, 2);
 }
 
 TEST(CommandLine, SampleHasALimit) {

@@ -500,8 +500,8 @@ std::vector<uint32_t> PanePixels(HWND window) {
 // follows every change, 恢复默认, and the values confirmed with 确定; Esc cancels.
 TEST_F(MainDialog, AdjustmentWindowPreviewsAndReturnsTheAdjustments) {
   using namespace adjustment_window;
-  BuildSettingsData settings{};
-  std::strcpy(settings.FaceName, "WenQuanYi Micro Hei");
+  BuildChoice choice;
+  choice.face = "WenQuanYi Micro Hei";
   Adjustments current;
   current.tables[1] = {26, 2};
 
@@ -539,7 +539,7 @@ TEST_F(MainDialog, AdjustmentWindowPreviewsAndReturnsTheAdjustments) {
     SetDlgItemTextW(window, kSampleEdit, L"古今 Hi");
     PostMessageW(window, WM_COMMAND, IDOK, 0);
   });
-  const std::optional<Adjustments> confirmed = AdjustWithWindow(dialog_, current, "", settings);
+  const std::optional<Adjustments> confirmed = AdjustWithWindow(dialog_, current, "", choice);
   EXPECT_TRUE(g_acted);
   ASSERT_TRUE(confirmed.has_value());
   EXPECT_EQ(confirmed->tables[0], (TableOptions{40, 0}));
@@ -553,7 +553,7 @@ TEST_F(MainDialog, AdjustmentWindowPreviewsAndReturnsTheAdjustments) {
     HWND focus = GetFocus();
     PostMessageW(focus != nullptr ? focus : window, WM_KEYDOWN, VK_ESCAPE, 0);
   });
-  EXPECT_FALSE(AdjustWithWindow(dialog_, current, "", settings).has_value()) << "Esc cancels";
+  EXPECT_FALSE(AdjustWithWindow(dialog_, current, "", choice).has_value()) << "Esc cancels";
   EXPECT_TRUE(g_acted);
 }
 

@@ -81,8 +81,8 @@ class TablePreviewView : public QWidget {
 };
 
 AdjustmentDialog::AdjustmentDialog(const Adjustments& current, std::vector<uint8_t> beforeFile,
-                                   const BuildSettingsData& settings, QWidget* owner)
-    : QDialog(owner), before_(std::move(beforeFile)), slots_(before_), settings_(settings) {
+                                   const BuildChoice& choice, QWidget* owner)
+    : QDialog(owner), before_(std::move(beforeFile)), slots_(before_), choice_(choice) {
   setWindowTitle(Text("调整"));
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
@@ -181,7 +181,7 @@ const std::vector<PreviewLineImage>& AdjustmentDialog::Rows(int table) const {
 void AdjustmentDialog::Redraw() {
   if (showing_) return;
   const Adjustments value = Value();
-  const PreviewFace face = PreviewFaceFor(settings_, value.fallback);
+  const PreviewFace face = PreviewFaceFor(choice_, value.fallback);
   for (int i = 0; i < 3; ++i) {
     views_[i]->SetRows(
         BeforeAndAfterRows(before_, slots_, value.sample, i, face, value.tables[i], views_[i]->CellsPerLine()));
@@ -189,9 +189,8 @@ void AdjustmentDialog::Redraw() {
 }
 
 std::optional<Adjustments> AdjustWithDialog(QWidget* owner, const Adjustments& current,
-                                            const std::string& beforeFile,
-                                            const BuildSettingsData& settings) {
-  AdjustmentDialog dialog(current, BeforeFontFile(beforeFile), settings, owner);
+                                            const std::string& beforeFile, const BuildChoice& choice) {
+  AdjustmentDialog dialog(current, BeforeFontFile(beforeFile), choice, owner);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.Value();
 }

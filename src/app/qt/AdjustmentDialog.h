@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/BuildSettings.h"
 #include "app/TablePreview.h"
 #include "app/WindowState.h"
 #include "fontbuild/FontBuild.h"
@@ -21,8 +20,8 @@ class TablePreviewView;
 
 class AdjustmentDialog : public QDialog {
  public:
-  AdjustmentDialog(const Adjustments& current, std::vector<uint8_t> beforeFile,
-                   const BuildSettingsData& settings, QWidget* owner);
+  AdjustmentDialog(const Adjustments& current, std::vector<uint8_t> beforeFile, const BuildChoice& choice,
+                   QWidget* owner);
 
   Adjustments Value() const;
   QSpinBox* HeightBox(int table) const { return heights_[table]; }
@@ -39,7 +38,7 @@ class AdjustmentDialog : public QDialog {
 
   std::vector<uint8_t> before_;
   SlotFinder slots_;
-  BuildSettingsData settings_;  // the chosen face and style
+  BuildChoice choice_;  // the chosen face and style
   QSpinBox* heights_[3] = {};
   QSpinBox* shifts_[3] = {};
   QComboBox* fallback_ = nullptr;
@@ -51,4 +50,4 @@ class AdjustmentDialog : public QDialog {
 
 // Modal; the new adjustments, nothing when cancelled.
 std::optional<Adjustments> AdjustWithDialog(QWidget* owner, const Adjustments& current,
-                                            const std::string& beforeFile, const BuildSettingsData& settings);
+                                            const std::string& beforeFile, const BuildChoice& choice);

@@ -81,10 +81,9 @@ const QColor kFallbackBackground(14, 11, 18);
 
 }  // namespace
 
-std::optional<QFont> ChooseFontWithDialog(QWidget* owner) {
-  const ChosenFace current{GbkToUtf8(BuildSettings.FaceName), IsBoldWeight(BuildSettings.Weight),
-                           BuildSettings.Italic != 0};
-  const std::optional<ChosenFace> choice = ChooseFaceForBuild(owner, current);
+std::optional<QFont> ChooseFontWithDialog(QWidget* owner, const BuildChoice& current) {
+  const std::optional<ChosenFace> choice =
+      ChooseFaceForBuild(owner, ChosenFace{current.face, current.bold, current.italic});
   if (!choice) return std::nullopt;
   QFont font(QString::fromStdString(choice->family));
   font.setWeight(choice->bold ? QFont::Bold : QFont::Normal);
@@ -354,7 +353,8 @@ void MainWindow::UpdateNow() {
 }
 
 std::optional<FontChoice> MainWindow::ChooseFont() {
-  const std::optional<QFont> font = services_.chooseFont ? services_.chooseFont(this) : std::nullopt;
+  const std::optional<QFont> font =
+      services_.chooseFont ? services_.chooseFont(this, state_.choice) : std::nullopt;
   if (!font) return std::nullopt;
   FontChoice choice;
   choice.faceName = FaceNameOf(*font).toStdString();
@@ -377,12 +377,13 @@ std::optional<int> MainWindow::ChooseCollectionFace(const std::vector<std::strin
 }
 
 std::optional<std::string> MainWindow::ChooseGameFolder() {
-  return services_.chooseGameFolder ? services_.chooseGameFolder(this, state_.gameFolder) : std::nullopt;
+  return services_.chooseGameFolder ? services_.chooseGameFolder(this, state_.choice.gameFolder)
+                                    : std::nullopt;
 }
 
 std::optional<Adjustments> MainWindow::Adjust(const Adjustments& current, const std::string& beforeFile,
-                                              const BuildSettingsData& settings) {
-  return services_.adjust(this, current, beforeFile, settings);
+                                              const BuildChoice& choice) {
+  return services_.adjust(this, current, beforeFile, choice);
 }
 
 void MainWindow::StartSave(const FontBuildRequest& request) {
@@ -418,7 +419,7 @@ void MainWindow::FinishSave(const FontBuildReport& report) {
   if (worker_.joinable()) worker_.join();
   QApplication::restoreOverrideCursor();
   if (QProgressBar* bar = Progress()) bar->setValue(report.succeeded ? 100 : 0);
-  RouteSaveFinished(report, settings_, state_, *this);
+  RouteSaveFinished(report, state_, *this);
 }
 
 void MainWindow::StopSave() {

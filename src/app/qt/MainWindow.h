@@ -25,9 +25,9 @@ class QPushButton;
 struct BuildSettingsData;
 struct FontBuildReport;
 
-// The chooser of faces for the build (FaceChooser.h), owned by `owner`, opened on the current choice of
-// BuildSettings. Nothing when cancelled.
-std::optional<QFont> ChooseFontWithDialog(QWidget* owner);
+// The chooser of faces for the build (FaceChooser.h), owned by `owner`, opened on the current choice.
+// Nothing when cancelled.
+std::optional<QFont> ChooseFontWithDialog(QWidget* owner, const BuildChoice& current);
 
 // The platform's dialogs for the panel's commands; nothing when cancelled.
 std::optional<std::string> ChooseFontFileWithDialog(QWidget* owner);
@@ -37,14 +37,15 @@ void OpenFolderInFileManager(const std::string& path);
 
 // Where the window's outside work goes; tests put recorders here.
 struct MainWindowServices {
-  std::function<std::optional<QFont>(QWidget* owner)> chooseFont = ChooseFontWithDialog;
+  std::function<std::optional<QFont>(QWidget* owner, const BuildChoice& current)> chooseFont =
+      ChooseFontWithDialog;
   std::function<std::optional<std::string>(QWidget* owner)> chooseFontFile = ChooseFontFileWithDialog;
   std::function<std::optional<int>(QWidget* owner, const std::vector<std::string>&)> chooseCollectionFace =
       ChooseCollectionFaceWithDialog;
   std::function<std::optional<std::string>(QWidget* owner, const std::string& current)> chooseGameFolder =
       ChooseGameFolderWithDialog;
   std::function<std::optional<Adjustments>(QWidget* owner, const Adjustments&, const std::string& beforeFile,
-                                           const BuildSettingsData&)>
+                                           const BuildChoice&)>
       adjust;
   // The build itself, run on a thread of its own; by default BuildFont.
   std::function<FontBuildReport(const FontBuildRequest&)> build;
@@ -96,7 +97,7 @@ class MainWindow : public QWidget, private MainDialogActions {
   std::optional<int> ChooseCollectionFace(const std::vector<std::string>& faceNames) override;
   std::optional<std::string> ChooseGameFolder() override;
   std::optional<Adjustments> Adjust(const Adjustments& current, const std::string& beforeFile,
-                                    const BuildSettingsData& settings) override;
+                                    const BuildChoice& choice) override;
   void StartSave(const FontBuildRequest& request) override;
   void StopSave() override;
   void SetControlEnabled(int controlId, bool enabled) override;

@@ -47,7 +47,7 @@ struct Window {
   Adjustments value;
   std::vector<uint8_t> before;
   SlotFinder slots;
-  const BuildSettingsData& settings;
+  const BuildChoice& choice;               // the chosen face and style
   std::vector<std::string> fallbackFaces;  // UTF-8, in the list's order; the first is the platform's order
   HFONT font = nullptr;
   bool ownsFont = false;
@@ -55,8 +55,8 @@ struct Window {
   std::vector<PreviewLineImage> rows[3];
   int scroll = 0;
 
-  Window(const Adjustments& current, std::vector<uint8_t> file, const BuildSettingsData& chosen)
-      : value(current), before(std::move(file)), slots(before), settings(chosen) {}
+  Window(const Adjustments& current, std::vector<uint8_t> file, const BuildChoice& chosen)
+      : value(current), before(std::move(file)), slots(before), choice(chosen) {}
 };
 
 // ---- The preview pane: a child window of its own that scrolls ----
@@ -281,10 +281,6 @@ int BoxNumber(HWND dialog, int id, int low, int high, int otherwise) {
   return read ? std::clamp(number, low, high) : otherwise;
 }
 
-std::wstring Shown(const std::string& utf8) {
-  return WideFromUtf8(utf8);
-}
-
 void Show(HWND dialog, Window& window, const Adjustments& value) {
   window.showing = true;
   for (int table = 0; table < 3; ++table) {
@@ -299,12 +295,12 @@ void Show(HWND dialog, Window& window, const Adjustments& value) {
     // written; one no longer installed stays shown, marked, rather than silently replaced.
     const bool installed = FaceInstalled(value.fallback);
     window.fallbackFaces.push_back(value.fallback);
-    const std::wstring item = Shown(value.fallback) + (installed ? L"" : L"（未安装）");
+    const std::wstring item = WideFromUtf8(value.fallback) + (installed ? L"" : L"（未安装）");
     SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
     found = window.fallbackFaces.end() - 1;
   }
   SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(found - window.fallbackFaces.begin()), 0);
-  SetDlgItemTextW(dialog, kSampleEdit, Shown(value.sample).c_str());
+  SetDlgItemTextW(dialog, kSampleEdit, WideFromUtf8(value.sample).c_str());
   window.value = value;
   window.showing = false;
 }
@@ -335,7 +331,7 @@ void Redraw(HWND dialog, Window& window) {
   HWND pane = GetDlgItem(dialog, kPreview);
   RECT client;
   GetClientRect(pane, &client);
-  const PreviewFace face = PreviewFaceFor(window.settings, window.value.fallback);
+  const PreviewFace face = PreviewFaceFor(window.choice, window.value.fallback);
   for (int table = 0; table < 3; ++table) {
     window.rows[table] = BeforeAndAfterRows(window.before, window.slots, window.value.sample, table, face,
                                             window.value.tables[table],
@@ -362,14 +358,15 @@ void CreateControls(HWND dialog, Window& window) {
   SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"（默认顺序）"));
   for (const std::string& family : ChineseFaces()) {
     window.fallbackFaces.push_back(family);
-    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Shown(family).c_str()));
+    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromUtf8(family).c_str()));
   }
   AddLabel(dialog, window, L"示例文字", {480, 72, 570, 96});
   HWND sample = AddControl(dialog, window, WC_EDITW, L"", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
                            {570, 72, 940, 96}, kSampleEdit);
   SendMessageW(sample, EM_LIMITTEXT, kMaxSampleCharacters, 0);
   // Shown while the field is empty: what the preview then sets.
-  SendMessageW(sample, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(Shown(DefaultSampleText()).c_str()));
+  SendMessageW(sample, EM_SETCUEBANNER, TRUE,
+               reinterpret_cast<LPARAM>(WideFromUtf8(DefaultSampleText()).c_str()));
   AddLabel(dialog, window,
            L"（空着时用窗口的三行预览文字；最多 " + std::to_wstring(kMaxSampleCharacters) + L" 个字）",
            {570, 100, 940, 122});
@@ -429,11 +426,10 @@ INT_PTR CALLBACK WindowProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 }  // namespace
 
 std::optional<Adjustments> AdjustWithWindow(HWND owner, const Adjustments& current,
-                                            const std::string& beforeFile,
-                                            const BuildSettingsData& settings) {
+                                            const std::string& beforeFile, const BuildChoice& choice) {
   INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_UPDOWN_CLASS | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&classes);
-  Window window(current, BeforeFontFile(beforeFile), settings);
+  Window window(current, BeforeFontFile(beforeFile), choice);
   if (RunModalDialog(owner, &WindowProc, reinterpret_cast<LPARAM>(&window)) != IDOK) return std::nullopt;
   return window.value;
 }

@@ -11,11 +11,10 @@
 #include "app/WindowState.h"
 #include "platform/Win32.h"
 
-struct BuildSettingsData;
-
-// Modal to owner; the new adjustments, nothing when cancelled.
+// Modal to owner; the new adjustments, nothing when cancelled. The after rows are drawn in the choice's
+// face and style.
 std::optional<Adjustments> AdjustWithWindow(HWND owner, const Adjustments& current,
-                                            const std::string& beforeFile, const BuildSettingsData& settings);
+                                            const std::string& beforeFile, const BuildChoice& choice);
 
 // Control identifiers, for tests that drive the window.
 namespace adjustment_window {

@@ -173,8 +173,8 @@ class Win32DialogActions : public MainDialogActions {
     return DialogPath(folder);
   }
   std::optional<Adjustments> Adjust(const Adjustments& current, const std::string& beforeFile,
-                                    const BuildSettingsData& settings) override {
-    return AdjustWithWindow(dialog_, current, beforeFile, settings);
+                                    const BuildChoice& choice) override {
+    return AdjustWithWindow(dialog_, current, beforeFile, choice);
   }
   void StartSave(const FontBuildRequest& request) override {
     stop_ = false;
@@ -323,7 +323,7 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       SendDlgItemMessageW(dialog, main_dialog::kSaveProgress, PBM_SETPOS, wParam, 0);
       return TRUE;
     case kSaveDoneMessage:
-      RouteSaveFinished(g_actions.FinishSave(), BuildSettings, g_state, g_actions);
+      RouteSaveFinished(g_actions.FinishSave(), g_state, g_actions);
       return TRUE;
     case WM_DROPFILES: {
       HDROP drop = reinterpret_cast<HDROP>(wParam);
