@@ -40,6 +40,10 @@ constexpr uint32_t kMaxListedFaces = 64;
 std::string RefusalText(const FaceCheck& check) {
   const std::string face = VisibleText(GbkToUtf8(check.face));
   if (check.verdict == FaceVerdict::kNotInstalled) return Utf8ToGbk("找不到字体“" + face + "”，请选择其他字体。");
+  if (check.verdict == FaceVerdict::kReplaced) {
+    return Utf8ToGbk("系统每次都用另一个字体（" + VisibleText(check.replacedBy) + "）代替字体“" + face +
+                     "”，无法用它制作字体。请选择其他字体。");
+  }
   return Utf8ToGbk("字体“" + face + "”没有游戏所用的汉字，无法用它制作字体。请选择一个中文字体。");
 }
 

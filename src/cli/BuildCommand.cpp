@@ -340,7 +340,8 @@ std::string CheckFileOptions(const CommandLine& options, const std::string& font
 
 bool IsRefusedFace(const FontBuildReport& report) {
   return !report.failures.empty() && (report.failures[0].kind == FailureKind::kFaceNotInstalled ||
-                                      report.failures[0].kind == FailureKind::kFaceWithoutChinese);
+                                      report.failures[0].kind == FailureKind::kFaceWithoutChinese ||
+                                      report.failures[0].kind == FailureKind::kFaceReplaced);
 }
 
 // A face the build would not take is wrong usage: say why, and what would do.

@@ -279,6 +279,14 @@ constexpr FailureWords kFailureWords[] = {
               " 是本工具做的，不是游戏原版的字体文件，旁边也没有保留原版：请先把游戏原版的 " +
               "F_FONTJ.vlm 放回这个文件夹";
      }},
+    {FailureKind::kFaceReplaced,
+     [](const BuildFailure& f) {
+       return "the system draws another face (" + VisibleText(f.replacedBy) + ") whenever the face " + Face(f) +
+              " is asked for, in every character set it declares, so it cannot be used";
+     },
+     [](const BuildFailure& f) {
+       return "系统每次都用另一个字体（" + VisibleText(f.replacedBy) + "）代替字体 " + Face(f) + "，无法用它制作字体";
+     }},
 };
 
 }  // namespace

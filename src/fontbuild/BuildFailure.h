@@ -38,9 +38,10 @@ enum class FailureKind {
   kFaceNameBlank,     // subject: the font file, whose face's family name is empty or only blanks
   kFaceNameWithNul,   // subject: the font file, whose face's family name holds a NUL character
   kNotTheGamesOwn,    // subject: a game folder's F_FONTJ.vlm that this tool made, with no original kept
+  kFaceReplaced,      // subject: the face (GBK); replacedBy: the face the system serves in its place
   // A new kind goes above this line, and into BuildFailure.cpp's table of wordings.
 };
-inline constexpr int kFailureKindCount = static_cast<int>(FailureKind::kNotTheGamesOwn) + 1;
+inline constexpr int kFailureKindCount = static_cast<int>(FailureKind::kFaceReplaced) + 1;
 
 // Built with named fields, those its kind uses: {.kind = FailureKind::kReadFailed, .subject = path,
 // .systemError = GetLastError()}.
@@ -61,6 +62,7 @@ struct BuildFailure {
   bool isFallback = false;    // the face not installed is the fallback face
   // UTF-8: the installed Chinese faces nearest to a face not installed, nearest first.
   std::vector<std::string> closestNames = {};
+  std::string replacedBy = {};  // UTF-8: the face the system serves in place of the one asked for
 };
 
 // The languages a failure is worded in.

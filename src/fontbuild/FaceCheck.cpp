@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <numeric>
 #include <set>
 
 #include "fontbuild/CodeMaps.h"
 #include "fontbuild/FaceFont.h"
+#include "fontbuild/FaceRecords.h"
+#include "fontbuild/FallbackRule.h"
 #include "platform/FontNameTable.h"
 #include "platform/GlyphSources.h"
 #include "platform/TextCodes.h"
@@ -39,37 +42,19 @@ size_t EditDistance(const std::string& a, const std::string& b) {
   return row[b.size()];
 }
 
-// The font the pass creates for a face, selected into a context of its own.
-struct CheckFont {
-  HFONT font = nullptr;
-  HDC dc = nullptr;
-  explicit CheckFont(const std::string& faceGbk) {
-    font = CreateFaceFont(faceGbk, kCheckHeight);
-    if (font != nullptr) dc = CreateCompatibleDC(nullptr);
-    if (dc != nullptr) SelectObject(dc, font);
-  }
-  ~CheckFont() {
-    if (dc != nullptr) DeleteDC(dc);
-    if (font != nullptr) DeleteObject(font);
-  }
-  std::string MatchedFamily() const { return font != nullptr ? ::MatchedFamily(font) : std::string(); }
-};
-
-// The face that supplies most of what the checked face lacks, asking the faces in the pass's order,
+// The face that supplies most of what the checked face lacks, asking the faces in the drawer's order,
 // each character from the first that has it; empty when none has any.
-std::string MainSupplier(const FaceCheck& check, const std::string& fallbackFaceGbk) {
-  std::vector<std::string> order;
-  if (!fallbackFaceGbk.empty()) order.push_back(HorizontalFaceName(fallbackFaceGbk));
-  for (std::string& name : DefaultFallbackOrder()) order.push_back(std::move(name));
+std::string MainSupplier(const FaceCheck& check, const std::vector<std::string>& order) {
   std::vector<uint32_t> unsupplied = check.lacking;
   std::string best;
   size_t bestCount = 0;
   std::set<std::string> asked;
   for (const std::string& candidate : order) {
     if (unsupplied.size() <= bestCount) break;  // no later face can supply more
-    const CheckFont font(candidate);
+    const SelectedFaceFont font(candidate, kCheckHeight);
     const std::string family = font.MatchedFamily();
-    if (font.dc == nullptr || family.empty() || SameFaceName(family, check.family) || !asked.insert(family).second) {
+    if (font.dc == nullptr || family.empty() || !IsOwnFace(font.font, candidate) || SameFaceName(family, check.family) ||
+        !asked.insert(family).second) {
       continue;
     }
     const auto supplied = std::stable_partition(unsupplied.begin(), unsupplied.end(),
@@ -121,11 +106,32 @@ const std::vector<uint32_t>& HanziTheBuildDraws() {
 }
 
 std::vector<std::string> ChineseFaces() {
-  return ListFacesHolding(HanziTheBuildDraws());
+  std::vector<std::string> families;
+  for (const FaceRecord& record : InstalledFaceRecords()) families.push_back(record.family);
+  return families;
 }
 
-std::vector<std::string> DefaultFallbackOrder() {
-  return DefaultFallbackFaces(HanziTheBuildDraws());
+std::string NamedFallbackFace(const std::string& fallbackFaceGbk) {
+  return HorizontalFaceName(fallbackFaceGbk);
+}
+
+std::vector<std::string> FallbackOrder(const std::string& faceGbk, const std::string& fallbackFaceGbk) {
+  std::vector<std::string> order;
+  if (!fallbackFaceGbk.empty()) order.push_back(NamedFallbackFace(fallbackFaceGbk));
+  std::vector<uint32_t> characters = CharactersTheBuildDraws();
+  if (characters.empty()) characters = HanziTheBuildDraws();
+  FaceRecord chosen;
+  {
+    const SelectedFaceFont font(HorizontalFaceName(faceGbk), kCheckHeight);
+    if (font.dc != nullptr) chosen = ReadFaceRecord(font.dc, font.MatchedFamily(), characters);
+  }
+  std::vector<uint32_t> lacking;
+  std::set_difference(characters.begin(), characters.end(), chosen.held.begin(), chosen.held.end(),
+                      std::back_inserter(lacking));
+  for (const std::string& family : DefaultFallbackFaces(chosen, InstalledFaceRecords(), lacking)) {
+    order.push_back(Utf8ToGbk(family));  // InstalledFaceRecords holds only names GBK writes
+  }
+  return order;
 }
 
 std::vector<std::string> ClosestNames(const std::string& name, const std::vector<std::string>& installed,
@@ -149,8 +155,8 @@ FaceCheck CheckFace(const std::string& faceGbk, const std::string& fallbackFaceG
     check.closest = ClosestNames(GbkToUtf8(check.face), ChineseFaces(), 3);
     return check;
   }
-  // The pass asks for a Simplified Chinese face; a face not made for it gives way to another there.
-  const CheckFont font(check.face);
+  // A face the system still replaces when asked in every character set it declares cannot be drawn.
+  const SelectedFaceFont font(check.face, kCheckHeight);
   const std::string matched = font.MatchedFamily();
   const bool servesItself = std::any_of(names.begin(), names.end(),
                                         [&](const std::string& name) { return SameFaceName(name, matched); });
@@ -164,12 +170,21 @@ FaceCheck CheckFace(const std::string& faceGbk, const std::string& fallbackFaceG
       check.lacking.push_back(code);
     }
   }
+  if (!servesItself && !matched.empty()) {
+    check.verdict = FaceVerdict::kReplaced;
+    check.replacedBy = matched;
+    return check;
+  }
   // Without the carried data there is nothing to count against; the face is taken as it is.
   if (!servesItself || (!anyHanzi && !characters.empty())) {
     check.verdict = FaceVerdict::kNoChinese;
     return check;
   }
   check.verdict = FaceVerdict::kUsable;
-  if (!check.lacking.empty()) check.fallbackFamily = MainSupplier(check, fallbackFaceGbk);
+  if (!fallbackFaceGbk.empty()) {
+    check.fallbackFace = NamedFallbackFace(fallbackFaceGbk);
+    check.fallbackInstalled = !InstalledFamily(check.fallbackFace).empty();
+  }
+  if (!check.lacking.empty()) check.fallbackFamily = MainSupplier(check, FallbackOrder(check.face, fallbackFaceGbk));
   return check;
 }

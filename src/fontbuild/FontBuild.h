@@ -67,7 +67,7 @@ struct FontBuildRequest {
   // ---- Style and the faces that draw ----
   bool bold = false;         // the family's own bold face when installed, else emboldened glyphs
   bool italic = false;       // the family's own italic face when installed, else slanted glyphs
-  std::string fallbackFace;  // GBK: supplies what faceName lacks; empty: the platform's default order
+  std::string fallbackFace;  // GBK: supplies what faceName lacks first; empty: the default rule alone
   // ---- Per-table adjustments ----
   TableOptionsList tables = {};
 
@@ -150,7 +150,7 @@ struct GlyphPassRequest {
   // ---- Style and the faces that draw ----
   bool bold = false;
   bool italic = false;
-  std::string fallbackFace;  // GBK; empty: the platform's default order
+  std::string fallbackFace;  // GBK, as the request names it; empty: the default rule alone
   // ---- Per-table adjustments ----
   int shift = 0;  // whole pixels the glyphs move down (negative: up), cut at the cell's edges
 };

@@ -150,22 +150,21 @@ class BuildJob {
     return false;
   }
 
-  // The face must be installed under its name and have Chinese characters; so must a named fallback
-  // face. A vertical face is built as its horizontal one.
+  // The face must be installed under its name, be served as itself and have Chinese characters; a named
+  // fallback face must be installed. A vertical face is built as its horizontal one.
   bool CheckFaces() {
     report_.faceCheck = CheckFace(faceName_, request_.fallbackFace);
     const FaceCheck& face = *report_.faceCheck;
-    if (face.verdict == FaceVerdict::kNotInstalled) {
-      return Fail(
-          {.kind = FailureKind::kFaceNotInstalled, .subject = face.face, .closestNames = face.closest});
+    switch (face.verdict) {
+      case FaceVerdict::kNotInstalled:
+        return Fail({.kind = FailureKind::kFaceNotInstalled, .subject = face.face, .closestNames = face.closest});
+      case FaceVerdict::kNoChinese: return Fail({.kind = FailureKind::kFaceWithoutChinese, .subject = face.face});
+      case FaceVerdict::kReplaced:
+        return Fail({.kind = FailureKind::kFaceReplaced, .subject = face.face, .replacedBy = face.replacedBy});
+      case FaceVerdict::kUsable: break;
     }
-    if (face.verdict == FaceVerdict::kNoChinese)
-      return Fail({.kind = FailureKind::kFaceWithoutChinese, .subject = face.face});
-    if (request_.fallbackFace.empty()) return true;
-    fallbackFace_ = HorizontalFaceName(request_.fallbackFace);
-    const std::string family = InstalledFamily(fallbackFace_);
-    if (family.empty())
-      return Fail({.kind = FailureKind::kFaceNotInstalled, .subject = fallbackFace_, .isFallback = true});
+    if (!request_.fallbackFace.empty() && !face.fallbackInstalled)
+      return Fail({.kind = FailureKind::kFaceNotInstalled, .subject = face.fallbackFace, .isFallback = true});
     return true;
   }
 
@@ -277,7 +276,7 @@ class BuildJob {
       pass.faceName = report_.faceCheck->face;
       pass.bold = request_.bold;
       pass.italic = request_.italic;
-      pass.fallbackFace = fallbackFace_;
+      pass.fallbackFace = request_.fallbackFace;
       pass.fontFilePath = fontFile;
       pass.codeMapPath = report_.codeMapPath;
       pass.variantMapPath = report_.variantMapPath;
@@ -327,7 +326,6 @@ class BuildJob {
 
   const FontBuildRequest& request_;
   FontBuildReport& report_;
-  std::string fallbackFace_;  // GBK, without a vertical face's "@"
   std::string faceName_;  // the request's, or the name its font file gives the face
   std::string baseFile_;  // the request's, or the folder's original
 };

@@ -73,6 +73,6 @@ const PassFace* GlyphDrawer::Draw(uint32_t code, const fontfile::GlyphTable& tab
 std::unique_ptr<GlyphDrawer> CreateGlyphDrawer(const std::string& faceGbk, const FaceStyle& style) {
   std::unique_ptr<PassFace> primary = CreatePassFace(faceGbk, style.height, style.bold, style.italic);
   if (primary == nullptr || primary->dc == nullptr) return nullptr;
-  return std::make_unique<GlyphDrawer>(std::move(primary), style);
+  return std::make_unique<GlyphDrawer>(faceGbk, std::move(primary), style);
 }
 

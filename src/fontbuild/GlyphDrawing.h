@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fontbuild/FaceCheck.h"
+#include "fontbuild/FaceFont.h"
 #include "fontbuild/FontFileLayout.h"
 #include "platform/FontNameTable.h"
 #include "platform/GlyphSources.h"
@@ -20,7 +21,7 @@ struct FaceStyle {
   int height = 0;  // pixel height handed to font creation
   bool bold = false;
   bool italic = false;
-  std::string fallbackFace;  // GBK; empty: the platform's default order
+  std::string fallbackFace;  // GBK, as the player named it; empty: none (FallbackOrder)
 };
 
 // One face of a pass: its font in a context of its own, and what of the asked style is made from its
@@ -46,12 +47,12 @@ struct PassFace {
 // its ascent. Null when the font cannot be created; a face whose context could not be made has no dc.
 std::unique_ptr<PassFace> CreatePassFace(const std::string& faceGbk, int height, bool bold, bool italic);
 
-// The faces that supply what the pass's face lacks, each created on first need: the one the request
-// names, then the platform's default order; never the pass's own face.
+// The faces that supply what the pass's face lacks, each created on first need, in FallbackOrder's order
+// (the one the request names, then the default rule's); never the pass's own face.
 class FallbackFaces {
  public:
-  FallbackFaces(const FaceStyle& style, std::string primaryFamily)
-      : request_(style), primaryFamily_(std::move(primaryFamily)) {}
+  FallbackFaces(const FaceStyle& style, std::string primaryFaceGbk, std::string primaryFamily)
+      : request_(style), primaryFace_(std::move(primaryFaceGbk)), primaryFamily_(std::move(primaryFamily)) {}
 
   // The first face that has the character itself, or null when none has.
   PassFace* For(uint32_t code) {
@@ -66,14 +67,15 @@ class FallbackFaces {
  private:
   void Name() {
     named_ = true;
-    if (!request_.fallbackFace.empty()) names_.push_back(request_.fallbackFace);
-    for (std::string& name : DefaultFallbackOrder()) names_.push_back(std::move(name));
+    names_ = FallbackOrder(primaryFace_, request_.fallbackFace);
     faces_.resize(names_.size());
     failed_.assign(names_.size(), false);
   }
   void Open(size_t i) {
     std::unique_ptr<PassFace> face = CreatePassFace(names_[i], request_.height, request_.bold, request_.italic);
-    const bool usable = face != nullptr && face->dc != nullptr && !SameFaceName(face->family, primaryFamily_) &&
+    // A face the system replaces by another is not drawn as that other face.
+    const bool usable = face != nullptr && face->dc != nullptr && IsOwnFace(face->font, names_[i]) &&
+                        !SameFaceName(face->family, primaryFamily_) &&
                         std::none_of(faces_.begin(), faces_.end(), [&](const std::unique_ptr<PassFace>& other) {
                           return other != nullptr && SameFaceName(other->family, face->family);
                         });
@@ -85,6 +87,7 @@ class FallbackFaces {
   }
 
   const FaceStyle request_;
+  std::string primaryFace_;  // GBK, as asked for
   std::string primaryFamily_;
   bool named_ = false;
   std::vector<std::string> names_;
@@ -102,9 +105,9 @@ bool DrawCharacter(const PassFace& face, uint32_t code, const fontfile::GlyphTab
 // its fallback faces that has it. The glyph pass and both previews draw through one.
 class GlyphDrawer {
  public:
-  // primary: the asked face, created in `style` (CreatePassFace), with its context.
-  GlyphDrawer(std::unique_ptr<PassFace> primary, const FaceStyle& style)
-      : primary_(std::move(primary)), fallbacks_(style, primary_->family) {}
+  // primary: the asked face (faceGbk), created in `style` (CreatePassFace), with its context.
+  GlyphDrawer(const std::string& faceGbk, std::unique_ptr<PassFace> primary, const FaceStyle& style)
+      : primary_(std::move(primary)), fallbacks_(style, faceGbk, primary_->family) {}
 
   const PassFace& primary() const { return *primary_; }
   // Draws code into cell as DrawCharacter does; the face it came from, or null when no face could draw

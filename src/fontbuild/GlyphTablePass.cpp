@@ -110,7 +110,7 @@ std::optional<BuildFailure> RunPass(const GlyphPassRequest& request, const PassS
   }
   report.matchedFace = primary->family;
 
-  GlyphDrawer drawer(std::move(primary),
+  GlyphDrawer drawer(request.faceName, std::move(primary),
                      FaceStyle{request.height, request.bold, request.italic, request.fallbackFace});
   if (!RedrawTable(image, *table, codeMap, variantMap, drawer, request.shift, sinks, report)) {
     return BuildFailure{.kind = FailureKind::kStopped};

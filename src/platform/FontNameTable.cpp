@@ -55,6 +55,19 @@ std::vector<std::string> FamilyNamesInNameTable(std::span<const uint8_t> table) 
   return names;
 }
 
+std::optional<Os2Fields> ReadOs2Table(std::span<const uint8_t> table) {
+  constexpr size_t kPanoseAt = 32, kCodePagesAt = 78, kVersion0Bytes = 78, kVersion1Bytes = 86;
+  if (table.size() < kVersion0Bytes) return std::nullopt;
+  Os2Fields fields;
+  fields.panoseFamilyType = table[kPanoseAt];
+  fields.panoseSerifStyle = table[kPanoseAt + 1];
+  // Version 0 declares no code pages.
+  if (U16(table, 0) >= 1 && table.size() >= kVersion1Bytes) {
+    fields.codePageRange1 = uint32_t{U16(table, kCodePagesAt)} << 16 | U16(table, kCodePagesAt + 2);
+  }
+  return fields;
+}
+
 bool SameFaceName(std::string_view a, std::string_view b) {
   auto next = [](std::string_view text, size_t& at) -> int {
     while (at < text.size() && text[at] == ' ') ++at;

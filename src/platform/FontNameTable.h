@@ -1,8 +1,10 @@
-// The family names a font's 'name' table carries, for telling whether a requested name (English or
-// localised) is one of the selected face's own names.
+// What a face's own tables say of it, read from their bytes without a font library: the family names
+// its 'name' table carries (for telling whether a requested name, English or localised, is one of the
+// selected face's own names), and the code pages and PANOSE class its 'OS/2' table declares.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,6 +14,15 @@
 // (UTF-16BE) and Macintosh Roman records of plain ASCII. A malformed table gives what was read before
 // the fault.
 std::vector<std::string> FamilyNamesInNameTable(std::span<const uint8_t> table);
+
+// The fields of an 'OS/2' table the choice of fallback faces reads.
+struct Os2Fields {
+  uint32_t codePageRange1 = 0;  // ulCodePageRange1: bit 17 code page 932, 18 936, 19 949, 20 950
+  uint8_t panoseFamilyType = 0;  // PANOSE bFamilyType: 2 for Latin text
+  uint8_t panoseSerifStyle = 0;  // PANOSE bSerifStyle: 2..10 serif, 11..13 sans serif
+};
+// Nothing for a table shorter than version 0's 78 bytes; no code pages before version 1.
+std::optional<Os2Fields> ReadOs2Table(std::span<const uint8_t> table);
 
 // UTF-16BE text (a name record's) as UTF-8, up to the first unpaired surrogate; *complete tells whether
 // the whole text converted.

@@ -30,10 +30,14 @@ std::string InstalledFamily(const std::string& faceNameGbk, std::vector<std::str
 // Whether the family has its own face in that style installed (bold, italic or both).
 bool FamilyHasOwnStyle(const std::string& faceNameGbk, bool bold, bool italic);
 
-// The faces (GBK names) that supply what a face lacks when the player names none, best first, among the
-// installed faces ListFacesHolding gives for the characters: on Linux in fontconfig's order of preference
-// for Simplified Chinese, on Windows the system's Chinese faces first, then the others by name.
-std::vector<std::string> DefaultFallbackFaces(const std::vector<uint32_t>& gbkCodes);
+// Those of the characters (GBK codes, ascending) that the face selected into dc has glyphs of its own for,
+// asked in one go; ascending. Empty for a dc without a font.
+std::vector<uint32_t> CharactersOfFace(HDC dc, const std::vector<uint32_t>& gbkCodes);
+
+// The character sets a face declares (the platform's charset values), the Chinese, Japanese and Korean
+// ones first: a font asked for in one of them is the face itself when a request for Simplified Chinese
+// gets another face. On Linux, where only GB2312_CHARSET asks for more than the name, DEFAULT_CHARSET.
+std::vector<uint32_t> DeclaredCharSets(const std::string& faceNameGbk);
 
 // ---- The player's own font files ----
 

@@ -18,7 +18,7 @@ int WINAPI SinkMessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 #define MessageBoxA SinkMessageBoxA
 // Paths are UTF-8 in the core here as on POSIX, and its text GBK: the operations it calls by their A
 // names are ours, taking UTF-8 paths (platform/windows/Utf8Files.cpp) and GBK face names
-// (platform/windows/GlyphSources.cpp) and calling the W functions, so that any path and face works
+// (platform/windows/GlyphSources.cpp, which also reads glyph codes as GBK) and calling the W functions, so that any path and face works
 // whatever the system's ANSI code page.
 HANDLE WINAPI Utf8CreateFileA(LPCSTR path, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
                               DWORD disposition, DWORD flags, HANDLE templateFile);
@@ -38,6 +38,10 @@ BOOL WINAPI Utf8RemoveFontResourceExA(LPCSTR path, DWORD flags, PVOID reserved);
 HFONT WINAPI GbkCreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
                             DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
                             DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCSTR face);
+// The character is a GBK code (lead byte × 256 + trail byte) whatever the font's character set: it is
+// converted with code page 936 and asked of GetGlyphOutlineW.
+DWORD WINAPI GbkGetGlyphOutlineA(HDC dc, UINT character, UINT format, LPGLYPHMETRICS metrics, DWORD bufferSize,
+                                 LPVOID buffer, const MAT2* matrix);
 #define CreateFileA Utf8CreateFileA
 #define CreateDirectoryA Utf8CreateDirectoryA
 #define RemoveDirectoryA Utf8RemoveDirectoryA
@@ -53,6 +57,7 @@ HFONT WINAPI GbkCreateFontA(int height, int width, int escapement, int orientati
 #define AddFontResourceExA Utf8AddFontResourceExA
 #define RemoveFontResourceExA Utf8RemoveFontResourceExA
 #define CreateFontA GbkCreateFontA
+#define GetGlyphOutlineA GbkGetGlyphOutlineA
 #else
 #include "platform/posix/Win32Types.h"
 #include "platform/posix/Win32Kernel.h"

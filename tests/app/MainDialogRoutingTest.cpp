@@ -291,7 +291,7 @@ TEST_F(MainDialogRoutingTest, FaceWithoutChineseIsRefusedAndFaceLackingSomeIsTak
   FontChoice choice;
   choice.faceName = "DejaVu Sans";
   actions.chooserAnswer = choice;
-  for (const FaceVerdict verdict : {FaceVerdict::kNoChinese, FaceVerdict::kNotInstalled}) {
+  for (const FaceVerdict verdict : {FaceVerdict::kNoChinese, FaceVerdict::kNotInstalled, FaceVerdict::kReplaced}) {
     FaceCheck refused;
     refused.verdict = verdict;
     actions.checkAnswer = refused;

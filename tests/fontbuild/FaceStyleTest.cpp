@@ -9,6 +9,7 @@
 #include "fontbuild/FaceCheck.h"
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/GlyphCell.h"
+#include "fontbuild/GlyphDrawing.h"
 #include "fontbuild/GlyphStyle.h"
 #include "platform/FontNameTable.h"
 #include "platform/GlyphSources.h"
@@ -77,6 +78,80 @@ TEST(FaceCheck, CountsWhatAFaceLacksAgainstTheCharactersTheBuildDraws) {
   EXPECT_TRUE(vertical.wasVertical);
   EXPECT_EQ(vertical.face, "AR PL KaitiM GB");
   EXPECT_EQ(vertical.verdict, FaceVerdict::kUsable);
+}
+
+// Japanese and Traditional Chinese faces declare no Simplified Chinese code page; each is taken as
+// itself on both platforms, as --list-faces offers it.
+TEST(FaceCheck, JapaneseAndTraditionalChineseFacesAreTakenAsThemselves) {
+  for (const char* face : {"IPAGothic", "Noto Sans CJK TC", "Noto Serif CJK HK"}) {
+    const FaceCheck check = CheckFace(face);
+    EXPECT_EQ(check.verdict, FaceVerdict::kUsable) << face;
+    EXPECT_EQ(check.family, face);
+    EXPECT_LT(check.lacking.size(), check.characters) << face;
+    EXPECT_FALSE(check.fallbackFamily.empty()) << face << " lacks some, drawn from another face";
+    EXPECT_NE(check.fallbackFamily, face);
+  }
+}
+
+TEST(FaceCheck, EveryListedFaceIsOneTheBuildTakes) {
+  const std::vector<std::string> listed = ChineseFaces();
+  EXPECT_GE(listed.size(), 20u);
+  EXPECT_TRUE(std::is_sorted(listed.begin(), listed.end()));
+  for (const std::string& face : listed) {
+    EXPECT_EQ(CheckFace(Utf8ToGbk(face)).verdict, FaceVerdict::kUsable) << face;
+  }
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), "DejaVu Sans"), 0);
+}
+
+TEST(FallbackOrder, NamedFaceFirstWithoutItsAtThenTheDefaultRule) {
+  const std::vector<std::string> order = FallbackOrder("AR PL SungtiL GB", "@WenQuanYi Zen Hei");
+  ASSERT_GE(order.size(), 3u);
+  EXPECT_EQ(order[0], "WenQuanYi Zen Hei");
+  // The same kind first (Song: AR PL UMing), code page 936 before 950, most of what it lacks, then names.
+  EXPECT_EQ(order[1], "AR PL UMing CN");
+  EXPECT_EQ(std::count(order.begin(), order.end(), "AR PL SungtiL GB"), 0) << "never the face itself";
+  EXPECT_EQ(FallbackOrder("AR PL SungtiL GB", "")[0], "AR PL UMing CN");
+  EXPECT_EQ(CheckFace("AR PL SungtiL GB").fallbackFamily, "AR PL UMing CN");
+  // The check's named fallback face is the one the drawer asks first.
+  const FaceCheck named = CheckFace("AR PL SungtiL GB", "@WenQuanYi Zen Hei");
+  EXPECT_EQ(named.fallbackFace, "WenQuanYi Zen Hei");
+  EXPECT_TRUE(named.fallbackInstalled);
+  EXPECT_EQ(named.fallbackFamily, "WenQuanYi Zen Hei");
+  EXPECT_FALSE(CheckFace("AR PL SungtiL GB", "No Such Face Anywhere").fallbackInstalled);
+}
+
+TEST(FallbackOrder, AFallbackFaceOfAnotherScriptIsDrawnAsItself) {
+  // On Windows a Japanese face asked for in the Simplified Chinese character set is another face.
+  FaceStyle style;
+  style.height = 24;
+  style.fallbackFace = "IPAGothic";
+  const std::unique_ptr<GlyphDrawer> drawer = CreateGlyphDrawer("AR PL KaitiM GB", style);
+  ASSERT_NE(drawer, nullptr);
+  const FaceCheck kaiti = CheckFace("AR PL KaitiM GB");
+  std::vector<uint8_t> cell(fontfile::kGlyphTables[1].cellBytes);
+  size_t fromIpa = 0;
+  for (const uint32_t code : kaiti.lacking) {
+    const PassFace* face = drawer->Draw(code, fontfile::kGlyphTables[1], cell.data());
+    if (face != nullptr && face->family == "IPAGothic") ++fromIpa;
+  }
+  EXPECT_GT(fromIpa, 10u);
+}
+
+TEST(FontNameTable, ReadsTheCodePagesAndPanoseOfAnOs2Table) {
+  std::vector<uint8_t> os2(96, 0);
+  os2[1] = 4;                        // version 4
+  os2[32] = 2;                       // bFamilyType: Latin text
+  os2[33] = 11;                      // bSerifStyle: normal sans
+  os2[78 + 1] = 0x16, os2[78 + 3] = 1;  // ulCodePageRange1: bits 17, 18, 20 (932, 936, 950) and 0 (1252)
+  const std::optional<Os2Fields> fields = ReadOs2Table(os2);
+  ASSERT_TRUE(fields);
+  EXPECT_EQ(fields->codePageRange1, 0x00160001u);
+  EXPECT_EQ(fields->panoseFamilyType, 2);
+  EXPECT_EQ(fields->panoseSerifStyle, 11);
+  os2[1] = 0;  // version 0 declares no code pages
+  EXPECT_EQ(ReadOs2Table(os2)->codePageRange1, 0u);
+  EXPECT_EQ(ReadOs2Table(os2)->panoseSerifStyle, 11);
+  EXPECT_FALSE(ReadOs2Table(std::span<const uint8_t>(os2.data(), 77)));
 }
 
 TEST(FontNameTable, ReadsFamilyNamesOfEveryPlatformOnce) {

@@ -88,13 +88,11 @@ TEST(GdiFont, FacesAreListedByTheCharactersTheyHold) {
   EXPECT_TRUE(Contains(simplifiedOnly, "Droid Sans Fallback"));
   EXPECT_TRUE(ListFacesHolding({}).empty());
 
-  // The same judgement gives the fallback order, fontconfig's preference for Simplified Chinese kept.
-  const std::vector<std::string> fallback = DefaultFallbackFaces(hanzi);
-  ASSERT_FALSE(fallback.empty());
-  for (const std::string& face : fallback) EXPECT_TRUE(Contains(chinese, GbkToUtf8(face))) << GbkToUtf8(face);
-  EXPECT_TRUE(Contains(fallback, "Droid Sans Fallback"));
-  EXPECT_NE(GbkToUtf8(fallback.front()), "Droid Sans Fallback")
-      << "a face made for Simplified Chinese comes first";
+  // The same judgement, asked of a selected face in one go: the characters its own glyphs hold.
+  SelectedFont japanese("IPAGothic", 24);
+  ASSERT_EQ(japanese.Family(), "IPAGothic");
+  EXPECT_EQ(CharactersOfFace(japanese.dc(), hanzi), std::vector<uint32_t>{GbkCode("国")});
+  EXPECT_TRUE(CharactersOfFace(nullptr, hanzi).empty());
 }
 
 TEST(GdiFont, MissingOrLatinOnlyFacesStillDrawChinese) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "TempDir.h"
+#include "fontbuild/FaceCheck.h"
 #include "platform/GdiFixtures.h"
 
 namespace {
@@ -37,7 +38,8 @@ const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new LatinOn
 
 TEST(NoChineseFace, ChineseCharactersAreTheMissingGlyphAndNoFallbackHasThem) {
   EXPECT_TRUE(ListFacesHolding({GbkCode("中")}).empty());
-  EXPECT_TRUE(DefaultFallbackFaces({GbkCode("中")}).empty());
+  EXPECT_TRUE(ChineseFaces().empty());
+  EXPECT_EQ(FallbackOrder("WenQuanYi Micro Hei", ""), std::vector<std::string>{});
   // The Latin face is the best there is: the font is made, Latin draws, Chinese is its missing glyph.
   SelectedFont font("WenQuanYi Micro Hei", 24);
   ASSERT_NE(font.font(), nullptr);

@@ -33,10 +33,14 @@ report "$work/linux.log" >"$work/linux.report"
 report "$work/windows.log" >"$work/windows.report"
 cat "$work/linux.report"
 [ -s "$work/linux.report" ] || { cat "$work/linux.log"; echo "FAIL: the Linux build printed no report"; exit 1; }
-diff "$work/linux.report" "$work/windows.report" ||
-  { echo "FAIL: the two platforms report different faces or counts"; exit 1; }
+# Differing reports fail the test after the cells are compared too, so that both are told.
+reports_differ=0
+diff "$work/linux.report" "$work/windows.report" || reports_differ=1
 
 "$linux_dump" >"$work/linux.decoding"
 "$emulator" "$windows_dump" >"$work/windows.decoding"
+cells=0
 "$compare" "$work/linux/F_FONTJ.vlm" "$work/windows/F_FONTJ.vlm" "$code_map" "$variant_map" \
-  "$work/linux.decoding" "$work/windows.decoding"
+  "$work/linux.decoding" "$work/windows.decoding" || cells=$?
+[ "$reports_differ" = 0 ] || { echo "FAIL: the two platforms report different faces or counts"; exit 1; }
+exit "$cells"

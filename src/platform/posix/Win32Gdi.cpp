@@ -321,22 +321,20 @@ bool FamilyHasOwnStyle(const std::string& faceNameGbk, bool bold, bool italic) {
   return fontmatch::FamilyHasStyle(GbkToUtf8(faceNameGbk), bold, italic);
 }
 
-std::vector<std::string> DefaultFallbackFaces(const std::vector<uint32_t>& gbkCodes) {
-  const std::vector<char32_t> codePoints = CodePoints(gbkCodes);
-  fontmatch::FaceRequest request;
-  request.simplifiedChinese = true;
-  std::vector<std::string> faces, families;
-  for (const fontmatch::FaceCandidate& face : fontmatch::SortFaces(request)) {
-    if (!Holds(face, codePoints)) continue;
-    const std::string& family = face.families.front();
-    if (std::any_of(families.begin(), families.end(),
-                    [&](const std::string& known) { return SameFaceName(known, family); })) {
-      continue;
-    }
-    families.push_back(family);
-    // A name GBK cannot write could not be asked for again.
-    std::string gbk = Utf8ToGbk(family);
-    if (GbkToUtf8(gbk) == family) faces.push_back(std::move(gbk));
+std::vector<uint32_t> CharactersOfFace(HDC dc, const std::vector<uint32_t>& gbkCodes) {
+  GdiObjects& objects = Objects();
+  std::lock_guard<std::mutex> lock(objects.mutex);
+  const DcObject* context = objects.Dc(IdOf(dc));
+  const FontObject* font = context != nullptr ? objects.Font(context->font) : nullptr;
+  std::vector<uint32_t> held;
+  if (font == nullptr) return held;
+  for (const uint32_t code : gbkCodes) {
+    const std::optional<char32_t> codePoint = objects.codePage.ToUnicode(code);
+    if (codePoint && font->matched.face->HasGlyph(*codePoint)) held.push_back(code);
   }
-  return faces;
+  return held;
+}
+
+std::vector<uint32_t> DeclaredCharSets(const std::string& /*faceNameGbk*/) {
+  return {DEFAULT_CHARSET};
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -231,19 +232,68 @@ bool FamilyHasOwnStyle(const std::string& faceNameGbk, bool bold, bool italic) {
   return result == 0;
 }
 
-std::vector<std::string> DefaultFallbackFaces(const std::vector<uint32_t>& gbkCodes) {
-  // The system's Chinese faces in the order they are preferred, then the other faces holding the characters.
-  static const char* const kSystemFaces[] = {"宋体", "新宋体", "微软雅黑", "等线", "黑体", "楷体", "仿宋"};
-  std::vector<std::string> faces;
-  std::set<std::string> families;
-  auto add = [&](const std::string& nameUtf8) {
-    const std::string gbk = Utf8ToGbk(nameUtf8);
-    const std::string family = InstalledFamily(gbk);
-    if (!family.empty() && families.insert(family).second) faces.push_back(gbk);
+std::vector<uint32_t> CharactersOfFace(HDC dc, const std::vector<uint32_t>& gbkCodes) {
+  std::vector<uint32_t> asked;
+  std::wstring characters;
+  for (const uint32_t code : gbkCodes) {
+    const std::optional<char32_t> c = GbkCodeToUnicode(code);
+    if (!c || *c > 0xFFFF) continue;
+    asked.push_back(code);
+    characters.push_back(static_cast<wchar_t>(*c));
+  }
+  std::vector<uint32_t> held;
+  std::vector<WORD> indices(characters.size());
+  if (characters.empty() || GetGlyphIndicesW(dc, characters.c_str(), static_cast<int>(characters.size()),
+                                             indices.data(), GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR) {
+    return held;
+  }
+  for (size_t i = 0; i < asked.size(); ++i) {
+    if (indices[i] != 0xFFFF) held.push_back(asked[i]);
+  }
+  return held;
+}
+
+namespace {
+
+int CALLBACK CollectCharSet(const LOGFONTW* font, const TEXTMETRICW* /*metrics*/, DWORD /*type*/, LPARAM sets) {
+  auto* found = reinterpret_cast<std::vector<uint32_t>*>(sets);
+  if (std::find(found->begin(), found->end(), font->lfCharSet) == found->end()) found->push_back(font->lfCharSet);
+  return 1;
+}
+
+}  // namespace
+
+std::vector<uint32_t> DeclaredCharSets(const std::string& faceNameGbk) {
+  // The system lists a face once for each character set its code pages declare.
+  std::wstring name = WideFromGbk(faceNameGbk);
+  SelectedFace selected;
+  if (FaceCarrying(GbkToUtf8(faceNameGbk), &selected)) name = WideFromUtf8(selected.face);
+  std::vector<uint32_t> sets;
+  if (name.empty() || name.size() >= LF_FACESIZE) return sets;
+  HDC dc = GetDC(nullptr);
+  if (dc == nullptr) return sets;
+  LOGFONTW query{};
+  query.lfCharSet = DEFAULT_CHARSET;
+  wcsncpy(query.lfFaceName, name.c_str(), LF_FACESIZE - 1);
+  EnumFontFamiliesExW(dc, &query, reinterpret_cast<FONTENUMPROCW>(&CollectCharSet), reinterpret_cast<LPARAM>(&sets),
+                      0);
+  ReleaseDC(nullptr, dc);
+  constexpr uint32_t kPreferred[] = {GB2312_CHARSET, CHINESEBIG5_CHARSET, SHIFTJIS_CHARSET, HANGUL_CHARSET,
+                                     JOHAB_CHARSET};
+  auto rank = [&](uint32_t set) {
+    return std::find(std::begin(kPreferred), std::end(kPreferred), set) - std::begin(kPreferred);
   };
-  for (const char* face : kSystemFaces) add(face);
-  for (const std::string& face : ListFacesHolding(gbkCodes)) add(face);
-  return faces;
+  std::stable_sort(sets.begin(), sets.end(), [&](uint32_t a, uint32_t b) { return rank(a) < rank(b); });
+  return sets;
+}
+
+DWORD WINAPI GbkGetGlyphOutlineA(HDC dc, UINT character, UINT format, LPGLYPHMETRICS metrics, DWORD bufferSize,
+                                 LPVOID buffer, const MAT2* matrix) {
+  // The code is the game's GBK code whatever character set the font was made for (a Japanese or a
+  // Traditional Chinese face reads its codes in its own code page).
+  const std::optional<char32_t> c = GbkCodeToUnicode(character);
+  if (!c || *c > 0xFFFF) return GDI_ERROR;
+  return GetGlyphOutlineW(dc, static_cast<UINT>(*c), format, metrics, bufferSize, buffer, matrix);
 }
 
 // ---- The player's own font files ----
