@@ -128,7 +128,9 @@ void ShowChosenFace(const FontChoice& choice, const std::string& faceGbk, MainDi
 
 void LoadRemembered(BuildSettingsData& settings, WindowState& state, MainDialogActions& actions) {
   if (state.settingsPath.empty()) return;
-  WindowSettings remembered = ReadWindowSettings(state.settingsPath);
+  std::string problem;
+  WindowSettings remembered = ReadWindowSettings(state.settingsPath, &problem);
+  if (!problem.empty()) state.settingsProblem = "设置文件没有读取（" + problem + "），用了默认值";
   state.gameFolder = remembered.gameFolder;
   state.adjustments.tables = remembered.tables;
   state.adjustments.fallback = remembered.fallback;
