@@ -23,6 +23,7 @@
 #include "fontbuild/FontFileFace.h"
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/GameFolder.h"
+#include "fontbuild/OutputPlaces.h"
 #include "platform/GlyphSources.h"
 #include "platform/Paths.h"
 #include "platform/TextCodes.h"
@@ -298,6 +299,9 @@ std::string ReadBase(const CommandLine& options, const std::string& directory, s
 
 // --inspect: the picture of any game font file; nothing is built.
 int Inspect(const CommandLine& options) {
+  if (std::optional<BuildFailure> failure = CheckOutputFilePath(options.previewPng)) {
+    return UsageError(Describe(*failure));
+  }
   if (SamePlace(options.previewPng, options.inspectFile)) {
     return UsageError(Text(Message::kPreviewIsInspectFile));
   }
@@ -382,9 +386,20 @@ int Build(const CommandLine& options, bool stdoutIsTerminal) {
                                 : options.directory.empty() ? CurrentDirectory()
                                                             : options.directory;
   if (directory.empty()) return UsageError(Text(Message::kNoCurrentDirectory));
+  // Judged before anything is made: a refused --dir leaves no folder behind.
+  if (std::optional<BuildFailure> failure = CheckBuildFolderPath(directory)) return UsageError(Describe(*failure));
+  if (std::optional<BuildFailure> failure = CheckOutputFilePath(options.previewPng)) {
+    return UsageError(Describe(*failure));
+  }
   if (!options.installDir.empty()) {
     // The game's folder is never made: a folder that is not there is a mistyped one.
-    if (KindOfTarget(directory.c_str()) != PathKind::kDirectory) {
+    DWORD whyMissing = ERROR_FILE_NOT_FOUND;
+    const PathKind kind = KindOfTarget(directory.c_str(), nullptr, &whyMissing);
+    if (kind == PathKind::kMissing && whyMissing == ERROR_ACCESS_DENIED) {
+      return UsageError(Describe({.kind = FailureKind::kDirectoryUnusable, .subject = directory,
+                                  .systemError = whyMissing}));
+    }
+    if (kind != PathKind::kDirectory) {
       return UsageError(Text(Message::kInstallNotFolder, {{"path", directory}}));
     }
   } else if (!MakeDirectories(directory)) {
