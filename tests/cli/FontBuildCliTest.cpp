@@ -739,6 +739,10 @@ TEST(FontBuildCli, WhatTheUserMayNotReadIsPermissionDenied) {
       EXPECT_NE(run.output.find(words), std::string::npos) << run.output;
       EXPECT_EQ(run.output.find("no such"), std::string::npos) << run.output;
       EXPECT_EQ(run.output.find("找不到"), std::string::npos) << run.output;
+      if (folder != locked) continue;  // beside a file it may not read, there is simply no original
+      const ToolRun restore = RunTool("--restore " + folder, environment + asUser);
+      EXPECT_NE(restore.exitCode, 0) << restore.output;
+      EXPECT_NE(restore.output.find(words), std::string::npos) << restore.output;
     }
   }
   ASSERT_EQ(chmod(locked.c_str(), 0755), 0);
