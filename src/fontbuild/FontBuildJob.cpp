@@ -194,8 +194,7 @@ class BuildJob {
   }
 
   // The directory must be one, and F_FONTJ.vlm in it a file or a link (which is replaced, never
-  // followed), or absent.
-  // Its path is judged before anything is written there, the original kept included.
+  // followed), or absent. Its path is judged first, before anything is written there (the original too).
   bool CheckTarget() {
     if (std::optional<BuildFailure> failure = CheckBuildFolderPath(request_.directory)) return Fail(*failure);
     DWORD whyMissing = ERROR_PATH_NOT_FOUND;
