@@ -191,11 +191,15 @@ TEST(WindowSettingsTest, TwoWritersAtOnceLeaveOneWholeFile) {
   second.face = "AR PL UMing CN";
   second.fontFile = "/home/p/" + std::string(3000, 'x') + ".ttf";  // a longer file than the first
   std::atomic<int> failures{0};
+  std::atomic<int> unexplained{0};
   std::atomic<bool> writing{true};
   const auto writer = [&](const WindowSettings& settings) {
     for (int i = 0; i < 40; ++i) {
       std::string error;
-      if (!WriteWindowSettings(path, settings, &error)) ++failures;
+      if (!WriteWindowSettings(path, settings, &error)) {
+        ++failures;
+        if (error.empty()) ++unexplained;
+      }
     }
   };
   // A third window starting meanwhile sees one of the two, whole, or no file yet; never a mixture.
@@ -213,7 +217,12 @@ TEST(WindowSettingsTest, TwoWritersAtOnceLeaveOneWholeFile) {
   b.join();
   writing = false;
   reader.join();
+#ifdef _WIN32
+  // Windows does not replace a file another program is reading: such a save fails and says why.
+  EXPECT_EQ(unexplained, 0);
+#else
   EXPECT_EQ(failures, 0);
+#endif
   EXPECT_EQ(mixed, 0);
   const WindowSettings last = ReadWindowSettings(path);
   EXPECT_TRUE(last == first || last == second);
