@@ -204,11 +204,16 @@ TEST(WindowSettingsTest, TwoWritersAtOnceLeaveOneWholeFile) {
   };
   // A third window starting meanwhile sees one of the two, whole, or no file yet; never a mixture.
   std::atomic<int> mixed{0};
+  std::atomic<int> refused{0};
   std::thread reader([&] {
     while (writing) {
       std::string problem;
       const WindowSettings read = ReadWindowSettings(path, &problem);
-      if (!problem.empty() || !(read == first || read == second || read == WindowSettings{})) ++mixed;
+      if (!problem.empty()) {
+        ++refused;
+      } else if (!(read == first || read == second || read == WindowSettings{})) {
+        ++mixed;
+      }
     }
   });
   std::thread a(writer, first);
@@ -218,10 +223,12 @@ TEST(WindowSettingsTest, TwoWritersAtOnceLeaveOneWholeFile) {
   writing = false;
   reader.join();
 #ifdef _WIN32
-  // Windows does not replace a file another program is reading: such a save fails and says why.
+  // Windows neither replaces a file another program is reading nor opens one while it is being replaced:
+  // such a save or read fails and says why (the window shows it in its line).
   EXPECT_EQ(unexplained, 0);
 #else
   EXPECT_EQ(failures, 0);
+  EXPECT_EQ(refused, 0);
 #endif
   EXPECT_EQ(mixed, 0);
   const WindowSettings last = ReadWindowSettings(path);
