@@ -109,9 +109,9 @@ void Remember(WindowState& state) {
   if (state.settingsPath.empty()) return;
   WindowSettings remembered;
   remembered.choice = state.choice;
-  std::string error;  // the writer's own words, not the window's language: the line names the file instead
+  std::string error;  // Chinese, naming the file
   if (!WriteWindowSettings(state.settingsPath, remembered, &error)) {
-    state.settingsProblem = "选择未能记下：无法写入设置文件 " + VisiblePath(state.settingsPath);
+    state.settingsProblem = "选择未能记下（" + error + "）";
   } else {
     state.settingsProblem.clear();
   }
@@ -134,7 +134,9 @@ void ShowChosenFace(const FontChoice& choice, const std::string& faceGbk, MainDi
 
 void LoadRemembered(BuildSettingsData& settings, WindowState& state, MainDialogActions& actions) {
   if (state.settingsPath.empty()) return;
-  const WindowSettings file = ReadWindowSettings(state.settingsPath);
+  std::string problem;
+  const WindowSettings file = ReadWindowSettings(state.settingsPath, &problem);
+  if (!problem.empty()) state.settingsProblem = "设置文件没有读取（" + problem + "），用了默认值";
   BuildChoice remembered = file.choice;
   if (!file.ignored.empty()) {
     std::string keys;

@@ -42,11 +42,25 @@ FontBuildRequest SaveRequest(const WindowState& state) {
 
 GameFolderState InspectGameFolder(const std::string& folder) {
   if (folder.empty()) return {};
-  if (KindOfTarget(folder.c_str()) != PathKind::kDirectory) return {GameFolderKind::kGone};
+  DWORD whyGone = ERROR_PATH_NOT_FOUND;
+  const PathKind kind = KindOfTarget(folder.c_str(), nullptr, &whyGone);
+  if (kind == PathKind::kMissing && whyGone == ERROR_ACCESS_DENIED) {
+    return {GameFolderKind::kNoGameFont,
+            DescribeFailureGbk(
+                {.kind = FailureKind::kDirectoryUnusable, .subject = folder, .systemError = whyGone})};
+  }
+  if (kind != PathKind::kDirectory) return {GameFolderKind::kGone};
   if (KindOfPath(OriginalFilePathIn(folder).c_str()) == PathKind::kRegular)
     return {GameFolderKind::kInstalled};
   const std::string fontFile = FontFilePathIn(folder);
-  if (KindOfPath(fontFile.c_str()) == PathKind::kMissing) {
+  DWORD whyMissing = ERROR_FILE_NOT_FOUND;
+  if (KindOfPath(fontFile.c_str(), nullptr, &whyMissing) == PathKind::kMissing) {
+    // A folder the player may not look into may well hold the file: say why it cannot be seen.
+    if (whyMissing != ERROR_FILE_NOT_FOUND && whyMissing != ERROR_PATH_NOT_FOUND) {
+      return {GameFolderKind::kNoGameFont,
+              DescribeFailureGbk(
+                  {.kind = FailureKind::kReadFailed, .subject = fontFile, .systemError = whyMissing})};
+    }
     return {GameFolderKind::kNoGameFont, Utf8ToGbk("这里没有 F_FONTJ.vlm")};
   }
   if (const std::optional<BuildFailure> failure = CheckGameFontFile(fontFile)) {

@@ -1,14 +1,15 @@
 #include "app/WindowSettings.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
+#include "fontbuild/BuildFailure.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileLayout.h"
 #include "platform/Paths.h"
+#include "util/FileAccess.h"
+#include "util/FileReplace.h"
+#include "util/LinkedFile.h"
+#include "util/MakeDirectories.h"
 #include "util/WholeNumber.h"
 #ifdef _WIN32
 #include "platform/TextCodes.h"
@@ -218,46 +219,82 @@ SettingsEnvironment ProcessSettingsEnvironment() {
   return environment;
 }
 
-WindowSettings ReadWindowSettings(const std::string& path) {
+namespace {
+
+// The folder that holds the file at path: where a missing settings file's folders are made.
+std::string FolderOf(const std::string& path) {
+#ifdef _WIN32
+  const size_t separator = path.find_last_of("\\/");
+#else
+  const size_t separator = path.rfind(kPathSeparator);
+#endif
+  if (separator == std::string::npos) return ".";
+  return separator == 0 ? path.substr(0, 1) : path.substr(0, separator);
+}
+
+// Why nothing may be read from or written to what is at path, in the window's words; empty when a
+// regular file is there, or nothing.
+std::string Unusable(const std::string& path, const LinkedFile& file) {
+  const std::string shown = PathForDisplay(path.c_str());
+  switch (file.spot) {
+    case FileSpot::kFile:
+    case FileSpot::kNothing:
+      return {};
+    case FileSpot::kFolder:
+      return shown + " 是文件夹，不是文件";
+    case FileSpot::kNotAFile:
+      return shown + " 不是普通文件（是管道或设备之类），没有读写";
+    case FileSpot::kDanglingLink:
+      return shown + " 是链接，但它指向的文件不存在";
+    case FileSpot::kUnreachable:
+      break;
+  }
+  return shown + "：" + SystemErrorWordsChinese(file.error);
+}
+
+}  // namespace
+
+WindowSettings ReadWindowSettings(const std::string& path, std::string* problem) {
+  std::string ignored;
+  if (problem == nullptr) problem = &ignored;
+  problem->clear();
   if (path.empty()) return {};
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(FileSystemPath(path), error)) return {};
-  std::ifstream file(FileSystemPath(path), std::ios::binary);
-  std::string text;
-  text.resize(kMaxFileBytes + 1);
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (file.bad() || static_cast<size_t>(file.gcount()) > kMaxFileBytes) return {};  // no settings file is that big
-  text.resize(static_cast<size_t>(file.gcount()));
+  // Looked at before anything is opened: opening a FIFO for reading waits for a writer. The read
+  // itself takes only a regular file and never waits either, should the name change meanwhile.
+  const LinkedFile file = LocateLinkedFile(path);
+  if (file.spot == FileSpot::kNothing) return {};
+  if (*problem = Unusable(path, file); !problem->empty()) return {};
+  std::string text(kMaxFileBytes + 1, '\0');
+  const int32_t length = ReadFileBytes(file.path.c_str(), text.data(), 0, text.size());
+  if (length < 0) {
+    *problem = PathForDisplay(path.c_str()) + "：" + SystemErrorWordsChinese(GetLastError());
+    return {};
+  }
+  if (static_cast<size_t>(length) > kMaxFileBytes) {  // no settings file is that big
+    *problem = PathForDisplay(path.c_str()) + " 超过 1 MB，不是本工具的设置文件";
+    return {};
+  }
+  text.resize(static_cast<size_t>(length));
   return ParseWindowSettings(text);
 }
 
 bool WriteWindowSettings(const std::string& path, const WindowSettings& settings, std::string* error) {
   if (path.empty()) {
-    *error = "no folder for settings (neither $XDG_CONFIG_HOME, $HOME nor %APPDATA% is set)";
+    *error = "没有存放设置的文件夹（$XDG_CONFIG_HOME、$HOME 和 %APPDATA% 都没有设置）";
     return false;
   }
-  // Whole or not at all: a file beside it, then renamed over it. The path is UTF-8 on both platforms.
-  const std::filesystem::path target = FileSystemPath(path);
-  std::filesystem::path temporary = target;
-  temporary += ".new";
-  std::error_code fileError;
-  std::filesystem::create_directories(target.parent_path(), fileError);
-  const std::string text = FormatWindowSettings(settings);
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.flush();
-    if (!file) {
-      *error = path + ": cannot be written";
-      file.close();
-      std::filesystem::remove(temporary, fileError);
-      return false;
-    }
+  // Written as every whole file of ours is: in a private folder beside it, flushed, then renamed over
+  // it; a settings file that is a link is replaced where the link leads, so the link stays.
+  const LinkedFile file = LocateLinkedFile(path);
+  if (*error = Unusable(path, file); !error->empty()) return false;
+  if (file.spot == FileSpot::kNothing && !MakeDirectories(FolderOf(path))) {
+    *error = PathForDisplay(FolderOf(path).c_str()) + "：" + SystemErrorWordsChinese(GetLastError());
+    return false;
   }
-  std::filesystem::rename(temporary, target, fileError);
-  if (fileError) {
-    *error = path + ": " + fileError.message();
-    std::filesystem::remove(temporary, fileError);
+  const std::string text = FormatWindowSettings(settings);
+  DWORD systemError = 0;
+  if (!ReplaceFileWith(file.path, text.data(), static_cast<uint32_t>(text.size()), &systemError)) {
+    *error = PathForDisplay(file.path.c_str()) + "：" + SystemErrorWordsChinese(systemError);
     return false;
   }
   return true;

@@ -57,7 +57,11 @@ std::string SettingsFilePath(const SettingsEnvironment& environment);
 // The environment of this process.
 SettingsEnvironment ProcessSettingsEnvironment();
 
-// The settings in the file at path; the defaults when it is missing or unreadable.
-WindowSettings ReadWindowSettings(const std::string& path);
-// Writes them whole (the folder made when missing); false when it could not, with the reason in *error.
+// The settings in the file at path (a link is read where it leads); the defaults when it is missing or
+// unreadable, the reason then in *problem (UTF-8, the window's words; empty when the file is just missing).
+// A folder, FIFO or device at path is never opened.
+WindowSettings ReadWindowSettings(const std::string& path, std::string* problem = nullptr);
+// Writes them whole (the folder made when missing) through ReplaceFileWith; a link at path is kept and the
+// file it leads to replaced, in that file's folder. Only a regular file or nothing is replaced: false
+// otherwise, or when it could not be written, with the reason in *error (UTF-8, the window's words).
 bool WriteWindowSettings(const std::string& path, const WindowSettings& settings, std::string* error);

@@ -25,6 +25,7 @@
 #include "fontbuild/FontFileFace.h"
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/GameFolder.h"
+#include "fontbuild/OutputPlaces.h"
 #include "platform/GlyphSources.h"
 #include "platform/Paths.h"
 #include "platform/TextCodes.h"
@@ -282,6 +283,9 @@ std::string ReadBase(const BuildChoice& choice, const std::string& directory, st
 
 // --inspect: the picture of any game font file; nothing is built.
 int Inspect(const CommandLine& options) {
+  if (std::optional<BuildFailure> failure = CheckOutputFilePath(options.previewPng)) {
+    return UsageError(Describe(*failure));
+  }
   if (SamePlace(options.previewPng, options.inspectFile)) {
     return UsageError(Text(Message::kPreviewIsInspectFile));
   }
@@ -352,12 +356,22 @@ int RefuseFace(const FontBuildReport& report) {
   return UsageError(message);
 }
 
-// The game's folder must be there; any other folder is made when missing.
-std::string PrepareFolder(const BuildChoice& choice, const std::string& directory) {
+// The game's folder must be there; any other folder is made when missing. Every path is judged before
+// anything is made: a refused --dir leaves no folder behind.
+std::string PrepareFolder(const CommandLine& options, const std::string& directory) {
   if (directory.empty()) return Text(Message::kNoCurrentDirectory);
-  if (!choice.gameFolder.empty()) {
+  if (std::optional<BuildFailure> failure = CheckBuildFolderPath(directory)) return Describe(*failure);
+  if (std::optional<BuildFailure> failure = CheckOutputFilePath(options.previewPng))
+    return Describe(*failure);
+  if (!options.choice.gameFolder.empty()) {
     // The game's folder is never made: a folder that is not there is a mistyped one.
-    if (KindOfTarget(directory.c_str()) != PathKind::kDirectory) {
+    DWORD whyMissing = ERROR_FILE_NOT_FOUND;
+    const PathKind kind = KindOfTarget(directory.c_str(), nullptr, &whyMissing);
+    if (kind == PathKind::kMissing && whyMissing == ERROR_ACCESS_DENIED) {
+      return Describe(
+          {.kind = FailureKind::kDirectoryUnusable, .subject = directory, .systemError = whyMissing});
+    }
+    if (kind != PathKind::kDirectory) {
       return Text(Message::kInstallNotFolder, {{"path", directory}});
     }
   } else if (!MakeDirectories(directory)) {
@@ -380,7 +394,7 @@ std::string CheckChoice(const CommandLine& options, const ChoiceRequest& chosen)
   if (chosen.problem == ChoiceProblem::kNoFace || chosen.problem == ChoiceProblem::kFaceName) {
     return Text(Message::kBadFaceName);
   }
-  if (std::string error = PrepareFolder(choice, chosen.request.directory); !error.empty()) return error;
+  if (std::string error = PrepareFolder(options, chosen.request.directory); !error.empty()) return error;
   if (chosen.problem == ChoiceProblem::kFallbackName) return Text(Message::kBadFallbackName);
   return CheckFileOptions(options, FontFilePathIn(chosen.request.directory));
 }

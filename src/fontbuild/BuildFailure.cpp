@@ -5,6 +5,7 @@
 #include "fontbuild/FontFileLayout.h"
 #include "platform/TextCodes.h"
 #include "platform/Win32.h"
+#include "util/OutputPaths.h"
 #include "util/VisibleText.h"
 
 namespace {
@@ -286,6 +287,28 @@ constexpr FailureWords kFailureWords[] = {
      },
      [](const BuildFailure& f) {
        return "系统每次都用另一个字体（" + VisibleText(f.replacedBy) + "）代替字体 " + Face(f) + "，无法用它制作字体";
+     }},
+    {FailureKind::kFolderTooLong,
+     [](const BuildFailure& f) {
+       return "the folder " + VisiblePath(f.subject) +
+              " is too long for a build: a folder's path may have at most " + Number(f.folderLimit) +
+              " characters (" + Number(f.folderLimitChinese) + " if they are Chinese)";
+     },
+     [](const BuildFailure& f) {
+       return "文件夹 " + VisiblePath(f.subject) + " 的路径太长，无法在里面制作：路径最多 " +
+              Number(f.folderLimit) + " 个字符（全是汉字时最多 " + Number(f.folderLimitChinese) + " 个）";
+     }},
+    {FailureKind::kRefusedName,
+     [](const BuildFailure& f) {
+       return VisiblePath(f.subject) + " cannot be written under that name: \"" + VisibleText(f.refusedName) +
+              "\" " +
+              (IsWindowsDeviceName(f.refusedName) ? "is a device name of Windows (CON, NUL, COM1, …)"
+                                                  : "ends in a blank or a dot, which Windows drops");
+     },
+     [](const BuildFailure& f) {
+       return "无法用这个名字写入 " + VisiblePath(f.subject) + "：“" + VisibleText(f.refusedName) + "”" +
+              (IsWindowsDeviceName(f.refusedName) ? "是 Windows 的设备名（CON、NUL、COM1 等）"
+                                                  : "以空格或句点结尾，Windows 会把它去掉");
      }},
 };
 

@@ -39,9 +39,11 @@ enum class FailureKind {
   kFaceNameWithNul,   // subject: the font file, whose face's family name holds a NUL character
   kNotTheGamesOwn,    // subject: a game folder's F_FONTJ.vlm that this tool made, with no original kept
   kFaceReplaced,      // subject: the face (GBK); replacedBy: the face the system serves in its place
+  kFolderTooLong,     // subject: a folder too long to build in; folderLimit
+  kRefusedName,       // subject: an output path; refusedName: its part the system would take for another
   // A new kind goes above this line, and into BuildFailure.cpp's table of wordings.
 };
-inline constexpr int kFailureKindCount = static_cast<int>(FailureKind::kFaceReplaced) + 1;
+inline constexpr int kFailureKindCount = static_cast<int>(FailureKind::kRefusedName) + 1;
 
 // Built with named fields, those its kind uses: {.kind = FailureKind::kReadFailed, .subject = path,
 // .systemError = GetLastError()}.
@@ -60,6 +62,9 @@ struct BuildFailure {
   int faceIndex = 0;          // the face of a font file asked for
   uint32_t faceCount = 0;     // the faces that file holds
   bool isFallback = false;    // the face not installed is the fallback face
+  uint32_t folderLimit = 0;   // the characters a folder's path may have for a build in it
+  uint32_t folderLimitChinese = 0;  // the same when they are all Chinese
+  std::string refusedName = {};     // a device name, or a name ending in a blank or dot
   // UTF-8: the installed Chinese faces nearest to a face not installed, nearest first.
   std::vector<std::string> closestNames = {};
   std::string replacedBy = {};  // UTF-8: the face the system serves in place of the one asked for

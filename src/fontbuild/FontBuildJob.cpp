@@ -14,6 +14,7 @@
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/GameFolder.h"
 #include "fontbuild/Messages.h"
+#include "fontbuild/OutputPlaces.h"
 #include "platform/GlyphSources.h"
 #include "platform/TextCodes.h"
 #include "platform/Win32.h"
@@ -86,6 +87,11 @@ bool DrawsFromFileFace(const std::string& faceName, const std::vector<uint8_t>& 
   return same;
 }
 
+// Why a folder is not there: a folder the player may not look into is not a missing one.
+DWORD NotThere(DWORD whyMissing) {
+  return whyMissing == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : whyMissing;
+}
+
 // A write that failed, with the system's reason.
 BuildFailure WriteFailure(const std::string& path) {
   return {.kind = FailureKind::kWriteFailed, .subject = path, .systemError = GetLastError()};
@@ -129,9 +135,6 @@ class BuildJob {
     const std::string fontFile = work.File(fontfile::kFontFileName);
     report_.codeMapPath = work.File(fontfile::kCodeMapFileName);
     report_.variantMapPath = work.File(fontfile::kVariantMapFileName);
-    if (report_.variantMapPath.size() >= MAX_PATH || fontFile.size() >= MAX_PATH) {
-      return Fail({.kind = FailureKind::kPathTooLong, .subject = fontFile});
-    }
 
     std::vector<uint8_t> image;
     const bool built = ReadBaseImage(image) &&
@@ -190,13 +193,15 @@ class BuildJob {
   }
 
   // The directory must be one, and F_FONTJ.vlm in it a file or a link (which is replaced, never
-  // followed), or absent.
+  // followed), or absent. Its path is judged first, before anything is written there (the original too).
   bool CheckTarget() {
-    const PathKind directory = KindOfTarget(request_.directory.c_str());
+    if (std::optional<BuildFailure> failure = CheckBuildFolderPath(request_.directory)) return Fail(*failure);
+    DWORD whyMissing = ERROR_PATH_NOT_FOUND;
+    const PathKind directory = KindOfTarget(request_.directory.c_str(), nullptr, &whyMissing);
     if (directory != PathKind::kDirectory) {
       return Fail({.kind = FailureKind::kDirectoryUnusable,
                    .subject = request_.directory,
-                   .systemError = static_cast<uint32_t>(directory == PathKind::kMissing ? ERROR_PATH_NOT_FOUND
+                   .systemError = static_cast<uint32_t>(directory == PathKind::kMissing ? NotThere(whyMissing)
                                                                                         : ERROR_DIRECTORY)});
     }
     const PathKind target = KindOfPath(report_.fontFilePath.c_str());
@@ -346,11 +351,12 @@ FontBuildReport BuildFont(const FontBuildRequest& request) {
 
 std::optional<BuildFailure> CheckGameFontFile(const std::string& path) {
   uint64_t size = 0;
-  switch (KindOfTarget(path.c_str(), &size)) {
+  DWORD whyMissing = ERROR_FILE_NOT_FOUND;
+  switch (KindOfTarget(path.c_str(), &size, &whyMissing)) {
     case PathKind::kRegular: break;
     case PathKind::kMissing:
-      return BuildFailure{
-          .kind = FailureKind::kReadFailed, .subject = path, .systemError = ERROR_FILE_NOT_FOUND};
+      // A folder the player may not look into hides its files: that is no missing file.
+      return BuildFailure{.kind = FailureKind::kReadFailed, .subject = path, .systemError = whyMissing};
     default:
       return BuildFailure{.kind = FailureKind::kNotRegularFile, .subject = path};
   }

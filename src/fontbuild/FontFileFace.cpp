@@ -143,11 +143,11 @@ std::optional<BuildFailure> ParseFontFileFace(const std::vector<uint8_t>& bytes,
 
 std::optional<BuildFailure> ReadFontFileFace(const std::string& path, int index, FontFileFace* face) {
   uint64_t size = 0;
-  switch (KindOfTarget(path.c_str(), &size)) {
+  DWORD whyMissing = ERROR_FILE_NOT_FOUND;
+  switch (KindOfTarget(path.c_str(), &size, &whyMissing)) {
     case PathKind::kRegular: break;
     case PathKind::kMissing:
-      return BuildFailure{
-          .kind = FailureKind::kReadFailed, .subject = path, .systemError = ERROR_FILE_NOT_FOUND};
+      return BuildFailure{.kind = FailureKind::kReadFailed, .subject = path, .systemError = whyMissing};
     default:
       return BuildFailure{.kind = FailureKind::kNotRegularFile, .subject = path};
   }

@@ -53,8 +53,13 @@ bool MadeFromCarriedFontFile(const std::string& fontFile) {
 
 std::optional<BuildFailure> RestoreOriginal(const std::string& directory) {
   const std::string original = OriginalFilePathIn(directory);
-  if (KindOfPath(original.c_str()) == PathKind::kMissing)
+  DWORD whyMissing = ERROR_FILE_NOT_FOUND;
+  if (KindOfPath(original.c_str(), nullptr, &whyMissing) == PathKind::kMissing) {
+    // In a folder the player may not look into, an original may well be kept: say why it cannot be seen.
+    if (whyMissing != ERROR_FILE_NOT_FOUND && whyMissing != ERROR_PATH_NOT_FOUND)
+      return BuildFailure{.kind = FailureKind::kReadFailed, .subject = original, .systemError = whyMissing};
     return BuildFailure{.kind = FailureKind::kNoOriginal, .subject = original};
+  }
   std::vector<uint8_t> bytes;
   if (std::optional<BuildFailure> failure = ReadGameFontFile(original, &bytes)) return failure;
   const std::string fontFile = FontFilePathIn(directory);

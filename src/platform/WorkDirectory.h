@@ -10,10 +10,16 @@
 
 enum class PathKind { kMissing, kRegular, kDirectory, kSymlink, kOther };
 
-// What the path itself names (a link is not followed), and a regular file's size in 64 bits.
-PathKind KindOfPath(const char* path, uint64_t* size = nullptr);
+// What the path itself names (a link is not followed), and a regular file's size in 64 bits. For kMissing,
+// *whyMissing gets the system's reason: not there, or not to be looked at (ERROR_ACCESS_DENIED).
+PathKind KindOfPath(const char* path, uint64_t* size = nullptr, DWORD* whyMissing = nullptr);
 // The same after following links: what a read would reach.
-PathKind KindOfTarget(const char* path, uint64_t* size = nullptr);
+PathKind KindOfTarget(const char* path, uint64_t* size = nullptr, DWORD* whyMissing = nullptr);
+
+// The file a link leads to in the end, every link on the way followed (relative ones from their own
+// folder), as an absolute path. Empty, with the system error in *error, when the chain ends at nothing
+// (a missing file, a loop).
+std::string FinalLinkTarget(const char* path, DWORD* error);
 
 // A directory made for one build, marked live for as long as this object lives: a later build's
 // clean-up leaves it alone while the marking holds, and the system drops the mark when the process
@@ -26,6 +32,13 @@ class LiveWorkDirectory {
 
 // Names of working directories start with this; nothing else in a target directory is ever touched.
 inline constexpr char kWorkDirectoryPrefix[] = ".velmora-build-";
+// The bytes of a working directory's name: the prefix and a unique part of this many bytes.
+#ifdef _WIN32
+inline constexpr size_t kWorkDirectoryUniqueBytes = 8;
+#else
+inline constexpr size_t kWorkDirectoryUniqueBytes = 6;
+#endif
+inline constexpr size_t kWorkDirectoryNameBytes = sizeof kWorkDirectoryPrefix - 1 + kWorkDirectoryUniqueBytes;
 
 // Makes a fresh working directory inside parent, exclusively and never through a link. Null on
 // failure, with the system error in *error.

@@ -47,9 +47,11 @@ bool MakeDirectories(const std::string& path) {
   for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
     if (CreateDirectoryA(folder->c_str(), nullptr)) {
       made.push_back(*folder);
-    } else if (KindOfTarget(folder->c_str()) != PathKind::kDirectory) {
+      continue;
+    }
+    const DWORD reason = GetLastError();  // before the look below sets its own
+    if (KindOfTarget(folder->c_str()) != PathKind::kDirectory) {
       // Someone else may have made it meanwhile; anything else is a failure, undone.
-      const DWORD reason = GetLastError();
       for (auto undo = made.rbegin(); undo != made.rend(); ++undo) RemoveDirectoryA(undo->c_str());
       SetLastError(reason);
       return false;

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "AsAnotherUser.h"
 #include "TempDir.h"
 #include "app/BuildSettings.h"
 #include "app/MainDialogRouting.h"
@@ -785,9 +791,52 @@ TEST_F(MainDialogRoutingTest, AnUnwritableSettingsFileIsSaidInChinese) {
   actions.folderAnswer = dir.path();
   Command(kGameFolderButton);
   const std::string line = GbkToUtf8(FolderLineText(state));
-  EXPECT_NE(line.find("\r\n选择未能记下：无法写入设置文件 " + state.settingsPath), std::string::npos) << line;
+  EXPECT_NE(line.find("\r\n选择未能记下（" + state.settingsPath + " 是文件夹，不是文件）"), std::string::npos)
+      << line;
   for (const char* english : {"cannot", "written", "folder for settings"})
     EXPECT_EQ(line.find(english), std::string::npos) << line;
 }
+
+// Something other than a file where the settings file belongs: the window starts with the defaults, says
+// why in its folder line, and a later choice is not written over it either.
+TEST_F(MainDialogRoutingTest, ASettingsPathThatIsNoFileIsShownAndLeftAlone) {
+  TempDir dir;
+  state.settingsPath = dir.file("settings.ini");
+  std::filesystem::create_directory(state.settingsPath);
+  Send(DialogMessage::InitDialog);
+  EXPECT_NE(actions.folderLine.find("设置文件没有读取（" + state.settingsPath +
+                                    " 是文件夹，不是文件），用了默认值"),
+            std::string::npos)
+      << actions.folderLine;
+  actions.folderAnswer = MakeGameFolder(dir);
+  Command(kGameFolderButton);
+  EXPECT_NE(actions.folderLine.find("选择未能记下（" + state.settingsPath + " 是文件夹，不是文件）"),
+            std::string::npos)
+      << actions.folderLine;
+  EXPECT_TRUE(std::filesystem::is_directory(state.settingsPath));
+}
+
+#ifndef _WIN32
+// A game folder the player may not look into holds its F_FONTJ.vlm still: the line says why it cannot be
+// seen, not that it is not there.
+TEST_F(MainDialogRoutingTest, AFolderThePlayerMayNotReadIsNotCalledEmpty) {
+  TempDir dir;
+  const std::string game = MakeGameFolder(dir);
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(game.c_str(), 0), 0);
+  const std::optional<bool> said = RunUnprivileged([&] {
+    const GameFolderState inside = InspectGameFolder(game);
+    const std::string reason = GbkToUtf8(inside.reason);
+    const bool right = inside.kind == GameFolderKind::kNoGameFont &&
+                       reason.find("没有权限") != std::string::npos &&
+                       reason.find("这里没有") == std::string::npos;
+    if (!right) std::fprintf(stderr, "%s\n", reason.c_str());
+    return right;
+  });
+  chmod(game.c_str(), 0755);
+  if (!said) GTEST_SKIP() << "no unprivileged user to run as";
+  EXPECT_TRUE(*said);
+}
+#endif
 
 }  // namespace

@@ -1,12 +1,23 @@
-#include "app/WindowSettings.h"
-
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TempDir.h"
+#include "app/WindowSettings.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -228,5 +239,226 @@ TEST(WindowSettingsTest, FilesOnDisk) {
       << "garbage lines pass, good ones count";
   EXPECT_FALSE(WriteWindowSettings("", Everything(), &error));
 }
+
+// Nothing of the tool's own working folders is left in a folder after a write.
+bool HasWorkFolders(const std::string& folder) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (entry.path().filename().string().rfind(".velmora-build-", 0) == 0) return true;
+  }
+  return false;
+}
+
+WindowSettings BoldOnly() {
+  WindowSettings settings;
+  settings.bold = true;
+  return settings;
+}
+
+TEST(WindowSettingsTest, TwoWritersAtOnceLeaveOneWholeFile) {
+  TempDir dir;
+  const std::string path = dir.file("settings.ini");
+  const WindowSettings first = Everything();
+  WindowSettings second;
+  second.face = "AR PL UMing CN";
+  second.fontFile = "/home/p/" + std::string(3000, 'x') + ".ttf";  // a longer file than the first
+  std::atomic<int> failures{0};
+  std::atomic<int> unexplained{0};
+  std::atomic<bool> writing{true};
+  const auto writer = [&](const WindowSettings& settings) {
+    for (int i = 0; i < 40; ++i) {
+      std::string error;
+      if (!WriteWindowSettings(path, settings, &error)) {
+        ++failures;
+        if (error.empty()) ++unexplained;
+      }
+    }
+  };
+  // A third window starting meanwhile sees one of the two, whole, or no file yet; never a mixture.
+  std::atomic<int> mixed{0};
+  std::atomic<int> refused{0};
+  std::thread reader([&] {
+    while (writing) {
+      std::string problem;
+      const WindowSettings read = ReadWindowSettings(path, &problem);
+      if (!problem.empty()) {
+        ++refused;
+      } else if (!(read == first || read == second || read == WindowSettings{})) {
+        ++mixed;
+      }
+    }
+  });
+  std::thread a(writer, first);
+  std::thread b(writer, second);
+  a.join();
+  b.join();
+  writing = false;
+  reader.join();
+#ifdef _WIN32
+  // Windows neither replaces a file another program is reading nor opens one while it is being replaced:
+  // such a save or read fails and says why (the window shows it in its line).
+  EXPECT_EQ(unexplained, 0);
+#else
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(refused, 0);
+#endif
+  EXPECT_EQ(mixed, 0);
+  const WindowSettings last = ReadWindowSettings(path);
+  EXPECT_TRUE(last == first || last == second);
+  EXPECT_FALSE(HasWorkFolders(dir.path()));
+}
+
+#ifndef _WIN32
+// Opening a FIFO waits for its other end. A call that does so is set free after a while (the FIFO opened
+// from here too) so that the test ends, and that counts as the failure it is.
+class FifoWatch {
+ public:
+  explicit FifoWatch(std::string fifo) : fifo_(std::move(fifo)), thread_([this] { Watch(); }) {}
+  ~FifoWatch() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  bool hadToRelease() const { return released_; }
+
+ private:
+  void Watch() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!changed_.wait_for(lock, std::chrono::seconds(5), [this] { return done_; })) {
+      released_ = true;
+      const int fd = open(fifo_.c_str(), O_RDWR | O_NONBLOCK);
+      if (fd >= 0) close(fd);
+    }
+  }
+
+  std::string fifo_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool done_ = false;
+  std::atomic<bool> released_{false};
+  std::thread thread_;
+};
+
+TEST(WindowSettingsTest, OnlyARegularFileIsReadOrReplacedAndNothingBlocks) {
+  TempDir dir;
+  const std::string fifo = dir.file("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = dir.file("folder");
+  std::filesystem::create_directory(folder);
+  WriteWholeFile(dir.file("folder/inside"), "kept");
+  struct Case {
+    const char* name;
+    std::string target;  // what settings.ini is, or leads to
+    bool link;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"a FIFO", fifo, false, "不是普通文件"},
+      {"a link to a FIFO", fifo, true, "不是普通文件"},
+      {"a folder", folder, false, "是文件夹"},
+      {"a link to a folder", folder, true, "是文件夹"},
+      {"a link to nothing", dir.file("gone/settings.ini"), true, "指向的文件不存在"},
+      {"a link in a loop", dir.file("loop.ini"), true, "指向的文件不存在"},
+  };
+  std::filesystem::create_symlink("loop.ini", dir.file("loop.ini"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir home;
+    const std::string path = home.file("settings.ini");
+    if (c.link) {
+      std::filesystem::create_symlink(c.target, path);
+    } else if (c.target == fifo) {
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    } else {
+      std::filesystem::create_directory(path);
+    }
+    const FifoWatch watch(c.target == fifo && c.link ? fifo : path);
+    std::string problem;
+    EXPECT_EQ(ReadWindowSettings(path, &problem), WindowSettings{});
+    EXPECT_NE(problem.find(c.reason), std::string::npos) << problem;
+    EXPECT_NE(problem.find(path), std::string::npos) << problem;
+    std::string error;
+    EXPECT_FALSE(WriteWindowSettings(path, Everything(), &error));
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    EXPECT_FALSE(watch.hadToRelease()) << "it waited on the FIFO";
+    // Left exactly as it was; nothing made where a link leads to nothing.
+    EXPECT_EQ(std::filesystem::is_symlink(path), c.link);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("gone")));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_EQ(ReadWholeFile(dir.file("folder/inside")), "kept");
+    EXPECT_FALSE(HasWorkFolders(home.path()));
+  }
+}
+
+TEST(WindowSettingsTest, ALinkedSettingsFileIsReadAndReplacedWhereItLeads) {
+  TempDir home;
+  TempDir dotfiles;
+  // A chain of two links, the first one relative, as dotfile managers make them.
+  std::filesystem::create_directory(dotfiles.file("velmora"));
+  const std::string real = dotfiles.file("velmora/settings.ini");
+  WriteWholeFile(real, "[build]\nbold=true\n");
+  std::filesystem::create_symlink("velmora/settings.ini", dotfiles.file("current.ini"));
+  const std::string path = home.file("settings.ini");
+  std::filesystem::create_symlink(dotfiles.file("current.ini"), path);
+  std::filesystem::permissions(real, std::filesystem::perms(0640));
+
+  std::string problem;
+  EXPECT_EQ(ReadWindowSettings(path, &problem), BoldOnly());
+  EXPECT_EQ(problem, "");
+  std::string error;
+  ASSERT_TRUE(WriteWindowSettings(path, Everything(), &error)) << error;
+  EXPECT_TRUE(std::filesystem::is_symlink(path)) << "the link stays";
+  EXPECT_TRUE(std::filesystem::is_symlink(dotfiles.file("current.ini")));
+  EXPECT_EQ(ReadWholeFile(real), FormatWindowSettings(Everything()));
+  EXPECT_EQ(ReadWindowSettings(path), Everything());
+  EXPECT_EQ(std::filesystem::status(real).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms(0640));
+  EXPECT_FALSE(HasWorkFolders(home.path()));
+  EXPECT_FALSE(HasWorkFolders(dotfiles.file("velmora")));
+}
+
+TEST(WindowSettingsTest, NothingPlantedBesideTheFileRedirectsOrHoldsUpTheWrite) {
+  for (const std::string planted : {"link", "FIFO", "folder"}) {
+    SCOPED_TRACE(planted);
+    TempDir dir;
+    const std::string victim = dir.file("victim");
+    WriteWholeFile(victim, "the player's own file");
+    const std::string victimFolder = dir.file("victim-folder");
+    std::filesystem::create_directory(victimFolder);
+    WriteWholeFile(victimFolder + "/NEW", "kept");
+    const std::string home = dir.file("home");
+    std::filesystem::create_directory(home);
+    const std::string path = home + "/settings.ini";
+    // At the fixed name an earlier writer used, and at names of the tool's own working folders.
+    if (planted == "link") std::filesystem::create_symlink(victim, path + ".new");
+    if (planted == "FIFO") ASSERT_EQ(mkfifo((path + ".new").c_str(), 0600), 0);
+    if (planted == "folder") std::filesystem::create_directory(path + ".new");
+    std::filesystem::create_symlink(victimFolder, home + "/.velmora-build-linked");
+    ASSERT_EQ(mkfifo((home + "/.velmora-build-fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(home + "/.velmora-build-dead");
+    std::filesystem::create_symlink(victim, home + "/.velmora-build-dead/NEW");
+    const FifoWatch watchNew(path + ".new");
+    const FifoWatch watchWork(home + "/.velmora-build-fifo");
+
+    for (const WindowSettings& settings : {Everything(), BoldOnly()}) {
+      std::string error;
+      ASSERT_TRUE(WriteWindowSettings(path, settings, &error)) << error;
+      EXPECT_EQ(ReadWindowSettings(path), settings);
+    }
+    EXPECT_FALSE(watchNew.hadToRelease());
+    EXPECT_FALSE(watchWork.hadToRelease());
+    EXPECT_EQ(ReadWholeFile(victim), "the player's own file");
+    EXPECT_EQ(ReadWholeFile(victimFolder + "/NEW"), "kept");
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path + ".new")))
+        << "not ours: left alone";
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(home + "/.velmora-build-dead")))
+        << "a dead writer's folder is cleared, its link removed and never followed";
+  }
+}
+#endif
 
 }  // namespace

@@ -685,4 +685,71 @@ TEST(FontBuildCli, TwoBuildsIntoOneDirectoryEachFinishWhole) {
   }
 }
 
+// A game folder of 40 × 游戏 is too long for the working maps a build makes inside it (the dictionary
+// holds 259 bytes of a path): refused before the original is kept, and a --dir below it is not made.
+TEST(FontBuildCli, AFolderTooLongIsRefusedBeforeAnythingIsWritten) {
+  TempDir dir;
+  const std::string game = GameFontFile(dir);
+  std::string gameDir = dir.path() + "/";
+  for (int i = 0; i < 40; ++i) gameDir += "游戏";
+  fs::create_directory(gameDir);
+  WriteWholeFile(gameDir + "/F_FONTJ.vlm", game);
+  for (const auto& [environment, words] :
+       {std::pair<std::string, std::string>{kEnglishLocale,
+                                            "may have at most 231 characters (77 if they are Chinese)"},
+        {"-u LC_ALL -u LC_MESSAGES LANG=zh_CN.UTF-8", "路径最多 231 个字符（全是汉字时最多 77 个）"}}) {
+    const ToolRun install = RunTool(std::string("--face '") + kFace + "' --install " + gameDir, environment);
+    EXPECT_EQ(install.exitCode, 2) << install.output;
+    EXPECT_NE(install.output.find(words), std::string::npos) << install.output;
+    const ToolRun out = RunTool(std::string("--face '") + kFace + "' --dir " + gameDir + "/out", environment);
+    EXPECT_EQ(out.exitCode, 2) << out.output;
+    EXPECT_NE(out.output.find(words), std::string::npos) << out.output;
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(gameDir)) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"F_FONTJ.vlm"}) << "no original kept, no folder made";
+  EXPECT_TRUE(ReadWholeFile(gameDir + "/F_FONTJ.vlm") == game);
+}
+
+// A game folder the user may not look into, and a game file they may not read, are "permission denied",
+// never "no such file". Mode 000 stops no one running as root, as tests often do: then the program runs
+// as the user nobody (setpriv), as a player would.
+TEST(FontBuildCli, WhatTheUserMayNotReadIsPermissionDenied) {
+  TempDir dir;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  const std::string game = GameFontFile(dir);
+  const std::string locked = dir.file("locked");
+  const std::string unreadable = dir.file("unreadable");
+  for (const std::string& folder : {locked, unreadable}) {
+    fs::create_directory(folder);
+    WriteWholeFile(folder + "/F_FONTJ.vlm", game);
+  }
+  ASSERT_EQ(chmod((unreadable + "/F_FONTJ.vlm").c_str(), 0), 0);
+  ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+  const std::string asUser = geteuid() == 0 ? " setpriv --reuid=65534 --regid=65534 --clear-groups" : "";
+  if (!asUser.empty() && RunTool("--version", std::string(kEnglishLocale) + asUser).exitCode != 0) {
+    chmod(locked.c_str(), 0755);
+    GTEST_SKIP() << "no unprivileged user to run as";
+  }
+  for (const std::string& folder : {locked, unreadable}) {
+    for (const auto& [environment, words] :
+         {std::pair<std::string, std::string>{kEnglishLocale, "permission denied"},
+          {"-u LC_ALL -u LC_MESSAGES LANG=zh_CN.UTF-8", "没有权限"}}) {
+      const ToolRun run =
+          RunTool(std::string("--face '") + kFace + "' --install " + folder, environment + asUser);
+      EXPECT_NE(run.exitCode, 0) << run.output;
+      EXPECT_NE(run.output.find(words), std::string::npos) << run.output;
+      EXPECT_EQ(run.output.find("no such"), std::string::npos) << run.output;
+      EXPECT_EQ(run.output.find("找不到"), std::string::npos) << run.output;
+      if (folder != locked) continue;  // beside a file it may not read, there is simply no original
+      const ToolRun restore = RunTool("--restore " + folder, environment + asUser);
+      EXPECT_NE(restore.exitCode, 0) << restore.output;
+      EXPECT_NE(restore.output.find(words), std::string::npos) << restore.output;
+    }
+  }
+  ASSERT_EQ(chmod(locked.c_str(), 0755), 0);
+  EXPECT_FALSE(fs::exists(locked + "/F_FONTJ.vlm.orig"));
+  EXPECT_FALSE(fs::exists(unreadable + "/F_FONTJ.vlm.orig"));
+}
+
 }  // namespace

@@ -8,6 +8,8 @@
 #include "fontbuild/BuildFixture.h"
 #include "fontbuild/DirectorySnapshot.h"
 #include "fontbuild/FontFileLayout.h"
+#include "fontbuild/GameFolder.h"
+#include "util/OutputPaths.h"
 
 namespace {
 
@@ -134,6 +136,55 @@ TEST(FontBuildJob, StoppingEndsTheBuildWithNothingChanged) {
     ASSERT_EQ(report.failures.size(), 1u);
     EXPECT_EQ(report.failures[0].kind, FailureKind::kStopped);
     EXPECT_TRUE(Snapshot(build.dir.path()) == before);
+  }
+}
+
+// A folder of exactly `characters` characters (ASCII, so bytes and units alike) inside root.
+std::string FolderOfLength(const std::string& root, size_t characters) {
+  std::string folder = root;
+  while (folder.size() < characters) {
+    size_t room = characters - folder.size() - 1;  // after a separator
+    size_t take = std::min<size_t>(room, 100);
+    if (room - take == 1) --take;  // the rest must hold a separator and a name
+    folder += kPathSeparator + std::string(take, 'd');
+    fs::create_directory(folder);
+  }
+  return folder;
+}
+
+// The game's folder as long as a build can work in: the working maps' paths just fit the dictionary (and,
+// on Windows, the system's limit). One character longer is refused before anything is written, the
+// original not kept either, and the words say how long the folder may be.
+TEST(FontBuildJob, TheFolderPathLimitIsTheRealOneAndCheckedBeforeAnyWrite) {
+  std::string game(CarriedData(kFontFileResource));
+  game[kGlyphTables[0].tableOffset] = 0x5A;  // the game's own: a mark in a cell no build draws
+  const std::optional<FolderPathLimit> limit = BuildFolderTooLong(std::string(1000, 'a'));
+  ASSERT_TRUE(limit.has_value());
+  for (const size_t length : {size_t{limit->characters}, size_t{limit->characters} + 1}) {
+    SCOPED_TRACE(length);
+    BuildFixture build;
+    ASSERT_LT(build.dir.path().size() + 2, length);
+    build.request.directory = FolderOfLength(build.dir.path(), length);
+    build.request.original = FontBuildRequest::Original::kRequire;
+    const std::string fontFile = FontFilePathIn(build.request.directory);
+    WriteWholeFile(fontFile, game);
+    const auto before = Snapshot(build.dir.path());
+    const FontBuildReport report = BuildFont(build.request);
+    if (length == limit->characters) {
+      EXPECT_TRUE(report.succeeded) << (report.failures.empty() ? "" : DescribeFailure(report.failures[0]));
+      EXPECT_TRUE(ReadWholeFile(OriginalFilePathIn(build.request.directory)) == game);
+      continue;
+    }
+    EXPECT_FALSE(report.succeeded);
+    ASSERT_EQ(report.failures.size(), 1u);
+    EXPECT_EQ(report.failures[0].kind, FailureKind::kFolderTooLong);
+    const std::string words = DescribeFailure(report.failures[0]);
+    EXPECT_NE(words.find("at most " + std::to_string(limit->characters) + " characters"), std::string::npos)
+        << words;
+    EXPECT_NE(DescribeFailureIn(report.failures[0], Wording::kChinese)
+                  .find("最多 " + std::to_string(limit->characters)),
+              std::string::npos);
+    EXPECT_TRUE(Snapshot(build.dir.path()) == before) << "nothing written, no original kept";
   }
 }
 

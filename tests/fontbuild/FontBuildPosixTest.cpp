@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "AsAnotherUser.h"
 #include "FontFileFixtures.h"
 #include "fontbuild/BuildFixture.h"
 #include "fontbuild/DirectorySnapshot.h"
@@ -147,6 +150,49 @@ TEST(FontBuildJob, OnlyTheFaceUsedOfACollectionIsAdded) {
   EXPECT_EQ(InstalledFamily("Velmora Many Faces"), "");
   EXPECT_FALSE(RemoveFontFileFace(file.c_str(), 65534)) << "removed as often as added";
   EXPECT_EQ(AddFontFileFace(file.c_str(), 65535), 0) << "no such face";
+}
+
+// A game folder the player may not look into (mode 000), and a font file they may not read: the build
+// says so in both languages, never that the file is missing, and changes nothing.
+TEST(FontBuildJob, WhatThePlayerMayNotReadIsSaidToBeSo) {
+  BuildFixture build;
+  std::string game(CarriedData(kFontFileResource));
+  game[kGlyphTables[0].tableOffset] = 0x5A;
+  const std::string locked = build.dir.file("locked");
+  const std::string unreadable = build.dir.file("unreadable");
+  for (const std::string& folder : {locked, unreadable}) {
+    fs::create_directory(folder);
+    WriteWholeFile(folder + "/F_FONTJ.vlm", game);
+  }
+  ASSERT_EQ(chmod((unreadable + "/F_FONTJ.vlm").c_str(), 0), 0);
+  ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+  ASSERT_EQ(chmod(build.dir.path().c_str(), 0755), 0);
+  const std::optional<bool> said = RunUnprivileged([&] {
+    bool right = true;
+    for (const std::string& folder : {locked, unreadable}) {
+      FontBuildRequest request = build.request;
+      request.directory = folder;
+      request.original = FontBuildRequest::Original::kRequire;
+      const FontBuildReport report = BuildFont(request);
+      const std::optional<BuildFailure> check = CheckGameFontFile(folder + "/F_FONTJ.vlm");
+      for (const std::optional<BuildFailure>& failure :
+           {report.failures.empty() ? std::nullopt : std::optional(report.failures[0]), check}) {
+        const std::string english = failure ? DescribeFailure(*failure) : "no failure";
+        const std::string chinese = failure ? DescribeFailureIn(*failure, Wording::kChinese) : "";
+        if (english.find("permission denied") == std::string::npos ||
+            chinese.find("没有权限") == std::string::npos || english.find("no such") != std::string::npos) {
+          std::fprintf(stderr, "%s: %s / %s\n", folder.c_str(), english.c_str(), chinese.c_str());
+          right = false;
+        }
+      }
+    }
+    return right;
+  });
+  if (!said) GTEST_SKIP() << "no unprivileged user to run as";
+  EXPECT_TRUE(*said);
+  ASSERT_EQ(chmod(locked.c_str(), 0755), 0);
+  EXPECT_FALSE(fs::exists(locked + "/F_FONTJ.vlm.orig"));
+  EXPECT_FALSE(fs::exists(unreadable + "/F_FONTJ.vlm.orig"));
 }
 
 }  // namespace

@@ -60,3 +60,31 @@ grep -F 'msgbox' "$work/program.log" | grep -qF "$shown" ||
   fail "the result box does not show the folder's name: $(grep -F msgbox "$work/program.log" | tail -n 3)"
 echo "ok: the result box names the folder as written"
 close_and_expect_exit_zero "$window"
+
+# A game folder of 40 × 游戏 is too long for the working files of a build: 保存字体 fails before the game's
+# original is kept, with the folder named in the failure box.
+long="$work/$(printf '游戏%.0s' $(seq 40))"
+mkdir "$long"
+cp "$work/cli/F_FONTJ.vlm" "$long/F_FONTJ.vlm"
+printf 'Z' | dd of="$long/F_FONTJ.vlm" bs=1 seek=15668 conv=notrunc status=none  # the game's own mark
+cp "$long/F_FONTJ.vlm" "$work/long-before.vlm"
+printf '[build]\nface=%s\nfallback=%s\ngameFolder=%s\n' "$face" "$fallback" "$(native_path "$long")" \
+  >"$settings_folder/settings.ini"
+WINEDEBUG=trace+msgbox bash "$(dirname "$0")/run_in_locale.sh" "$locales" "$locale" "$emulator" \
+  "$folder/velmora-fonttool.exe" >"$work/long-program.log" 2>&1 &
+program_pid=$!
+window=$(wait_for_window "$caption") || fail "no window titled '$caption' for the long game folder"
+wait_until_settled "$window" || fail "the window did not finish its first paint"
+xdotool mousemove --window "$window" 930 370 click 1
+failure=$(wait_for_window '制作失败' 300) || fail "no failure box titled 制作失败 for a game folder of 40 × 游戏"
+xdotool windowfocus --sync "$failure"
+xdotool key --clearmodifiers Return
+wait_until_gone '制作失败' || fail "the failure box did not close"
+# Wine's trace cuts a long text short: the box's reason begins 文件夹 and the folder, as the refusal of a
+# folder too long does (its number of characters follows the long name, past what the trace shows).
+grep -F 'msgbox' "$work/long-program.log" | grep -qF '\r\n\6587\4ef6\5939 Z:' ||
+  fail "the failure box does not refuse the folder: $(grep -F msgbox "$work/long-program.log" | tail -n 3)"
+[ "$(ls -A "$long")" = F_FONTJ.vlm ] || fail "something was written into the long game folder: $(ls -A "$long")"
+cmp -s "$work/long-before.vlm" "$long/F_FONTJ.vlm" || fail "the long game folder's F_FONTJ.vlm was changed"
+echo "ok: a game folder of 40 × 游戏 is refused before its original is kept"
+close_and_expect_exit_zero "$window"

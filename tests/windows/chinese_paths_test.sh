@@ -50,3 +50,34 @@ run --face "$chinese_face" --quiet --dir "$(windows_path "$work/by-name")" >"$wo
   fail "--face $chinese_face failed"
 cmp -s "$target/F_FONTJ.vlm" "$work/by-name/F_FONTJ.vlm" || fail "--face $chinese_face drew other glyphs than --face $face"
 echo "ok: --face $chinese_face"
+
+# A game folder of 40 × 游戏 is too long for the working files a build makes in it: refused before the
+# original is kept, saying how many characters a folder may have (223, or 76 Chinese ones).
+long="$work/$(printf '游戏%.0s' $(seq 40))"
+mkdir -p "$long"
+cp "$work/original.vlm" "$long/F_FONTJ.vlm"
+status=0
+run --face "$face" --quiet --install "$(windows_path "$long")" >"$work/long.log" 2>&1 || status=$?
+[ "$status" = 2 ] || fail "a game folder of 40 × 游戏 was not refused as wrong usage (exit $status)"
+grep -q "223" "$work/long.log" && grep -q "76" "$work/long.log" || fail "the refusal does not say how long a folder may be"
+[ "$(ls -A "$long")" = F_FONTJ.vlm ] || fail "something was written into the long folder: $(ls -A "$long")"
+cmp -s "$work/original.vlm" "$long/F_FONTJ.vlm" || fail "the long folder's F_FONTJ.vlm was changed"
+echo "ok: a folder of 40 × 游戏 is refused before anything is written"
+
+# Names Windows takes for something else are refused before anything is built or made: a device as the
+# picture, a folder name ending in a blank or a dot (which Windows would drop).
+mkdir -p "$work/devices"
+for preview in CON nul.png "COM1.png" "Lpt9" "picture."; do
+  status=0
+  run --face "$face" --quiet --dir "$(windows_path "$work/devices")" --preview "$preview" >"$work/device.log" 2>&1 || status=$?
+  [ "$status" = 2 ] || fail "--preview $preview was not refused as wrong usage (exit $status)"
+  grep -q "$preview" "$work/device.log" || fail "the refusal of --preview $preview does not name it"
+  [ -z "$(ls -A "$work/devices")" ] || fail "--preview $preview: something was built: $(ls -A "$work/devices")"
+done
+for dir in "out " "out." "新 文件夹." "aux"; do
+  status=0
+  run --face "$face" --quiet --dir "$(windows_path "$work/made/$dir")" >"$work/dir-name.log" 2>&1 || status=$?
+  [ "$status" = 2 ] || fail "--dir '$dir' was not refused as wrong usage (exit $status)"
+  [ ! -e "$work/made" ] || fail "--dir '$dir' left $(ls -A "$work/made") behind"
+done
+echo "ok: device names and names ending in a blank or dot are refused, nothing left behind"

@@ -21,9 +21,15 @@ PathKind KindOf(const struct stat& info) {
   return PathKind::kOther;
 }
 
-PathKind Classify(int result, const struct stat& info, uint64_t* size) {
+PathKind Classify(int result, const struct stat& info, uint64_t* size, DWORD* whyMissing) {
   if (size != nullptr) *size = 0;
-  if (result != 0) return PathKind::kMissing;
+  if (result != 0) {
+    if (whyMissing != nullptr) {
+      SetLastErrorFromErrno();
+      *whyMissing = GetLastError();
+    }
+    return PathKind::kMissing;
+  }
   const PathKind kind = KindOf(info);
   if (size != nullptr && kind == PathKind::kRegular) *size = static_cast<uint64_t>(info.st_size);
   return kind;
@@ -65,18 +71,33 @@ void RemoveNamedEntries(int directoryFd, const char* const* names, size_t count)
 
 }  // namespace
 
-PathKind KindOfPath(const char* path, uint64_t* size) {
+PathKind KindOfPath(const char* path, uint64_t* size, DWORD* whyMissing) {
   struct stat info {};
-  return Classify(path == nullptr ? -1 : lstat(path, &info), info, size);
+  errno = ENOENT;
+  return Classify(path == nullptr ? -1 : lstat(path, &info), info, size, whyMissing);
 }
 
-PathKind KindOfTarget(const char* path, uint64_t* size) {
+PathKind KindOfTarget(const char* path, uint64_t* size, DWORD* whyMissing) {
   struct stat info {};
-  return Classify(path == nullptr ? -1 : stat(path, &info), info, size);
+  errno = ENOENT;
+  return Classify(path == nullptr ? -1 : stat(path, &info), info, size, whyMissing);
+}
+
+std::string FinalLinkTarget(const char* path, DWORD* error) {
+  char* resolved = path != nullptr ? realpath(path, nullptr) : nullptr;
+  if (resolved == nullptr) {
+    if (path == nullptr) errno = ENOENT;
+    SetLastErrorFromErrno();
+    if (error != nullptr) *error = GetLastError();
+    return {};
+  }
+  std::string target(resolved);
+  std::free(resolved);
+  return target;
 }
 
 std::unique_ptr<LiveWorkDirectory> CreateLiveWorkDirectory(const std::string& parent, DWORD* error) {
-  std::string pattern = parent + "/" + kWorkDirectoryPrefix + "XXXXXX";
+  std::string pattern = parent + "/" + kWorkDirectoryPrefix + std::string(kWorkDirectoryUniqueBytes, 'X');
   // A clean-up by another build may take a directory in the moment between its making and its
   // locking; then make another.
   for (int attempt = 0; attempt < 16; ++attempt) {

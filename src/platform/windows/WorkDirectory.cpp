@@ -6,6 +6,8 @@
 #include <cstring>
 #include <random>
 
+#include "platform/TextCodes.h"
+
 namespace {
 
 constexpr char kMarkerName[] = ".live";
@@ -40,30 +42,74 @@ void RemoveNamedFiles(const std::string& directory, const char* const* names, si
   }
 }
 
+PathKind Missing(DWORD* whyMissing) {
+  if (whyMissing != nullptr)
+    *whyMissing = GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_FILE_NOT_FOUND;
+  return PathKind::kMissing;
+}
+
+// The target of a path opened for no access (a link followed); INVALID_HANDLE_VALUE with the last error.
+HANDLE OpenTarget(const char* path) {
+  return CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
 }  // namespace
 
-PathKind KindOfPath(const char* path, uint64_t* size) {
+PathKind KindOfPath(const char* path, uint64_t* size, DWORD* whyMissing) {
   if (size != nullptr) *size = 0;
+  SetLastError(ERROR_FILE_NOT_FOUND);
   WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (path == nullptr || !GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return PathKind::kMissing;
+  if (path == nullptr || !GetFileAttributesExA(path, GetFileExInfoStandard, &data))
+    return Missing(whyMissing);
   return Classify(data, size);
 }
 
-PathKind KindOfTarget(const char* path, uint64_t* size) {
+PathKind KindOfTarget(const char* path, uint64_t* size, DWORD* whyMissing) {
   if (size != nullptr) *size = 0;
-  if (path == nullptr) return PathKind::kMissing;
-  HANDLE file = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return PathKind::kMissing;
+  SetLastError(ERROR_FILE_NOT_FOUND);
+  if (path == nullptr) return Missing(whyMissing);
+  HANDLE file = OpenTarget(path);
+  if (file == INVALID_HANDLE_VALUE) return Missing(whyMissing);
   BY_HANDLE_FILE_INFORMATION info{};
   const bool known = GetFileInformationByHandle(file, &info) != 0;
   const DWORD type = GetFileType(file);
   CloseHandle(file);
-  if (!known) return PathKind::kMissing;
+  if (!known) return Missing(whyMissing);
   if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return PathKind::kDirectory;
   if (type != FILE_TYPE_DISK) return PathKind::kOther;
   if (size != nullptr) *size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
   return PathKind::kRegular;
+}
+
+std::string FinalLinkTarget(const char* path, DWORD* error) {
+  HANDLE file = path != nullptr ? OpenTarget(path) : INVALID_HANDLE_VALUE;
+  std::wstring wide(MAX_PATH, L'\0');
+  DWORD length = 0;
+  if (file != INVALID_HANDLE_VALUE) {
+    length =
+        GetFinalPathNameByHandleW(file, wide.data(), static_cast<DWORD>(wide.size()), FILE_NAME_NORMALIZED);
+    if (length >= wide.size()) {
+      wide.resize(length + 1);
+      length =
+          GetFinalPathNameByHandleW(file, wide.data(), static_cast<DWORD>(wide.size()), FILE_NAME_NORMALIZED);
+    }
+  }
+  const DWORD reason = path == nullptr ? ERROR_FILE_NOT_FOUND : GetLastError();
+  if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+  if (length == 0 || length >= wide.size()) {
+    if (error != nullptr) *error = reason != ERROR_SUCCESS ? reason : ERROR_FILE_NOT_FOUND;
+    return {};
+  }
+  wide.resize(length);
+  // The system answers in its long form, \\?\C:\… or \\?\UNC\server\…; the rest of the tool speaks the short
+  // one.
+  if (wide.rfind(L"\\\\?\\UNC\\", 0) == 0) {
+    wide = L"\\\\" + wide.substr(8);
+  } else if (wide.rfind(L"\\\\?\\", 0) == 0) {
+    wide = wide.substr(4);
+  }
+  return Utf8FromWide(wide);
 }
 
 std::unique_ptr<LiveWorkDirectory> CreateLiveWorkDirectory(const std::string& parent, DWORD* error) {
@@ -71,7 +117,8 @@ std::unique_ptr<LiveWorkDirectory> CreateLiveWorkDirectory(const std::string& pa
   std::mt19937 random(seed());
   DWORD lastError = ERROR_ALREADY_EXISTS;
   for (int attempt = 0; attempt < 16; ++attempt) {
-    char suffix[9];
+    static_assert(kWorkDirectoryUniqueBytes == 8, "eight hex digits");
+    char suffix[kWorkDirectoryUniqueBytes + 1];
     std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
     std::string path = parent + "\\" + kWorkDirectoryPrefix + suffix;
     if (!CreateDirectoryA(path.c_str(), nullptr)) {
