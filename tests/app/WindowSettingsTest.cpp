@@ -251,7 +251,7 @@ bool HasWorkFolders(const std::string& folder) {
 
 WindowSettings BoldOnly() {
   WindowSettings settings;
-  settings.bold = true;
+  settings.choice.bold = true;
   return settings;
 }
 
@@ -260,8 +260,8 @@ TEST(WindowSettingsTest, TwoWritersAtOnceLeaveOneWholeFile) {
   const std::string path = dir.file("settings.ini");
   const WindowSettings first = Everything();
   WindowSettings second;
-  second.face = "AR PL UMing CN";
-  second.fontFile = "/home/p/" + std::string(3000, 'x') + ".ttf";  // a longer file than the first
+  second.choice.face = "AR PL UMing CN";
+  second.choice.fontFile = "/home/p/" + std::string(3000, 'x') + ".ttf";  // a longer file than the first
   std::atomic<int> failures{0};
   std::atomic<int> unexplained{0};
   std::atomic<bool> writing{true};
@@ -434,7 +434,9 @@ TEST(WindowSettingsTest, NothingPlantedBesideTheFileRedirectsOrHoldsUpTheWrite) 
     const std::string path = home + "/settings.ini";
     // At the fixed name an earlier writer used, and at names of the tool's own working folders.
     if (planted == "link") std::filesystem::create_symlink(victim, path + ".new");
-    if (planted == "FIFO") ASSERT_EQ(mkfifo((path + ".new").c_str(), 0600), 0);
+    if (planted == "FIFO") {
+      ASSERT_EQ(mkfifo((path + ".new").c_str(), 0600), 0);
+    }
     if (planted == "folder") std::filesystem::create_directory(path + ".new");
     std::filesystem::create_symlink(victimFolder, home + "/.velmora-build-linked");
     ASSERT_EQ(mkfifo((home + "/.velmora-build-fifo").c_str(), 0600), 0);
