@@ -51,23 +51,37 @@ FontBuildRequest SaveRequest(const BuildSettingsData& settings, const WindowStat
   return request;
 }
 
-GameFolderState InspectGameFolder(const std::string& folder) {
-  if (folder.empty()) return {};
-  if (KindOfTarget(folder.c_str()) != PathKind::kDirectory) return {GameFolderKind::kGone};
-  if (KindOfPath(OriginalFilePathIn(folder).c_str()) == PathKind::kRegular)
-    return {GameFolderKind::kInstalled};
-  const std::string fontFile = FontFilePathIn(folder);
-  if (KindOfPath(fontFile.c_str()) == PathKind::kMissing) {
-    return {GameFolderKind::kNoGameFont, Utf8ToGbk("这里没有 F_FONTJ.vlm")};
-  }
-  if (const std::optional<BuildFailure> failure = CheckGameFontFile(fontFile)) {
-    return {GameFolderKind::kNoGameFont, DescribeFailureGbk(*failure)};
-  }
-  if (MadeFromCarriedFontFile(fontFile)) {
-    return {GameFolderKind::kNoGameFont,
-            Utf8ToGbk("F_FONTJ.vlm 是本工具做的，不是游戏的原版，原版也没有保留")};
-  }
-  return {GameFolderKind::kOriginal};
+namespace {
+
+FileHashCache& WindowHashCache() {
+  static FileHashCache cache;
+  return cache;
+}
+
+}  // namespace
+
+std::optional<GameFolderState> InspectGameFolder(const std::string& folder) {
+  if (folder.empty()) return std::nullopt;
+  return DecideGameFolder(folder, &WindowHashCache());
+}
+
+void ForgetGameFolderHashes() { WindowHashCache().Clear(); }
+
+std::optional<FontBuildRequest> RecordedRequest(const std::string& choiceLines, const std::string& folder) {
+  const WindowSettings recorded = ParseWindowSettings("[build]\n" + choiceLines);
+  FontBuildRequest request;
+  request.faceName = FaceNameForBuild(recorded.face).value_or(std::string());
+  if (request.faceName.empty() && recorded.fontFile.empty()) return std::nullopt;
+  request.bold = recorded.bold;
+  request.italic = recorded.italic;
+  request.fontFile = recorded.fontFile;
+  request.faceIndex = recorded.faceIndex;
+  request.fallbackFace = FaceNameForBuild(recorded.fallback).value_or(std::string());
+  request.tables = recorded.tables;
+  request.directory = folder;
+  request.original = FontBuildRequest::Original::kRequire;
+  request.takeChangedFile = true;
+  return request;
 }
 
 std::string SaveResultText(const FontBuildReport& report, const WindowState& state) {
@@ -89,6 +103,11 @@ std::string SaveResultText(const FontBuildReport& report, const WindowState& sta
   if (intoGame) {
     text += Utf8ToGbk("\r\n游戏的原版保留为：") + Shown(OriginalFilePathIn(state.gameFolder)) +
             Utf8ToGbk("\r\n（按“还原原版”可以把它放回。）");
+    if (report.originalRenewed) {
+      text += Utf8ToGbk("\r\n游戏更新后的 F_FONTJ.vlm 成了新的原版；以前的原版保留为：") +
+              Shown(PreviousOriginalPathIn(state.gameFolder));
+    }
+    if (report.recordFailure) text += Utf8ToGbk("\r\n注意：记录没能写下：") + DescribeFailureGbk(*report.recordFailure);
   }
   text += Utf8ToGbk("\r\n\r\n要打开这个文件夹吗？");
   return text;

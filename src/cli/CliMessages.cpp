@@ -20,18 +20,21 @@ constexpr MessageWordings kWordings[] = {
     {Message::kUsageHead,
      "Usage: velmora-fontbuild --face NAME [options]\n"
      "       velmora-fontbuild --font-file FILE [--face-index N] [options]\n"
-     "       velmora-fontbuild --restore GAMEDIR\n"
+     "       velmora-fontbuild --restore GAMEDIR [--force]\n"
+     "       velmora-fontbuild --status GAMEDIR\n"
      "       velmora-fontbuild --inspect FILE --preview PNG [--sample TEXT]\n"
      "Redraws the game font file F_FONTJ.vlm in the face NAME at 20, 24 and 64 pixels.\n"
      "\n",
      // 用法：velmora-fontbuild --face NAME [选项]
      //       velmora-fontbuild --font-file FILE [--face-index N] [选项]
-     //       velmora-fontbuild --restore GAMEDIR
+     //       velmora-fontbuild --restore GAMEDIR [--force]
+     //       velmora-fontbuild --status GAMEDIR
      //       velmora-fontbuild --inspect FILE --preview PNG [--sample TEXT]
      // 用字体 NAME 按 20、24、64 像素重画游戏字体文件 F_FONTJ.vlm 中的汉字。
      "\xD3\xC3\xB7\xA8\xA3\xBAvelmora-fontbuild --face NAME [\xD1\xA1\xCF\xEE]\n"
      "      velmora-fontbuild --font-file FILE [--face-index N] [\xD1\xA1\xCF\xEE]\n"
-     "      velmora-fontbuild --restore GAMEDIR\n"
+     "      velmora-fontbuild --restore GAMEDIR [--force]\n"
+     "      velmora-fontbuild --status GAMEDIR\n"
      "      velmora-fontbuild --inspect FILE --preview PNG [--sample TEXT]\n"
      "\xD3\xC3\xD7\xD6\xCC\xE5 NAME \xB0\xB4 20\xA1\xA2" "24\xA1\xA2" "64 \xCF\xF1\xCB\xD8\xD6\xD8\xBB\xAD\xD3\xCE\xCF\xB7\xD7\xD6\xCC\xE5\xCE\xC4\xBC\xFE F_FONTJ.vlm \xD6\xD0\xB5\xC4\xBA\xBA\xD7\xD6\xA1\xA3\n"
      "\n"},
@@ -77,15 +80,36 @@ constexpr MessageWordings kWordings[] = {
      "\xD5\xE2\xB8\xF6\xCE\xC4\xBC\xFE\xD6\xBB\xBB\xE1\xB1\xBB\xB6\xC1\xC8\xA1"},
     {Message::kHelpInstall,
      "build straight into the game's folder: its F_FONTJ.vlm is kept once as\n"
-     "F_FONTJ.vlm.orig, and every install starts from that original (instead of --dir)",
+     "F_FONTJ.vlm.orig, and every install starts from that original (instead\n"
+     "of --dir); the record F_FONTJ.vlm.velmora beside them names what was\n"
+     "installed. After a game update the new F_FONTJ.vlm becomes the original\n"
+     "(the earlier one is kept as F_FONTJ.vlm.orig.previous)",
      // 直接做进游戏文件夹：其中的 F_FONTJ.vlm 第一次保留为 F_FONTJ.vlm.orig，
-     // 以后每次都从这个原版开始（代替 --dir）
+     // 以后每次都从这个原版开始（代替 --dir）；旁边的记录 F_FONTJ.vlm.velmora
+     // 记下装入了什么。游戏更新后，新的 F_FONTJ.vlm 成为原版（以前的原版保留为
+     // F_FONTJ.vlm.orig.previous）
      "\xD6\xB1\xBD\xD3\xD7\xF6\xBD\xF8\xD3\xCE\xCF\xB7\xCE\xC4\xBC\xFE\xBC\xD0\xA3\xBA\xC6\xE4\xD6\xD0\xB5\xC4 F_FONTJ.vlm \xB5\xDA\xD2\xBB\xB4\xCE\xB1\xA3\xC1\xF4\xCE\xAA F_FONTJ.vlm.orig\xA3\xAC\n"
-     "\xD2\xD4\xBA\xF3\xC3\xBF\xB4\xCE\xB6\xBC\xB4\xD3\xD5\xE2\xB8\xF6\xD4\xAD\xB0\xE6\xBF\xAA\xCA\xBC\xA3\xA8\xB4\xFA\xCC\xE6 --dir\xA3\xA9"},
+     "\xD2\xD4\xBA\xF3\xC3\xBF\xB4\xCE\xB6\xBC\xB4\xD3\xD5\xE2\xB8\xF6\xD4\xAD\xB0\xE6\xBF\xAA\xCA\xBC\xA3\xA8\xB4\xFA\xCC\xE6 --dir\xA3\xA9\xA3\xBB\xC5\xD4\xB1\xDF\xB5\xC4\xBC\xC7\xC2\xBC F_FONTJ.vlm.velmora\n"
+     "\xBC\xC7\xCF\xC2\xD7\xB0\xC8\xEB\xC1\xCB\xCA\xB2\xC3\xB4\xA1\xA3\xD3\xCE\xCF\xB7\xB8\xFC\xD0\xC2\xBA\xF3\xA3\xAC\xD0\xC2\xB5\xC4 F_FONTJ.vlm \xB3\xC9\xCE\xAA\xD4\xAD\xB0\xE6\xA3\xA8\xD2\xD4\xC7\xB0\xB5\xC4\xD4\xAD\xB0\xE6\xB1\xA3\xC1\xF4\xCE\xAA\n"
+     "F_FONTJ.vlm.orig.previous\xA3\xA9"},
     {Message::kHelpRestore,
-     "put F_FONTJ.vlm.orig back in place of the game's F_FONTJ.vlm, then exit",
-     // 用 F_FONTJ.vlm.orig 换回游戏的 F_FONTJ.vlm，然后退出
-     "\xD3\xC3 F_FONTJ.vlm.orig \xBB\xBB\xBB\xD8\xD3\xCE\xCF\xB7\xB5\xC4 F_FONTJ.vlm\xA3\xAC\xC8\xBB\xBA\xF3\xCD\xCB\xB3\xF6"},
+     "put F_FONTJ.vlm.orig back in place of the game's F_FONTJ.vlm, then exit;\n"
+     "after a game update only with --force",
+     // 用 F_FONTJ.vlm.orig 换回游戏的 F_FONTJ.vlm，然后退出；
+     // 游戏更新后要加 --force
+     "\xD3\xC3 F_FONTJ.vlm.orig \xBB\xBB\xBB\xD8\xD3\xCE\xCF\xB7\xB5\xC4 F_FONTJ.vlm\xA3\xAC\xC8\xBB\xBA\xF3\xCD\xCB\xB3\xF6\xA3\xBB\n"
+     "\xD3\xCE\xCF\xB7\xB8\xFC\xD0\xC2\xBA\xF3\xD2\xAA\xBC\xD3 --force"},
+    {Message::kHelpForce,
+     "with --restore: put the original back even over a game update",
+     // 与 --restore 一起用：即使游戏更新过，也换回保留的原版
+     "\xD3\xEB --restore \xD2\xBB\xC6\xF0\xD3\xC3\xA3\xBA\xBC\xB4\xCA\xB9\xD3\xCE\xCF\xB7\xB8\xFC\xD0\xC2\xB9\xFD\xA3\xAC\xD2\xB2\xBB\xBB\xBB\xD8\xB1\xA3\xC1\xF4\xB5\xC4\xD4\xAD\xB0\xE6"},
+    {Message::kHelpStatus,
+     "say what the game's folder holds (the original, the tool's font, changed by\n"
+     "a game update, ...), then exit: 0 when told, 1 when the folder cannot be read",
+     // 说明游戏文件夹的状态（原版、本工具的字体、游戏更新后被改动……），
+     // 然后退出：说明了为 0，文件夹无法读取为 1
+     "\xCB\xB5\xC3\xF7\xD3\xCE\xCF\xB7\xCE\xC4\xBC\xFE\xBC\xD0\xB5\xC4\xD7\xB4\xCC\xAC\xA3\xA8\xD4\xAD\xB0\xE6\xA1\xA2\xB1\xBE\xB9\xA4\xBE\xDF\xB5\xC4\xD7\xD6\xCC\xE5\xA1\xA2\xD3\xCE\xCF\xB7\xB8\xFC\xD0\xC2\xBA\xF3\xB1\xBB\xB8\xC4\xB6\xAF\xA1\xAD\xA1\xAD\xA3\xA9\xA3\xAC\n"
+     "\xC8\xBB\xBA\xF3\xCD\xCB\xB3\xF6\xA3\xBA\xCB\xB5\xC3\xF7\xC1\xCB\xCE\xAA 0\xA3\xAC\xCE\xC4\xBC\xFE\xBC\xD0\xCE\xDE\xB7\xA8\xB6\xC1\xC8\xA1\xCE\xAA 1"},
     {Message::kHelpPreview,
      "after the build, write a picture of redrawn glyphs at all three sizes, the\n"
      "base's above the built ones",
@@ -175,9 +199,13 @@ constexpr MessageWordings kWordings[] = {
      // {option} 和 {other} 不能一起用
      "{option} \xBA\xCD {other} \xB2\xBB\xC4\xDC\xD2\xBB\xC6\xF0\xD3\xC3"},
     {Message::kRestoreAlone,
-     "--restore takes no other option than --quiet",
-     // --restore 除了 --quiet 不能和其他选项一起用
-     "--restore \xB3\xFD\xC1\xCB --quiet \xB2\xBB\xC4\xDC\xBA\xCD\xC6\xE4\xCB\xFB\xD1\xA1\xCF\xEE\xD2\xBB\xC6\xF0\xD3\xC3"},
+     "--restore takes no other option than --force and --quiet",
+     // --restore 除了 --force 和 --quiet 不能和其他选项一起用
+     "--restore \xB3\xFD\xC1\xCB --force \xBA\xCD --quiet \xB2\xBB\xC4\xDC\xBA\xCD\xC6\xE4\xCB\xFB\xD1\xA1\xCF\xEE\xD2\xBB\xC6\xF0\xD3\xC3"},
+    {Message::kStatusAlone,
+     "--status takes no other option",
+     // --status 不能和其他选项一起用
+     "--status \xB2\xBB\xC4\xDC\xBA\xCD\xC6\xE4\xCB\xFB\xD1\xA1\xCF\xEE\xD2\xBB\xC6\xF0\xD3\xC3"},
     {Message::kInspectAlone,
      "--inspect builds nothing: it takes only --preview, --sample and --quiet",
      // --inspect 不制作字体：只能和 --preview、--sample、--quiet 一起用
@@ -373,6 +401,62 @@ constexpr MessageWordings kWordings[] = {
      "Restored: {path} from {original}",
      // 已还原：{path}（来自 {original}）
      "\xD2\xD1\xBB\xB9\xD4\xAD\xA3\xBA{path}\xA3\xA8\xC0\xB4\xD7\xD4 {original}\xA3\xA9"},
+    {Message::kAlreadyOriginal,
+     "Nothing to restore: {path} is already the game's original",
+     // 不用还原：{path} 已经是游戏的原版
+     "\xB2\xBB\xD3\xC3\xBB\xB9\xD4\xAD\xA3\xBA{path} \xD2\xD1\xBE\xAD\xCA\xC7\xD3\xCE\xCF\xB7\xB5\xC4\xD4\xAD\xB0\xE6"},
+    {Message::kRestoreForceHint,
+     "--restore --force puts back the older original {original} anyway",
+     // 一定要换回以前的原版 {original}，请用 --restore --force
+     "\xD2\xBB\xB6\xA8\xD2\xAA\xBB\xBB\xBB\xD8\xD2\xD4\xC7\xB0\xB5\xC4\xD4\xAD\xB0\xE6 {original}\xA3\xAC\xC7\xEB\xD3\xC3 --restore --force"},
+    {Message::kOriginalRenewed,
+     "The game's font file changed since the install (most likely a game update): it is now the original {path}; the earlier one is kept as {previous}",
+     // 游戏字体文件在装入后变了（多半是游戏更新）：它现在是原版 {path}；以前的原版保留为 {previous}
+     "\xD3\xCE\xCF\xB7\xD7\xD6\xCC\xE5\xCE\xC4\xBC\xFE\xD4\xDA\xD7\xB0\xC8\xEB\xBA\xF3\xB1\xE4\xC1\xCB\xA3\xA8\xB6\xE0\xB0\xEB\xCA\xC7\xD3\xCE\xCF\xB7\xB8\xFC\xD0\xC2\xA3\xA9\xA3\xBA\xCB\xFC\xCF\xD6\xD4\xDA\xCA\xC7\xD4\xAD\xB0\xE6 {path}\xA3\xBB\xD2\xD4\xC7\xB0\xB5\xC4\xD4\xAD\xB0\xE6\xB1\xA3\xC1\xF4\xCE\xAA {previous}"},
+    {Message::kRecordNotWritten,
+     "Note: the font is installed, but its record was not written: {reason}",
+     // 注意：字体已装入，但记录没能写下：{reason}
+     "\xD7\xA2\xD2\xE2\xA3\xBA\xD7\xD6\xCC\xE5\xD2\xD1\xD7\xB0\xC8\xEB\xA3\xAC\xB5\xAB\xBC\xC7\xC2\xBC\xC3\xBB\xC4\xDC\xD0\xB4\xCF\xC2\xA3\xBA{reason}"},
+    {Message::kStatusOriginal,
+     "{path}: the game's original font file",
+     // {path}：游戏的原版字体
+     "{path}\xA3\xBA\xD3\xCE\xCF\xB7\xB5\xC4\xD4\xAD\xB0\xE6\xD7\xD6\xCC\xE5"},
+    {Message::kStatusInstalled,
+     "{path}: the tool's font is installed ({choice}); the original is kept in {original}",
+     // {path}：已装入本工具的字体（{choice}）；原版保留在 {original}
+     "{path}\xA3\xBA\xD2\xD1\xD7\xB0\xC8\xEB\xB1\xBE\xB9\xA4\xBE\xDF\xB5\xC4\xD7\xD6\xCC\xE5\xA3\xA8{choice}\xA3\xA9\xA3\xBB\xD4\xAD\xB0\xE6\xB1\xA3\xC1\xF4\xD4\xDA {original}"},
+    {Message::kStatusInstalledUnrecorded,
+     "{path}: the tool's font is installed (from before the tool kept records: the next install records its choice); the original is kept in {original}",
+     // {path}：已装入本工具的字体（装入时本工具还不做记录，下次装入时会记下）；原版保留在 {original}
+     "{path}\xA3\xBA\xD2\xD1\xD7\xB0\xC8\xEB\xB1\xBE\xB9\xA4\xBE\xDF\xB5\xC4\xD7\xD6\xCC\xE5\xA3\xA8\xD7\xB0\xC8\xEB\xCA\xB1\xB1\xBE\xB9\xA4\xBE\xDF\xBB\xB9\xB2\xBB\xD7\xF6\xBC\xC7\xC2\xBC\xA3\xAC\xCF\xC2\xB4\xCE\xD7\xB0\xC8\xEB\xCA\xB1\xBB\xE1\xBC\xC7\xCF\xC2\xA3\xA9\xA3\xBB\xD4\xAD\xB0\xE6\xB1\xA3\xC1\xF4\xD4\xDA {original}"},
+    {Message::kStatusChanged,
+     "{path}: changed since the tool installed its font (most likely a game update). --install takes the current file as the new original and builds again; --restore --force puts back the older original",
+     // {path}：在本工具装入字体后被改动过（多半是游戏更新了）。--install 会把现在的文件作为新的原版并重新制作；--restore --force 会换回以前的原版
+     "{path}\xA3\xBA\xD4\xDA\xB1\xBE\xB9\xA4\xBE\xDF\xD7\xB0\xC8\xEB\xD7\xD6\xCC\xE5\xBA\xF3\xB1\xBB\xB8\xC4\xB6\xAF\xB9\xFD\xA3\xA8\xB6\xE0\xB0\xEB\xCA\xC7\xD3\xCE\xCF\xB7\xB8\xFC\xD0\xC2\xC1\xCB\xA3\xA9\xA1\xA3--install \xBB\xE1\xB0\xD1\xCF\xD6\xD4\xDA\xB5\xC4\xCE\xC4\xBC\xFE\xD7\xF7\xCE\xAA\xD0\xC2\xB5\xC4\xD4\xAD\xB0\xE6\xB2\xA2\xD6\xD8\xD0\xC2\xD6\xC6\xD7\xF7\xA3\xBB--restore --force \xBB\xE1\xBB\xBB\xBB\xD8\xD2\xD4\xC7\xB0\xB5\xC4\xD4\xAD\xB0\xE6"},
+    {Message::kStatusChangedRefused,
+     "The current file cannot become the original: {reason}",
+     // 现在的文件不能作为原版：{reason}
+     "\xCF\xD6\xD4\xDA\xB5\xC4\xCE\xC4\xBC\xFE\xB2\xBB\xC4\xDC\xD7\xF7\xCE\xAA\xD4\xAD\xB0\xE6\xA3\xBA{reason}"},
+    {Message::kStatusGameFileMissing,
+     "{path}: missing; the original is kept in {original} (--restore puts it back)",
+     // {path}：不见了；原版保留在 {original}（用 --restore 放回）
+     "{path}\xA3\xBA\xB2\xBB\xBC\xFB\xC1\xCB\xA3\xBB\xD4\xAD\xB0\xE6\xB1\xA3\xC1\xF4\xD4\xDA {original}\xA3\xA8\xD3\xC3 --restore \xB7\xC5\xBB\xD8\xA3\xA9"},
+    {Message::kStatusNotUsable,
+     "{folder}: not usable: {reason}",
+     // {folder}：无法使用：{reason}
+     "{folder}\xA3\xBA\xCE\xDE\xB7\xA8\xCA\xB9\xD3\xC3\xA3\xBA{reason}"},
+    {Message::kStatusNote,
+     "Note: {reason}",
+     // 注意：{reason}
+     "\xD7\xA2\xD2\xE2\xA3\xBA{reason}"},
+    {Message::kChoiceTable,
+     "{pixels} px table{adjustment}",
+     // {pixels} 像素表{adjustment}
+     "{pixels} \xCF\xF1\xCB\xD8\xB1\xED{adjustment}"},
+    {Message::kChoiceFallback,
+     "fallback {face}",
+     // 补字字体 {face}
+     "\xB2\xB9\xD7\xD6\xD7\xD6\xCC\xE5 {face}"},
     {Message::kProgressTable,
      "table {kind} ({pixels} px) ",
      // 字形表 {kind}（{pixels} 像素）

@@ -10,8 +10,8 @@
 namespace {
 
 enum Option : uint8_t {
-  kFace, kFontFile, kFaceIndex, kDir, kBase, kInstall, kRestore, kPreview, kSample, kInspect, kListFaces,
-  kSize, kShift, kQuiet, kBold, kItalic, kFallback, kVerbose, kHelp, kVersion, kOptionCount
+  kFace, kFontFile, kFaceIndex, kDir, kBase, kInstall, kRestore, kForce, kStatus, kPreview, kSample, kInspect,
+  kListFaces, kSize, kShift, kQuiet, kBold, kItalic, kFallback, kVerbose, kHelp, kVersion, kOptionCount
 };
 using OptionSet = uint32_t;
 static_assert(kOptionCount <= 32);
@@ -49,7 +49,10 @@ const OptionDeclaration kOptions[] = {
     {kInstall, "--install", "GAMEDIR", &CommandLine::installDir, nullptr, Message::kHelpInstall,
      Set({kDir})},
     {kRestore, "--restore", "GAMEDIR", &CommandLine::restoreDir, nullptr, Message::kHelpRestore,
-     kAllOptions & ~Set({kRestore, kQuiet}) & ~kStandAlone, Message::kRestoreAlone},
+     kAllOptions & ~Set({kRestore, kForce, kQuiet}) & ~kStandAlone, Message::kRestoreAlone},
+    {kForce, "--force", nullptr, nullptr, &CommandLine::force, Message::kHelpForce, 0, Message::kCount, kRestore},
+    {kStatus, "--status", "GAMEDIR", &CommandLine::statusDir, nullptr, Message::kHelpStatus,
+     kAllOptions & ~Set({kStatus}) & ~kStandAlone, Message::kStatusAlone},
     {kPreview, "--preview", "PNG", &CommandLine::previewPng, nullptr, Message::kHelpPreview},
     {kSample, "--sample", "TEXT", &CommandLine::sample, nullptr, Message::kHelpSample,
      0, Message::kCount, kPreview},
@@ -224,6 +227,6 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if ((given & kStandAlone) != 0) return parsed;
   if (parsed.error = CheckCombinations(given); !parsed.error.empty()) return parsed;
   if (parsed.error = CheckValues(options); !parsed.error.empty()) return parsed;
-  if ((given & Set({kFace, kFontFile, kRestore, kInspect})) == 0) parsed.error = Text(Message::kFaceRequired);
+  if ((given & Set({kFace, kFontFile, kRestore, kStatus, kInspect})) == 0) parsed.error = Text(Message::kFaceRequired);
   return parsed;
 }

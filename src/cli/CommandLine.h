@@ -32,9 +32,11 @@ struct CommandLine {
   std::string faceIndexText;
   int faceIndex = 0;
 
-  // ---- The game's folder, from --install and --restore ----
+  // ---- The game's folder, from --install, --restore, --force and --status ----
   std::string installDir;  // build into the game's folder, keeping its original once
   std::string restoreDir;  // put the kept original back
+  bool force = false;      // --restore even over a game update
+  std::string statusDir;   // say what the game's folder holds
 
   // ---- The preview, from --sample and --inspect ----
   std::string sample;       // UTF-8: a line of the player's own text in the built cells

@@ -38,9 +38,17 @@ enum class FailureKind {
   kFaceNameBlank,     // subject: the font file, whose face's family name is empty or only blanks
   kFaceNameWithNul,   // subject: the font file, whose face's family name holds a NUL character
   kNotTheGamesOwn,    // subject: a game folder's F_FONTJ.vlm that this tool made, with no original kept
+  // ---- The game folder's state (fontbuild/GameFolderState.h) ----
+  kNoGameFile,           // subject: a folder with neither F_FONTJ.vlm nor a kept original
+  kIsLink,               // subject: a file of the game folder that is a link, which the tool never follows
+  kOriginalMadeByTool,   // subject: F_FONTJ.vlm.orig, which this tool made: no original of the game's
+  kOriginalNotRecorded,  // subject: F_FONTJ.vlm.orig, not the original the tool's record names
+  kRecordInTheWay,       // subject: a file of the user's at the record's name, left alone
+  kPreviousInTheWay,     // subject: a file of the user's at F_FONTJ.vlm.orig.previous, left alone
+  kChangedSinceInstall,  // subject: F_FONTJ.vlm, neither the tool's build nor the original (a game update)
   // A new kind goes above this line, and into BuildFailure.cpp's table of wordings.
 };
-inline constexpr int kFailureKindCount = static_cast<int>(FailureKind::kNotTheGamesOwn) + 1;
+inline constexpr int kFailureKindCount = static_cast<int>(FailureKind::kChangedSinceInstall) + 1;
 
 // Built with named fields, those its kind uses: {.kind = FailureKind::kReadFailed, .subject = path,
 // .systemError = GetLastError()}.

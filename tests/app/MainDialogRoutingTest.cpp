@@ -512,9 +512,9 @@ TEST_F(MainDialogRoutingTest, ChooseGameFolderShowsWhatTheFolderHolds) {
   std::filesystem::create_directory(empty);
   actions.folderAnswer = empty;
   Command(kGameFolderButton);
-  EXPECT_EQ(actions.folderLine, "游戏文件夹：" + empty + "（没有可用的游戏字体文件：这里没有 F_FONTJ.vlm）");
+  EXPECT_EQ(actions.folderLine, "游戏文件夹：" + empty + "（无法使用：" + empty + " 里没有 F_FONTJ.vlm，也没有保留的原版）");
   ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_EQ(g_boxes[0].rfind("提示: 这个文件夹里没有可用的游戏字体文件：这里没有 F_FONTJ.vlm。", 0), 0u)
+  EXPECT_EQ(g_boxes[0].rfind("提示: 这个文件夹无法使用：" + empty + " 里没有 F_FONTJ.vlm，也没有保留的原版。", 0), 0u)
       << g_boxes[0];
 
   std::filesystem::remove(empty);
@@ -652,7 +652,7 @@ TEST_F(MainDialogRoutingTest, RestoreAsksFirstThenPutsTheOriginalBack) {
   const std::string fontFile = FontFilePathIn(state.gameFolder);
   Command(kRestoreButton);
   ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_NE(g_boxes[0].find("没有保留的原版"), std::string::npos) << g_boxes[0];
+  EXPECT_NE(g_boxes[0].find("已经是游戏的原版字体，不用还原"), std::string::npos) << g_boxes[0];
 
   const std::string original = ReadWholeFile(fontFile);
   std::string built = original;
