@@ -213,8 +213,9 @@ class BuildJob {
   // The folder's original, as its state allows (GameFolder.h): kept the first time, renewed after a game
   // update when the request says so. The build then starts from it unless the request names a base.
   bool TakeOriginal() {
-    const InstallPolicy policy{.requireGameFolder = request_.original == FontBuildRequest::Original::kRequire,
-                               .takeChangedFile = request_.takeChangedFile};
+    // Beside the program nothing asks first: a new game file put there is the original from now on.
+    const bool require = request_.original == FontBuildRequest::Original::kRequire;
+    const InstallPolicy policy{.requireGameFolder = require, .takeChangedFile = request_.takeChangedFile || !require};
     if (std::optional<BuildFailure> failure = PrepareInstall(request_.directory, policy, &install_))
       return Fail(*failure);
     report_.originalKept = install_.originalKept;

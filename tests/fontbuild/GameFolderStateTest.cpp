@@ -1,6 +1,7 @@
 // The one decision about a game folder, the record beside it, and the install and restore built on them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -102,16 +103,19 @@ Put File(std::string bytes) { return {Put::Kind::kFile, std::move(bytes)}; }
 Put Link(std::string bytes) { return {Put::Kind::kLinkToFile, std::move(bytes)}; }
 Put Folder() { return {Put::Kind::kFolder, {}}; }
 
-void Place(const std::string& path, const Put& put) {
+// False when the system makes no link there (a Windows without the right to make them).
+bool Place(const std::string& path, const Put& put) {
+  std::error_code error;
   switch (put.kind) {
     case Put::Kind::kNothing: break;
     case Put::Kind::kFile: WriteWholeFile(path, put.bytes); break;
     case Put::Kind::kFolder: fs::create_directory(path); break;
     case Put::Kind::kLinkToFile:
       WriteWholeFile(path + ".target", put.bytes);
-      fs::create_symlink(path + ".target", path);
+      fs::create_symlink(path + ".target", path, error);
       break;
   }
+  return !error;
 }
 
 std::string Record(const std::string& original, const std::string& installed) {
@@ -159,9 +163,11 @@ TEST(GameFolderState, OneStateAndOneReasonForEachFolder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    Place(FontFilePathIn(dir.path()), c.font);
-    Place(OriginalFilePathIn(dir.path()), c.original);
-    Place(RecordFilePathIn(dir.path()), c.record);
+    if (!Place(FontFilePathIn(dir.path()), c.font) || !Place(OriginalFilePathIn(dir.path()), c.original) ||
+        !Place(RecordFilePathIn(dir.path()), c.record)) {
+      std::printf("no link could be made here: case \"%s\" not run\n", c.name);
+      continue;
+    }
     const GameFolderState state = DecideGameFolder(dir.path());
     EXPECT_EQ(state.state, c.state);
     EXPECT_EQ(state.failure ? std::optional(state.failure->kind) : std::nullopt, c.reason);
@@ -297,7 +303,7 @@ TEST_F(GameFolderInstall, AUsersFileAtTheRecordsOrThePreviousNameStopsTheInstall
   for (const Put& theirs : {File("my notes"), Folder(), Link(Record(a, ""))}) {
     SCOPED_TRACE(static_cast<int>(theirs.kind));
     fs::remove_all(RecordFilePathIn(dir.path()));
-    Place(RecordFilePathIn(dir.path()), theirs);
+    if (!Place(RecordFilePathIn(dir.path()), theirs)) continue;  // no links on this system
     const FontBuildReport report = BuildFont(request);
     ASSERT_FALSE(report.succeeded);
     EXPECT_EQ(report.failures.at(0).kind, FailureKind::kRecordInTheWay);
