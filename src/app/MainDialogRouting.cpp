@@ -240,8 +240,9 @@ void OfferUpdate(const GameFolderState& inside, BuildSettingsData& settings, Win
   }
   std::optional<FontBuildRequest> request =
       inside.record ? RecordedRequest(inside.record->choice, state.gameFolder) : std::nullopt;
-  std::string choice =
-      inside.record ? "上次装入时的选择（" + RecordedChoiceWords(inside.record->choice) + "）" : std::string();
+  std::string choice = inside.record
+                           ? "上次装入时的选择（" + RecordedChoiceWords(inside.record->choice) + "）"
+                           : std::string();
   if (!request) {
     // Nothing was built here yet (the first save stopped): the current choice is built instead.
     if (strnlen(settings.FaceName, sizeof settings.FaceName) < kMinFaceNameBytes) {
@@ -254,8 +255,10 @@ void OfferUpdate(const GameFolderState& inside, BuildSettingsData& settings, Win
   }
   const std::string question = fontFile + " 在本工具装入字体后被改动过（多半是游戏更新了）。\r\n\r\n" +
                                "游戏更新后重新装入：把现在的 F_FONTJ.vlm 作为新的原版（以前的原版保留为 " +
-                               "F_FONTJ.vlm.orig.previous），再用" + choice + "重新制作。\r\n\r\n要游戏更新后重新装入吗？";
-  if (MessageBoxA(nullptr, Utf8ToGbk(question).c_str(), kNoticeCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+                               "F_FONTJ.vlm.orig.previous），再用" + choice +
+                               "重新制作。\r\n\r\n要游戏更新后重新装入吗？";
+  if (MessageBoxA(nullptr, Utf8ToGbk(question).c_str(), kNoticeCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
   StartSave(*request, state, actions);
 }
 
@@ -392,16 +395,20 @@ void RestoreCommand(BuildSettingsData& settings, WindowState& state, MainDialogA
   const std::string fontFile = ShownPath(FontFilePathIn(state.gameFolder));
   const bool changed = inside->state == FolderState::kChanged;
   const std::string question =
-      changed ? "游戏文件夹里的 " + fontFile + " 在本工具装入字体后被改动过（多半是游戏更新了）。\r\n" +
-                    "还原会用以前保留的原版 F_FONTJ.vlm.orig 替换它，游戏更新带来的字体就没有了。\r\n仍要还原吗？"
-              : "把 " + fontFile + " 还原为游戏的原版吗？\r\n本工具做的字体将被原版替换；原版 F_FONTJ.vlm.orig 保留。";
-  if (MessageBoxA(nullptr, Utf8ToGbk(question).c_str(), kNoticeCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+      changed
+          ? "游戏文件夹里的 " + fontFile + " 在本工具装入字体后被改动过（多半是游戏更新了）。\r\n" +
+                "还原会用以前保留的原版 F_FONTJ.vlm.orig 替换它，游戏更新带来的字体就没有了。\r\n仍要还原吗？"
+          : "把 " + fontFile +
+                " 还原为游戏的原版吗？\r\n本工具做的字体将被原版替换；原版 F_FONTJ.vlm.orig 保留。";
+  if (MessageBoxA(nullptr, Utf8ToGbk(question).c_str(), kNoticeCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
   // Over a game update the older original goes back only when asked twice.
-  if (changed && MessageBoxA(nullptr,
-                             Utf8ToGbk("确定要用以前的原版替换游戏更新后的 " + fontFile +
-                                       " 吗？\r\n（要保留更新，请选“否”，再按“保存字体”游戏更新后重新装入。）")
-                                 .c_str(),
-                             kNoticeCaption, MB_YESNO | MB_ICONWARNING) != IDYES) {
+  if (changed &&
+      MessageBoxA(nullptr,
+                  Utf8ToGbk("确定要用以前的原版替换游戏更新后的 " + fontFile +
+                            " 吗？\r\n（要保留更新，请选“否”，再按“保存字体”游戏更新后重新装入。）")
+                      .c_str(),
+                  kNoticeCaption, MB_YESNO | MB_ICONWARNING) != IDYES) {
     return;
   }
   const std::optional<BuildFailure> failure = RestoreOriginal(state.gameFolder, changed);
@@ -554,9 +561,10 @@ std::string FolderLineText(const WindowState& state) {
     switch (inside->state) {
       case FolderState::kUnreadable: {
         const uint32_t error = inside->failure->systemError;
-        line = folder + (error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY
-                             ? "（已不存在或不是文件夹，请重新选择）"
-                             : "（无法读取：" + DescribeFailureIn(*inside->failure, Wording::kChinese) + "）");
+        line =
+            folder + (error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY
+                          ? "（已不存在或不是文件夹，请重新选择）"
+                          : "（无法读取：" + DescribeFailureIn(*inside->failure, Wording::kChinese) + "）");
         break;
       }
       case FolderState::kNotUsable:
@@ -575,7 +583,8 @@ std::string FolderLineText(const WindowState& state) {
                "，原版保留为 F_FONTJ.vlm.orig）";
         break;
       case FolderState::kChanged:
-        line = folder + "（F_FONTJ.vlm 在装入后被改动过，多半是游戏更新了：按“保存字体”可以游戏更新后重新装入）";
+        line =
+            folder + "（F_FONTJ.vlm 在装入后被改动过，多半是游戏更新了：按“保存字体”可以游戏更新后重新装入）";
         break;
       case FolderState::kGameFileMissing:
         line = folder + "（F_FONTJ.vlm 不见了，原版保留为 F_FONTJ.vlm.orig：按“还原原版”放回）";

@@ -65,7 +65,9 @@ std::optional<GameFolderState> InspectGameFolder(const std::string& folder) {
   return DecideGameFolder(folder, &WindowHashCache());
 }
 
-void ForgetGameFolderHashes() { WindowHashCache().Clear(); }
+void ForgetGameFolderHashes() {
+  WindowHashCache().Clear();
+}
 
 std::optional<FontBuildRequest> RecordedRequest(const std::string& choiceLines, const std::string& folder) {
   const WindowSettings recorded = ParseWindowSettings("[build]\n" + choiceLines);
@@ -107,7 +109,8 @@ std::string SaveResultText(const FontBuildReport& report, const WindowState& sta
       text += Utf8ToGbk("\r\n游戏更新后的 F_FONTJ.vlm 成了新的原版；以前的原版保留为：") +
               Shown(PreviousOriginalPathIn(state.gameFolder));
     }
-    if (report.recordFailure) text += Utf8ToGbk("\r\n注意：记录没能写下：") + DescribeFailureGbk(*report.recordFailure);
+    if (report.recordFailure)
+      text += Utf8ToGbk("\r\n注意：记录没能写下：") + DescribeFailureGbk(*report.recordFailure);
   }
   text += Utf8ToGbk("\r\n\r\n要打开这个文件夹吗？");
   return text;

@@ -296,7 +296,7 @@ std::string ReadBase(const CommandLine& options, const std::string& directory, s
     // After a game update the current file becomes the original: the build starts from it.
     const GameFolderState state = DecideGameFolder(directory);
     path = state.state == FolderState::kChanged || state.originalHash.empty() ? FontFilePathIn(directory)
-                                                                               : OriginalFilePathIn(directory);
+                                                                              : OriginalFilePathIn(directory);
   }
   if (path.empty() || CheckGameFontFile(path).has_value()) {
     const std::string_view carried = CarriedData(kFontFileResource);
@@ -449,7 +449,8 @@ int Build(const CommandLine& options, bool stdoutIsTerminal) {
     return kExitBuildFailed;
   }
   if (!options.quiet) PrintReport(report, options, seconds);
-  if (report.recordFailure) PrintError(Text(Message::kRecordNotWritten, {{"reason", Describe(*report.recordFailure)}}));
+  if (report.recordFailure)
+    PrintError(Text(Message::kRecordNotWritten, {{"reason", Describe(*report.recordFailure)}}));
   if (!options.previewPng.empty()) {
     const std::string error = WritePreview(report, options, base);
     if (!error.empty()) {
@@ -514,8 +515,9 @@ std::string ChoiceWords(const std::string& lines) {
   for (int i = 0; i < 3; ++i) {
     const std::string adjustment = TableAdjustment(CliWording(), choice, i);
     if (adjustment.empty()) continue;
-    words += separator + Text(Message::kChoiceTable, {{"pixels", std::to_string(fontfile::kGlyphTables[i].cellPixels)},
-                                                      {"adjustment", adjustment}});
+    words += separator +
+             Text(Message::kChoiceTable, {{"pixels", std::to_string(fontfile::kGlyphTables[i].cellPixels)},
+                                          {"adjustment", adjustment}});
   }
   if (!values["fallback"].empty())
     words += separator + Text(Message::kChoiceFallback, {{"face", VisibleText(values["fallback"])}});
@@ -539,8 +541,9 @@ int Status(const CommandLine& options) {
       break;
     case FolderState::kInstalled:
       if (state.record && !state.record->installedHash.empty()) {
-        PrintLine(Text(Message::kStatusInstalled,
-                       {{"path", fontFile}, {"choice", ChoiceWords(state.record->choice)}, {"original", original}}));
+        PrintLine(Text(
+            Message::kStatusInstalled,
+            {{"path", fontFile}, {"choice", ChoiceWords(state.record->choice)}, {"original", original}}));
       } else {
         PrintLine(Text(Message::kStatusInstalledUnrecorded, {{"path", fontFile}, {"original", original}}));
       }
@@ -554,10 +557,12 @@ int Status(const CommandLine& options) {
       PrintLine(Text(Message::kStatusGameFileMissing, {{"path", fontFile}, {"original", original}}));
       break;
     case FolderState::kNotUsable:
-      PrintLine(Text(Message::kStatusNotUsable, {{"folder", Shown(folder)}, {"reason", Describe(*state.failure)}}));
+      PrintLine(
+          Text(Message::kStatusNotUsable, {{"folder", Shown(folder)}, {"reason", Describe(*state.failure)}}));
       break;
   }
-  if (state.recordInTheWay) PrintLine(Text(Message::kStatusNote, {{"reason", Describe(*state.recordInTheWay)}}));
+  if (state.recordInTheWay)
+    PrintLine(Text(Message::kStatusNote, {{"reason", Describe(*state.recordInTheWay)}}));
   return kExitBuilt;
 }
 

@@ -134,11 +134,17 @@ constexpr FailureWords kFailureWords[] = {
      },
      [](const BuildFailure& f) { return "程序缺少内置数据 " + Number(f.resource) + "，程序文件可能已损坏"; }},
     {FailureKind::kWriteFailed,
-     [](const BuildFailure& f) { return "could not write " + Shown(f.subject) + Reason(f) + CloseTheGame(f); },
-     [](const BuildFailure& f) { return "无法写入 " + Shown(f.subject) + ReasonChinese(f) + CloseTheGameChinese(f); }},
+     [](const BuildFailure& f) {
+       return "could not write " + Shown(f.subject) + Reason(f) + CloseTheGame(f);
+     },
+     [](const BuildFailure& f) {
+       return "无法写入 " + Shown(f.subject) + ReasonChinese(f) + CloseTheGameChinese(f);
+     }},
     {FailureKind::kReadFailed,
      [](const BuildFailure& f) { return "could not read " + Shown(f.subject) + Reason(f) + CloseTheGame(f); },
-     [](const BuildFailure& f) { return "无法读取 " + Shown(f.subject) + ReasonChinese(f) + CloseTheGameChinese(f); }},
+     [](const BuildFailure& f) {
+       return "无法读取 " + Shown(f.subject) + ReasonChinese(f) + CloseTheGameChinese(f);
+     }},
     {FailureKind::kWrongFontFileSize,
      [](const BuildFailure& f) {
        return Shown(f.subject) + " is not the game's font file (" + Number(f.fileSize) + " bytes, not " +
@@ -269,14 +275,18 @@ constexpr FailureWords kFailureWords[] = {
      [](const BuildFailure& f) {
        return Shown(f.subject) + " is a link; the tool follows no link in a game folder";
      },
-     [](const BuildFailure& f) { return Shown(f.subject) + " 是一个链接，本工具不会沿着游戏文件夹里的链接去读写"; }},
+     [](const BuildFailure& f) {
+       return Shown(f.subject) + " 是一个链接，本工具不会沿着游戏文件夹里的链接去读写";
+     }},
     {FailureKind::kOriginalMadeByTool,
      [](const BuildFailure& f) {
-       return Shown(f.subject) + " was made by this tool, so it is not the game's original: put the game's own " +
+       return Shown(f.subject) +
+              " was made by this tool, so it is not the game's original: put the game's own " +
               "F_FONTJ.vlm back (for example by checking the game's files) and remove it";
      },
      [](const BuildFailure& f) {
-       return Shown(f.subject) + " 是本工具做的，不是游戏的原版：请先放回游戏原版的 F_FONTJ.vlm（例如校验游戏文件），" +
+       return Shown(f.subject) +
+              " 是本工具做的，不是游戏的原版：请先放回游戏原版的 F_FONTJ.vlm（例如校验游戏文件），" +
               "再移走它";
      }},
     {FailureKind::kOriginalNotRecorded,
@@ -286,7 +296,8 @@ constexpr FailureWords kFailureWords[] = {
      [](const BuildFailure& f) { return Shown(f.subject) + " 不是本工具当初保留的原版（与记录不符）"; }},
     {FailureKind::kRecordInTheWay,
      [](const BuildFailure& f) {
-       return Shown(f.subject) + " is not this tool's record (not a regular file, or not a record); it was left " +
+       return Shown(f.subject) +
+              " is not this tool's record (not a regular file, or not a record); it was left " +
               "alone: move it elsewhere and try again";
      },
      [](const BuildFailure& f) {
@@ -294,15 +305,18 @@ constexpr FailureWords kFailureWords[] = {
      }},
     {FailureKind::kPreviousInTheWay,
      [](const BuildFailure& f) {
-       return Shown(f.subject) + " is not an original this tool kept (not a regular file, or not a game font " +
+       return Shown(f.subject) +
+              " is not an original this tool kept (not a regular file, or not a game font " +
               "file); it was left alone: move it elsewhere and try again";
      },
      [](const BuildFailure& f) {
-       return Shown(f.subject) + " 不是本工具保留的原版（不是普通文件，或不是游戏字体文件），没有改动它：请把它移走再试";
+       return Shown(f.subject) +
+              " 不是本工具保留的原版（不是普通文件，或不是游戏字体文件），没有改动它：请把它移走再试";
      }},
     {FailureKind::kChangedSinceInstall,
      [](const BuildFailure& f) {
-       return Shown(f.subject) + " has changed since this tool installed its font (most likely a game update)";
+       return Shown(f.subject) +
+              " has changed since this tool installed its font (most likely a game update)";
      },
      [](const BuildFailure& f) {
        return Shown(f.subject) + " 在本工具装入字体后被改动过（多半是游戏更新了）";

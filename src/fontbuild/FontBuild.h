@@ -126,7 +126,8 @@ struct FontBuildReport {
   // ---- Into the game's folder, with a way back ----
   std::string startedFrom;         // the original the build started from, when it did
   bool originalKept = false;       // this build kept the folder's F_FONTJ.vlm as the original
-  bool originalRenewed = false;    // a changed F_FONTJ.vlm became the original, the earlier one kept as .previous
+  bool originalRenewed =
+      false;  // a changed F_FONTJ.vlm became the original, the earlier one kept as .previous
   std::optional<BuildFailure> recordFailure;  // the font is in place, but the record could not be written
 };
 

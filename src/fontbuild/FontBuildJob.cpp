@@ -215,7 +215,8 @@ class BuildJob {
   bool TakeOriginal() {
     // Beside the program nothing asks first: a new game file put there is the original from now on.
     const bool require = request_.original == FontBuildRequest::Original::kRequire;
-    const InstallPolicy policy{.requireGameFolder = require, .takeChangedFile = request_.takeChangedFile || !require};
+    const InstallPolicy policy{.requireGameFolder = require,
+                               .takeChangedFile = request_.takeChangedFile || !require};
     if (std::optional<BuildFailure> failure = PrepareInstall(request_.directory, policy, &install_))
       return Fail(*failure);
     report_.originalKept = install_.originalKept;
@@ -231,8 +232,9 @@ class BuildJob {
     if (request_.original == FontBuildRequest::Original::kIgnore) return;
     const std::string face =
         !report_.fontFileFace.empty() ? report_.fontFileFace : GbkToUtf8(report_.faceCheck->face);
-    report_.recordFailure = RecordInstall(request_.directory, install_, ContentHash(image.data(), image.size() - 4),
-                                          RecordedChoice(request_, face));
+    report_.recordFailure =
+        RecordInstall(request_.directory, install_, ContentHash(image.data(), image.size() - 4),
+                      RecordedChoice(request_, face));
   }
 
   bool Extract(uint32_t identifier, const std::string& path, BuildOperation operation) {

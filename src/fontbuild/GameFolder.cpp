@@ -45,7 +45,9 @@ bool MadeFromCarriedFontFile(const std::string& fontFile) {
 namespace {
 
 // Whether the record can be written: missing or ours.
-std::optional<BuildFailure> RecordWritable(const GameFolderState& state) { return state.recordInTheWay; }
+std::optional<BuildFailure> RecordWritable(const GameFolderState& state) {
+  return state.recordInTheWay;
+}
 
 // A file at .previous is ours to replace only when it is an original we kept: a regular game font file.
 std::optional<BuildFailure> PreviousReplaceable(const std::string& directory) {
@@ -101,9 +103,12 @@ std::optional<BuildFailure> RenewOriginal(const std::string& directory, const Ga
   if (std::optional<BuildFailure> failure = PreviousReplaceable(directory)) return failure;
   std::vector<uint8_t> earlier;
   std::vector<uint8_t> current;
-  if (std::optional<BuildFailure> failure = ReadGameFontFile(OriginalFilePathIn(directory), &earlier)) return failure;
-  if (std::optional<BuildFailure> failure = ReadGameFontFile(FontFilePathIn(directory), &current)) return failure;
-  if (std::optional<BuildFailure> failure = Replace(PreviousOriginalPathIn(directory), earlier)) return failure;
+  if (std::optional<BuildFailure> failure = ReadGameFontFile(OriginalFilePathIn(directory), &earlier))
+    return failure;
+  if (std::optional<BuildFailure> failure = ReadGameFontFile(FontFilePathIn(directory), &current))
+    return failure;
+  if (std::optional<BuildFailure> failure = Replace(PreviousOriginalPathIn(directory), earlier))
+    return failure;
   if (std::optional<BuildFailure> failure = Replace(OriginalFilePathIn(directory), current)) return failure;
   start->originalRenewed = true;
   start->record = InstallRecord{.originalHash = ContentHash(current.data(), current.size()),
@@ -116,7 +121,8 @@ std::optional<BuildFailure> RenewOriginal(const std::string& directory, const Ga
 // Whether a folder's unusable state concerns only its F_FONTJ.vlm (not the game's, or none): a folder
 // that need not be the game's is then built in from the request's own base.
 bool OnlyTheFontFileUnusable(const GameFolderState& state, const std::string& directory) {
-  return state.failure && (state.failure->subject == FontFilePathIn(directory) || state.failure->kind == FailureKind::kNoGameFile);
+  return state.failure && (state.failure->subject == FontFilePathIn(directory) ||
+                           state.failure->kind == FailureKind::kNoGameFile);
 }
 
 }  // namespace
@@ -175,14 +181,16 @@ std::optional<BuildFailure> RestoreOriginal(const std::string& directory, bool f
       if (alreadyOriginal != nullptr) *alreadyOriginal = true;
       return std::nullopt;
     case FolderState::kChanged:
-      if (!force) return BuildFailure{.kind = FailureKind::kChangedSinceInstall, .subject = FontFilePathIn(directory)};
+      if (!force)
+        return BuildFailure{.kind = FailureKind::kChangedSinceInstall, .subject = FontFilePathIn(directory)};
       break;
     case FolderState::kInstalled:
     case FolderState::kGameFileMissing:
       break;
   }
   std::vector<uint8_t> bytes;
-  if (std::optional<BuildFailure> failure = ReadGameFontFile(OriginalFilePathIn(directory), &bytes)) return failure;
+  if (std::optional<BuildFailure> failure = ReadGameFontFile(OriginalFilePathIn(directory), &bytes))
+    return failure;
   const std::string fontFile = FontFilePathIn(directory);
   DWORD error = 0;
   if (!ReplaceFileWith(fontFile, bytes.data(), fontfile::kFileSize, &error)) {

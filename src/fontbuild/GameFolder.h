@@ -17,16 +17,18 @@ bool MadeFromCarriedFontFile(const std::string& fontFile);
 
 // What an install into a folder starts from, once the folder's state (GameFolderState.h) allows it.
 struct InstallStart {
-  std::string base;              // the kept original the build starts from; empty: the request's own base
-  InstallRecord record;          // the record written once the build is in place; for a folder with a base
-  bool originalKept = false;     // F_FONTJ.vlm was kept as the original just now
-  bool originalRenewed = false;  // a changed F_FONTJ.vlm became the original, the earlier one kept as .previous
+  std::string base;           // the kept original the build starts from; empty: the request's own base
+  InstallRecord record;       // the record written once the build is in place; for a folder with a base
+  bool originalKept = false;  // F_FONTJ.vlm was kept as the original just now
+  bool originalRenewed =
+      false;  // a changed F_FONTJ.vlm became the original, the earlier one kept as .previous
 };
 
 // How an install treats the folder.
 struct InstallPolicy {
-  bool requireGameFolder = true;  // false: a folder without a game font file is built in from the request's base
-  bool takeChangedFile = false;   // a changed F_FONTJ.vlm becomes the new original; false: refused
+  bool requireGameFolder =
+      true;  // false: a folder without a game font file is built in from the request's base
+  bool takeChangedFile = false;  // a changed F_FONTJ.vlm becomes the new original; false: refused
 };
 
 // Makes the folder ready for an install: keeps the game's F_FONTJ.vlm as the original the first time,

@@ -60,14 +60,18 @@ std::optional<BuildFailure> CheckFolder(const std::string& folder) {
   std::error_code error;
   const fs::file_status status = fs::status(FileSystemPath(folder), error);
   if (status.type() == fs::file_type::not_found)
-    return BuildFailure{.kind = FailureKind::kDirectoryUnusable, .subject = folder, .systemError = ERROR_PATH_NOT_FOUND};
+    return BuildFailure{
+        .kind = FailureKind::kDirectoryUnusable, .subject = folder, .systemError = ERROR_PATH_NOT_FOUND};
   if (error)
-    return BuildFailure{.kind = FailureKind::kDirectoryUnusable, .subject = folder, .systemError = SystemErrorOf(error)};
+    return BuildFailure{
+        .kind = FailureKind::kDirectoryUnusable, .subject = folder, .systemError = SystemErrorOf(error)};
   if (status.type() != fs::file_type::directory)
-    return BuildFailure{.kind = FailureKind::kDirectoryUnusable, .subject = folder, .systemError = ERROR_DIRECTORY};
+    return BuildFailure{
+        .kind = FailureKind::kDirectoryUnusable, .subject = folder, .systemError = ERROR_DIRECTORY};
   fs::directory_iterator listing(FileSystemPath(folder), error);
   if (error)
-    return BuildFailure{.kind = FailureKind::kDirectoryUnusable, .subject = folder, .systemError = SystemErrorOf(error)};
+    return BuildFailure{
+        .kind = FailureKind::kDirectoryUnusable, .subject = folder, .systemError = SystemErrorOf(error)};
   return std::nullopt;
 }
 
@@ -131,14 +135,17 @@ class Decision {
         return NotUsable({.kind = FailureKind::kIsLink, .subject = fontFile_});
       case Entry::Kind::kOther:
         return NotUsable({.kind = FailureKind::kNotRegularFile, .subject = fontFile_});
-      default: break;
+      default:
+        break;
     }
     if (std::optional<BuildFailure> failure = GameOwn(fontFile_, FailureKind::kNotTheGamesOwn))
       return NotUsable(*failure);
     if (state_.record && !state_.record->installedHash.empty()) {
       // A build from the game's own original keeps its half-width cells: only the record tells it.
       const std::optional<std::string> hash = Hash(fontFile_, font);
-      if (!hash) return NotUsable({.kind = FailureKind::kReadFailed, .subject = fontFile_, .systemError = GetLastError()});
+      if (!hash)
+        return NotUsable(
+            {.kind = FailureKind::kReadFailed, .subject = fontFile_, .systemError = GetLastError()});
       state_.fontHash = *hash;
       if (*hash == state_.record->installedHash)
         return NotUsable({.kind = FailureKind::kNotTheGamesOwn, .subject = fontFile_});
@@ -147,27 +154,34 @@ class Decision {
   }
 
   GameFolderState WithOriginal(const Entry& original, const Entry& font) {
-    if (original.kind == Entry::Kind::kLink) return NotUsable({.kind = FailureKind::kIsLink, .subject = original_});
+    if (original.kind == Entry::Kind::kLink)
+      return NotUsable({.kind = FailureKind::kIsLink, .subject = original_});
     if (original.kind == Entry::Kind::kOther)
       return NotUsable({.kind = FailureKind::kNotRegularFile, .subject = original_});
     if (std::optional<BuildFailure> failure = GameOwn(original_, FailureKind::kOriginalMadeByTool))
       return NotUsable(*failure);
     const std::optional<std::string> originalHash = Hash(original_, original);
     if (!originalHash)
-      return NotUsable({.kind = FailureKind::kReadFailed, .subject = original_, .systemError = GetLastError()});
+      return NotUsable(
+          {.kind = FailureKind::kReadFailed, .subject = original_, .systemError = GetLastError()});
     state_.originalHash = *originalHash;
     if (state_.record && state_.record->originalHash != *originalHash)
       return NotUsable({.kind = FailureKind::kOriginalNotRecorded, .subject = original_});
 
     switch (font.kind) {
-      case Entry::Kind::kMissing: return Decided(FolderState::kGameFileMissing);
-      case Entry::Kind::kLink: return NotUsable({.kind = FailureKind::kIsLink, .subject = fontFile_});
-      case Entry::Kind::kOther: return NotUsable({.kind = FailureKind::kNotRegularFile, .subject = fontFile_});
-      default: break;
+      case Entry::Kind::kMissing:
+        return Decided(FolderState::kGameFileMissing);
+      case Entry::Kind::kLink:
+        return NotUsable({.kind = FailureKind::kIsLink, .subject = fontFile_});
+      case Entry::Kind::kOther:
+        return NotUsable({.kind = FailureKind::kNotRegularFile, .subject = fontFile_});
+      default:
+        break;
     }
     const std::optional<std::string> fontHash = Hash(fontFile_, font);
     if (!fontHash)
-      return NotUsable({.kind = FailureKind::kReadFailed, .subject = fontFile_, .systemError = GetLastError()});
+      return NotUsable(
+          {.kind = FailureKind::kReadFailed, .subject = fontFile_, .systemError = GetLastError()});
     state_.fontHash = *fontHash;
     if (*fontHash == *originalHash) return Decided(FolderState::kOriginal);
     // Installed before records were kept: as installed; the next install writes the record.

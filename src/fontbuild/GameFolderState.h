@@ -22,8 +22,8 @@ enum class FolderState {
 
 struct GameFolderState {
   FolderState state = FolderState::kUnreadable;
-  std::optional<BuildFailure> failure;  // why kNotUsable or kUnreadable
-  std::optional<InstallRecord> record;  // the tool's record, when one of ours is there
+  std::optional<BuildFailure> failure;         // why kNotUsable or kUnreadable
+  std::optional<InstallRecord> record;         // the tool's record, when one of ours is there
   std::optional<BuildFailure> recordInTheWay;  // a file at the record's name that is not ours
   // kChanged: why the current F_FONTJ.vlm could not become the new original (not a game font file, made
   // by this tool); nothing when it could.

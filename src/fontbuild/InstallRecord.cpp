@@ -23,15 +23,18 @@ constexpr size_t kMaxRecordBytes = 64 * 1024;  // a record is a few hundred byte
 constexpr size_t kHashDigits = 32;
 
 bool IsHash(std::string_view text) {
-  return text.size() == kHashDigits &&
-         text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+  return text.size() == kHashDigits && text.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
-BuildFailure InTheWay(const std::string& path) { return {.kind = FailureKind::kRecordInTheWay, .subject = path}; }
+BuildFailure InTheWay(const std::string& path) {
+  return {.kind = FailureKind::kRecordInTheWay, .subject = path};
+}
 
 }  // namespace
 
-std::string RecordFilePathIn(const std::string& directory) { return FontFilePathIn(directory) + kRecordSuffix; }
+std::string RecordFilePathIn(const std::string& directory) {
+  return FontFilePathIn(directory) + kRecordSuffix;
+}
 
 std::string FormatInstallRecord(const InstallRecord& record) {
   return std::string(kFirstLine) + "\n[record]\nformat=1\nversion=" + record.version +
@@ -106,8 +109,10 @@ RecordFound ReadInstallRecord(const std::string& directory) {
   uint64_t size = 0;
   RecordFound found;
   switch (KindOfPath(path.c_str(), &size)) {
-    case PathKind::kMissing: return found;
-    case PathKind::kRegular: break;
+    case PathKind::kMissing:
+      return found;
+    case PathKind::kRegular:
+      break;
     default:
       found.presence = RecordFound::Presence::kNotOurs;
       found.reason = InTheWay(path);
@@ -115,7 +120,8 @@ RecordFound ReadInstallRecord(const std::string& directory) {
   }
   std::string text(size <= kMaxRecordBytes ? size : 0, '\0');
   std::optional<InstallRecord> record;
-  if (size <= kMaxRecordBytes && ReadFileBytes(path.c_str(), text.data(), 0, size) == static_cast<int32_t>(size))
+  if (size <= kMaxRecordBytes &&
+      ReadFileBytes(path.c_str(), text.data(), 0, size) == static_cast<int32_t>(size))
     record = ParseInstallRecord(text);
   if (!record) {
     found.presence = RecordFound::Presence::kNotOurs;

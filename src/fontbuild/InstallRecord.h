@@ -23,7 +23,7 @@ struct InstallRecord {
   std::string version = {};        // of the tool that wrote it
   std::string originalHash = {};   // of the kept original
   std::string installedHash = {};  // of the file last installed; empty: nothing installed yet
-  std::string choice = {};         // key=value lines of the settings file's [build] section, each ending in '\n'
+  std::string choice = {};  // key=value lines of the settings file's [build] section, each ending in '\n'
 
   bool operator==(const InstallRecord&) const = default;
 };

@@ -26,7 +26,9 @@ struct StateDeleter {
 
 }  // namespace
 
-std::string ContentHash(const void* data, size_t size) { return Hex(XXH3_128bits(data, size)); }
+std::string ContentHash(const void* data, size_t size) {
+  return Hex(XXH3_128bits(data, size));
+}
 
 std::optional<std::string> FileContentHash(const std::string& path) {
   const int32_t total = ReadFileBytes(path.c_str(), nullptr, 0, 0);
@@ -37,7 +39,8 @@ std::optional<std::string> FileContentHash(const std::string& path) {
   std::vector<uint8_t> piece(kPiece);
   for (uint64_t at = 0; at < static_cast<uint64_t>(total);) {
     const uint64_t want = std::min<uint64_t>(kPiece, static_cast<uint64_t>(total) - at);
-    if (ReadFileBytes(path.c_str(), piece.data(), static_cast<int64_t>(at), want) != static_cast<int32_t>(want))
+    if (ReadFileBytes(path.c_str(), piece.data(), static_cast<int64_t>(at), want) !=
+        static_cast<int32_t>(want))
       return std::nullopt;
     XXH3_128bits_update(state.get(), piece.data(), want);
     at += want;

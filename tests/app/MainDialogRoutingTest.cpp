@@ -15,9 +15,9 @@
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/GameFolder.h"
 #include "fontbuild/InstallRecord.h"
-#include "util/ContentHash.h"
 #include "platform/MessageBoxSink.h"
 #include "platform/TextCodes.h"
+#include "util/ContentHash.h"
 
 namespace {
 
@@ -515,9 +515,12 @@ TEST_F(MainDialogRoutingTest, ChooseGameFolderShowsWhatTheFolderHolds) {
   std::filesystem::create_directory(empty);
   actions.folderAnswer = empty;
   Command(kGameFolderButton);
-  EXPECT_EQ(actions.folderLine, "游戏文件夹：" + empty + "（无法使用：" + empty + " 里没有 F_FONTJ.vlm，也没有保留的原版）");
+  EXPECT_EQ(actions.folderLine,
+            "游戏文件夹：" + empty + "（无法使用：" + empty + " 里没有 F_FONTJ.vlm，也没有保留的原版）");
   ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_EQ(g_boxes[0].rfind("提示: 这个文件夹无法使用：" + empty + " 里没有 F_FONTJ.vlm，也没有保留的原版。", 0), 0u)
+  EXPECT_EQ(
+      g_boxes[0].rfind("提示: 这个文件夹无法使用：" + empty + " 里没有 F_FONTJ.vlm，也没有保留的原版。", 0),
+      0u)
       << g_boxes[0];
 
   std::filesystem::remove(empty);
@@ -701,13 +704,15 @@ TEST_F(MainDialogRoutingTest, TheFolderLineAndRestoreFollowTheFoldersDecidedStat
   // Installed, the record naming the face and the adjustments it was built with.
   WriteWholeFile(OriginalFilePathIn(state.gameFolder), original);
   WriteWholeFile(fontFile, built);
-  EXPECT_EQ(show(), folder + "（已装入本工具的字体，原版保留为 F_FONTJ.vlm.orig）") << "before records were kept";
+  EXPECT_EQ(show(), folder + "（已装入本工具的字体，原版保留为 F_FONTJ.vlm.orig）")
+      << "before records were kept";
   InstallRecord record{.originalHash = ContentHash(original.data(), original.size()),
                        .installedHash = ContentHash(built.data(), built.size()),
                        .choice = "face=文泉驿微米黑\nbold=true\nsize=20=22\nshift=64=-2\n"};
   ASSERT_EQ(WriteInstallRecord(state.gameFolder, record), std::nullopt);
-  EXPECT_EQ(show(), folder + "（已装入本工具的字体：文泉驿微米黑 粗体，20 像素表 22 像素，64 像素表 上移 2 像素，"
-                             "原版保留为 F_FONTJ.vlm.orig）");
+  EXPECT_EQ(show(), folder +
+                        "（已装入本工具的字体：文泉驿微米黑 粗体，20 像素表 22 像素，64 像素表 上移 2 像素，"
+                        "原版保留为 F_FONTJ.vlm.orig）");
   EXPECT_TRUE(actions.enabled.at(kRestoreButton));
 
   // Restored: byte for byte the original again, though .orig and the record stay.
@@ -745,14 +750,16 @@ TEST_F(MainDialogRoutingTest, AfterAGameUpdateTheRecordedChoiceIsInstalledAgainF
   update[4] = 'C';
   WriteWholeFile(OriginalFilePathIn(state.gameFolder), original);
   WriteWholeFile(fontFile, update);
-  ASSERT_EQ(WriteInstallRecord(state.gameFolder,
-                               {.originalHash = ContentHash(original.data(), original.size()),
-                                .installedHash = ContentHash(built.data(), built.size()),
-                                .choice = "face=IPAGothic\nitalic=true\nsize=24=30\nfallback=文泉驿微米黑\n"}),
-            std::nullopt);
+  ASSERT_EQ(
+      WriteInstallRecord(state.gameFolder,
+                         {.originalHash = ContentHash(original.data(), original.size()),
+                          .installedHash = ContentHash(built.data(), built.size()),
+                          .choice = "face=IPAGothic\nitalic=true\nsize=24=30\nfallback=文泉驿微米黑\n"}),
+      std::nullopt);
   Send(DialogMessage::InitDialog);
-  EXPECT_EQ(actions.folderLine, "游戏文件夹：" + state.gameFolder +
-                                    "（F_FONTJ.vlm 在装入后被改动过，多半是游戏更新了：按“保存字体”可以游戏更新后重新装入）");
+  EXPECT_EQ(actions.folderLine,
+            "游戏文件夹：" + state.gameFolder +
+                "（F_FONTJ.vlm 在装入后被改动过，多半是游戏更新了：按“保存字体”可以游戏更新后重新装入）");
   EXPECT_TRUE(actions.enabled.at(kRestoreButton));
 
   // 保存字体 offers the reinstall; 否 does nothing.
@@ -761,10 +768,11 @@ TEST_F(MainDialogRoutingTest, AfterAGameUpdateTheRecordedChoiceIsInstalledAgainF
   g_yesNoAnswer = IDNO;
   Command(kSaveFontButton);
   ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_NE(g_boxes[0].find("游戏更新后重新装入：把现在的 F_FONTJ.vlm 作为新的原版（以前的原版保留为 "
-                            "F_FONTJ.vlm.orig.previous），再用上次装入时的选择（IPAGothic 斜体，24 像素表 30 像素，"
-                            "补字字体 文泉驿微米黑）重新制作。"),
-            std::string::npos)
+  EXPECT_NE(
+      g_boxes[0].find("游戏更新后重新装入：把现在的 F_FONTJ.vlm 作为新的原版（以前的原版保留为 "
+                      "F_FONTJ.vlm.orig.previous），再用上次装入时的选择（IPAGothic 斜体，24 像素表 30 像素，"
+                      "补字字体 文泉驿微米黑）重新制作。"),
+      std::string::npos)
       << g_boxes[0];
   EXPECT_TRUE(actions.saves.empty());
   EXPECT_FALSE(state.saving);
@@ -795,7 +803,8 @@ TEST_F(MainDialogRoutingTest, AfterAGameUpdateTheRecordedChoiceIsInstalledAgainF
   });
   Command(kRestoreButton);
   ASSERT_EQ(g_boxes.size(), 2u);
-  EXPECT_NE(g_boxes[0].find("在本工具装入字体后被改动过（多半是游戏更新了）"), std::string::npos) << g_boxes[0];
+  EXPECT_NE(g_boxes[0].find("在本工具装入字体后被改动过（多半是游戏更新了）"), std::string::npos)
+      << g_boxes[0];
   EXPECT_NE(g_boxes[1].find("确定要用以前的原版替换游戏更新后的"), std::string::npos) << g_boxes[1];
   EXPECT_EQ(ReadWholeFile(fontFile), update) << "the second answer was 否";
 

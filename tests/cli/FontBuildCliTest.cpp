@@ -207,7 +207,8 @@ TEST(FontBuildCli, ReportsInChinese) {
   TempDir game;
   const ToolRun nothingToRestore = RunTool("--restore " + game.path(), chinese);
   EXPECT_EQ(nothingToRestore.exitCode, 1);
-  EXPECT_NE(nothingToRestore.output.find("velmora-fontbuild: " + game.path() + " 里没有 F_FONTJ.vlm，也没有保留的原版"),
+  EXPECT_NE(nothingToRestore.output.find("velmora-fontbuild: " + game.path() +
+                                         " 里没有 F_FONTJ.vlm，也没有保留的原版"),
             std::string::npos)
       << nothingToRestore.output;
   EXPECT_NE(nothingToRestore.output.find(" 没有改动\n"), std::string::npos) << nothingToRestore.output;
@@ -533,15 +534,18 @@ TEST(FontBuildCli, StatusSaysWhatTheGameFolderHolds) {
   EXPECT_EQ(status().output, gameDir + "/F_FONTJ.vlm: the game's original font file\n");
   EXPECT_EQ(status(chinese).output, gameDir + "/F_FONTJ.vlm：游戏的原版字体\n");
 
-  ASSERT_EQ(RunTool(std::string("--quiet --face '") + kFace + "' --size 20=22 --bold --install " + gameDir).exitCode, 0);
+  ASSERT_EQ(RunTool(std::string("--quiet --face '") + kFace + "' --size 20=22 --bold --install " + gameDir)
+                .exitCode,
+            0);
   ToolRun run = status();
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.output, gameDir + "/F_FONTJ.vlm: the tool's font is installed (" + kFace +
                             ", bold, 20 px table, drawn at 22 px); the original is kept in " + gameDir +
                             "/F_FONTJ.vlm.orig\n");
   run = status(chinese);
-  EXPECT_NE(run.output.find("：已装入本工具的字体（" + std::string(kFace) + "、粗体、20 像素表，按 22 像素画）"),
-            std::string::npos)
+  EXPECT_NE(
+      run.output.find("：已装入本工具的字体（" + std::string(kFace) + "、粗体、20 像素表，按 22 像素画）"),
+      std::string::npos)
       << run.output;
 
   std::string update = game;
@@ -558,7 +562,8 @@ TEST(FontBuildCli, StatusSaysWhatTheGameFolderHolds) {
   fs::remove(gameDir + "/F_FONTJ.vlm.orig");
   run = status();
   EXPECT_EQ(run.exitCode, 0) << "a folder without a game font file is a decided state";
-  EXPECT_EQ(run.output, gameDir + ": not usable: there is no F_FONTJ.vlm in " + gameDir + ", and no original kept there\n");
+  EXPECT_EQ(run.output, gameDir + ": not usable: there is no F_FONTJ.vlm in " + gameDir +
+                            ", and no original kept there\n");
 
   run = RunTool("--status " + dir.file("nowhere"));
   EXPECT_EQ(run.exitCode, 1) << run.output;
@@ -582,16 +587,20 @@ TEST(FontBuildCli, InstallAfterAGameUpdateTakesTheNewFileAsTheOriginal) {
 
   ToolRun run = RunTool("--restore " + gameDir);
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.output.find("has changed since this tool installed its font"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("--restore --force puts back the older original"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("has changed since this tool installed its font"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("--restore --force puts back the older original"), std::string::npos)
+      << run.output;
   EXPECT_TRUE(ReadWholeFile(gameDir + "/F_FONTJ.vlm") == update);
 
   run = RunTool(std::string("--face '") + kFace + "' --install " + gameDir);
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_NE(run.output.find("The game's font file changed since the install (most likely a game update): it is now "
-                            "the original " + gameDir + "/F_FONTJ.vlm.orig; the earlier one is kept as " + gameDir +
-                            "/F_FONTJ.vlm.orig.previous"),
-            std::string::npos)
+  EXPECT_NE(
+      run.output.find("The game's font file changed since the install (most likely a game update): it is now "
+                      "the original " +
+                      gameDir + "/F_FONTJ.vlm.orig; the earlier one is kept as " + gameDir +
+                      "/F_FONTJ.vlm.orig.previous"),
+      std::string::npos)
       << run.output;
   EXPECT_TRUE(ReadWholeFile(gameDir + "/F_FONTJ.vlm.orig") == update);
   EXPECT_TRUE(ReadWholeFile(gameDir + "/F_FONTJ.vlm.orig.previous") == game);
@@ -621,7 +630,8 @@ TEST(FontBuildCli, InstallAndRestoreRefuseWhatIsNotTheGames) {
       {"no font file", "", "", face + "--install", 1, "there is no F_FONTJ.vlm in"},
       {"bad original", game, "half an original", face + "--install", 1, ".orig is not the game's font file"},
       {"restore without original", game, "", "--restore", 0, "Nothing to restore: "},
-      {"restore a bad original", game, "half an original", "--restore", 1, ".orig is not the game's font file"},
+      {"restore a bad original", game, "half an original", "--restore", 1,
+       ".orig is not the game's font file"},
       {"with --dir", game, "", face + "--dir " + dir.path() + " --install", 2, "--install and --dir"},
       {"restore with a face", game, "", face + "--restore", 2, "--restore takes no other option"},
   };

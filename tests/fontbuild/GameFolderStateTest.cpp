@@ -39,11 +39,10 @@ TEST(ContentHash, IsXxh3With128BitsOnXxHashsPublishedValues) {
     size_t length;
     const char* hash;
   };
-  for (const Vector& v : {Vector{0, "99aa06d3014798d86001c324468d497f"},
-                          Vector{1, "a6cd5e9392000f6ac44bdff4074eecdb"},
-                          Vector{222, "337e09641b948717f1aebd597cec6b3a"},
-                          Vector{2048, "f736557fd47073a5dd59e2c3a5f038e0"},
-                          Vector{2367, "e89c0f6ff369b427cb37aeb9e5d361ed"}}) {
+  for (const Vector& v :
+       {Vector{0, "99aa06d3014798d86001c324468d497f"}, Vector{1, "a6cd5e9392000f6ac44bdff4074eecdb"},
+        Vector{222, "337e09641b948717f1aebd597cec6b3a"}, Vector{2048, "f736557fd47073a5dd59e2c3a5f038e0"},
+        Vector{2367, "e89c0f6ff369b427cb37aeb9e5d361ed"}}) {
     SCOPED_TRACE(v.length);
     EXPECT_EQ(ContentHash(buffer.data(), v.length), v.hash);
   }
@@ -67,8 +66,7 @@ TEST(InstallRecord, ReadsBackWhatItWritesAndNothingElse) {
   for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   EXPECT_EQ(ParseInstallRecord(crlf), record) << "an editor's line ends";
   for (const std::string& other : {std::string(), std::string("my notes about the game\n"),
-                                   "[record]\n" + text, text.substr(0, text.find("original=")),
-                                   [&] {
+                                   "[record]\n" + text, text.substr(0, text.find("original=")), [&] {
                                      std::string bad = text;
                                      bad.replace(bad.find("original=") + 9, 1, "Z");
                                      return bad;
@@ -91,25 +89,40 @@ std::string DrawableGameFile(char mark) {
   file[fontfile::kGlyphTables[0].tableOffset + 100] = mark;
   return file;
 }
-std::string Hash(const std::string& bytes) { return ContentHash(bytes.data(), bytes.size()); }
-std::string ToolMade() { return std::string(CarriedData(kFontFileResource)); }
+std::string Hash(const std::string& bytes) {
+  return ContentHash(bytes.data(), bytes.size());
+}
+std::string ToolMade() {
+  return std::string(CarriedData(kFontFileResource));
+}
 
 // What one name of the folder holds in a case.
 struct Put {
   enum class Kind { kNothing, kFile, kLinkToFile, kFolder } kind = Kind::kNothing;
   std::string bytes;
 };
-Put File(std::string bytes) { return {Put::Kind::kFile, std::move(bytes)}; }
-Put Link(std::string bytes) { return {Put::Kind::kLinkToFile, std::move(bytes)}; }
-Put Folder() { return {Put::Kind::kFolder, {}}; }
+Put File(std::string bytes) {
+  return {Put::Kind::kFile, std::move(bytes)};
+}
+Put Link(std::string bytes) {
+  return {Put::Kind::kLinkToFile, std::move(bytes)};
+}
+Put Folder() {
+  return {Put::Kind::kFolder, {}};
+}
 
 // False when the system makes no link there (a Windows without the right to make them).
 bool Place(const std::string& path, const Put& put) {
   std::error_code error;
   switch (put.kind) {
-    case Put::Kind::kNothing: break;
-    case Put::Kind::kFile: WriteWholeFile(path, put.bytes); break;
-    case Put::Kind::kFolder: fs::create_directory(path); break;
+    case Put::Kind::kNothing:
+      break;
+    case Put::Kind::kFile:
+      WriteWholeFile(path, put.bytes);
+      break;
+    case Put::Kind::kFolder:
+      fs::create_directory(path);
+      break;
     case Put::Kind::kLinkToFile:
       WriteWholeFile(path + ".target", put.bytes);
       fs::create_symlink(path + ".target", path, error);
@@ -119,8 +132,10 @@ bool Place(const std::string& path, const Put& put) {
 }
 
 std::string Record(const std::string& original, const std::string& installed) {
-  return FormatInstallRecord({.version = "1", .originalHash = Hash(original),
-                              .installedHash = installed.empty() ? "" : Hash(installed), .choice = "face=X\n"});
+  return FormatInstallRecord({.version = "1",
+                              .originalHash = Hash(original),
+                              .installedHash = installed.empty() ? "" : Hash(installed),
+                              .choice = "face=X\n"});
 }
 
 TEST(GameFolderState, OneStateAndOneReasonForEachFolder) {
@@ -143,20 +158,45 @@ TEST(GameFolderState, OneStateAndOneReasonForEachFolder) {
       {"game file missing", {}, File(a), File(Record(a, b)), FolderState::kGameFileMissing},
       {"original not the recorded one", File(b), File(c), File(Record(a, b)), FolderState::kNotUsable,
        FailureKind::kOriginalNotRecorded},
-      {"original cut short", File(b), File(a.substr(0, 1000000)), {}, FolderState::kNotUsable,
+      {"original cut short",
+       File(b),
+       File(a.substr(0, 1000000)),
+       {},
+       FolderState::kNotUsable,
        FailureKind::kWrongFontFileSize},
       {"original a link", File(b), Link(a), {}, FolderState::kNotUsable, FailureKind::kIsLink},
       {"original a folder", File(b), Folder(), {}, FolderState::kNotUsable, FailureKind::kNotRegularFile},
-      {"original made by the tool", File(b), File(ToolMade()), {}, FolderState::kNotUsable,
+      {"original made by the tool",
+       File(b),
+       File(ToolMade()),
+       {},
+       FolderState::kNotUsable,
        FailureKind::kOriginalMadeByTool},
-      {"game file made by the tool, no original", File(ToolMade()), {}, {}, FolderState::kNotUsable,
+      {"game file made by the tool, no original",
+       File(ToolMade()),
+       {},
+       {},
+       FolderState::kNotUsable,
        FailureKind::kNotTheGamesOwn},
-      {"the recorded build, its original gone", File(b), {}, File(Record(a, b)), FolderState::kNotUsable,
+      {"the recorded build, its original gone",
+       File(b),
+       {},
+       File(Record(a, b)),
+       FolderState::kNotUsable,
        FailureKind::kNotTheGamesOwn},
-      {"game file not a game font", File("an earlier mod's text"), {}, {}, FolderState::kNotUsable,
+      {"game file not a game font",
+       File("an earlier mod's text"),
+       {},
+       {},
+       FolderState::kNotUsable,
        FailureKind::kWrongFontFileSize},
       {"game file a link", Link(a), {}, {}, FolderState::kNotUsable, FailureKind::kIsLink},
-      {"game file a link, original kept", Link(b), File(a), {}, FolderState::kNotUsable, FailureKind::kIsLink},
+      {"game file a link, original kept",
+       Link(b),
+       File(a),
+       {},
+       FolderState::kNotUsable,
+       FailureKind::kIsLink},
       {"nothing there", {}, {}, {}, FolderState::kNotUsable, FailureKind::kNoGameFile},
       {"a user's file at the record's name", File(a), {}, File("my notes"), FolderState::kOriginal},
   };
@@ -171,8 +211,8 @@ TEST(GameFolderState, OneStateAndOneReasonForEachFolder) {
     const GameFolderState state = DecideGameFolder(dir.path());
     EXPECT_EQ(state.state, c.state);
     EXPECT_EQ(state.failure ? std::optional(state.failure->kind) : std::nullopt, c.reason);
-    EXPECT_EQ(state.recordInTheWay.has_value(), c.record.kind == Put::Kind::kFile &&
-                                                    c.record.bytes == "my notes");
+    EXPECT_EQ(state.recordInTheWay.has_value(),
+              c.record.kind == Put::Kind::kFile && c.record.bytes == "my notes");
   }
 
   TempDir dir;
