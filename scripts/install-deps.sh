@@ -8,7 +8,7 @@ use=${1:-test}
 
 run_packages=(
   g++ cmake ninja-build pkg-config
-  libfreetype-dev libfontconfig-dev libpng-dev
+  libfreetype-dev libfontconfig-dev libpng-dev libxxhash-dev
   fonts-ipafont-gothic fonts-wqy-microhei opencc libopencc-data
   qt6-base-dev qt6-wayland libxcb1-dev qt6-translations-l10n
 )

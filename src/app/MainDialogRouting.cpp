@@ -15,6 +15,7 @@
 #include "fontbuild/FontFileFace.h"
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/GameFolder.h"
+#include "fontbuild/GameFolderState.h"
 #include "fontbuild/MessageFill.h"
 #include "fontbuild/Messages.h"
 #include "platform/GlyphSources.h"
@@ -95,13 +96,49 @@ void ShowNotice(const std::string& textUtf8) {
               MB_OK | MB_ICONINFORMATION);
 }
 
+// "20 像素表 22 像素、下移 1 像素"
+std::string TableWords(int table, const TableAdjustment& adjustment) {
+  std::string words = std::to_string(fontfile::kGlyphTables[table].cellPixels) + " 像素表";
+  if (adjustment.height != 0) words += " " + std::to_string(adjustment.height) + " 像素";
+  if (adjustment.shift != 0) {
+    words += std::string(adjustment.height != 0 ? "、" : " ") + (adjustment.shift > 0 ? "下移 " : "上移 ") +
+             std::to_string(std::abs(adjustment.shift)) + " 像素";
+  }
+  return words;
+}
+
+// The choice a record names, as the window's lines word a choice: "文泉驿微米黑 粗体，20 像素表 22 像素".
+std::string RecordedChoiceWords(const std::string& choiceLines) {
+  const WindowSettings recorded = ParseWindowSettings("[build]\n" + choiceLines);
+  std::string words = VisibleText(recorded.face);
+  if (recorded.bold || recorded.italic) {
+    words += ' ';
+    words += GbkToUtf8(recorded.bold && recorded.italic ? messages::kStyleBoldItalic
+                       : recorded.bold                  ? messages::kStyleBold
+                                                        : messages::kStyleItalic);
+  }
+  for (int i = 0; i < 3; ++i) {
+    const TableAdjustment& table = recorded.tables[i];
+    if (table.height != 0 || table.shift != 0) words += "，" + TableWords(i, table);
+  }
+  if (!recorded.fallback.empty()) words += "，补字字体 " + VisibleText(recorded.fallback);
+  return words;
+}
+
 // ---- What is chosen, at a glance ----
+
+// Whether 还原原版 has something to put back: a tool's font installed, a game update (asked twice), or
+// the game's file missing beside its kept original.
+bool CanRestore(const WindowState& state) {
+  const std::optional<GameFolderState> inside = InspectGameFolder(state.choice.gameFolder);
+  return inside && (inside->state == FolderState::kInstalled || inside->state == FolderState::kChanged ||
+                    inside->state == FolderState::kGameFileMissing);
+}
 
 void ShowState(const WindowState& state, MainDialogActions& actions) {
   actions.SetControlText(kChoiceLine, ChoiceLineText(state, actions).c_str());
   actions.SetControlText(kFolderLine, FolderLineText(state).c_str());
-  const bool kept = InspectGameFolder(state.choice.gameFolder).kind == GameFolderKind::kInstalled;
-  actions.SetControlEnabled(kRestoreButton, kept && !state.saving);
+  actions.SetControlEnabled(kRestoreButton, CanRestore(state) && !state.saving);
 }
 
 // The choice as the settings file holds it, written whole; a failure is shown in the folder line.
@@ -191,6 +228,48 @@ void StartDialog(BuildSettingsData& settings, WindowState& state, MainDialogActi
 }
 
 // ---- The commands ----
+
+void SetWorkEnabled(bool enabled, const WindowState& state, MainDialogActions& actions);
+
+void StartSave(const FontBuildRequest& request, WindowState& state, MainDialogActions& actions) {
+  state.saving = true;
+  SetWorkEnabled(false, state, actions);
+  actions.StartSave(request);
+}
+
+// A game update changed F_FONTJ.vlm since the install: in one step, the current file becomes the new
+// original (the earlier one kept as .previous) and the recorded choice is built again.
+void OfferUpdate(const GameFolderState& inside, WindowState& state, MainDialogActions& actions) {
+  const std::string fontFile = VisiblePath(FontFilePathIn(state.choice.gameFolder));
+  if (inside.changedFileRefused) {
+    ShowNotice(fontFile + " 在本工具装入字体后被改动过，但现在的文件不能作为原版：" +
+               DescribeFailureIn(*inside.changedFileRefused, Wording::kChinese) + "。");
+    return;
+  }
+  std::optional<FontBuildRequest> request =
+      inside.record ? RecordedRequest(inside.record->choice, state.choice.gameFolder) : std::nullopt;
+  std::string choice = inside.record
+                           ? "上次装入时的选择（" + RecordedChoiceWords(inside.record->choice) + "）"
+                           : std::string();
+  if (!request) {
+    // Nothing was built here yet (the first save stopped): the current choice is built instead.
+    const ChoiceProblem problem = RequestForChoice(state.choice).problem;
+    if (problem == ChoiceProblem::kNoFace || problem == ChoiceProblem::kFaceName) {
+      MessageBoxA(nullptr, Gbk(messages::kChooseFaceFirst).c_str(), Gbk(messages::kNoticeCaption).c_str(), MB_OK);
+      return;
+    }
+    request = SaveRequest(state);
+    request->takeChangedFile = true;
+    choice = "现在选的字体";
+  }
+  const std::string question = fontFile + " 在本工具装入字体后被改动过（多半是游戏更新了）。\r\n\r\n" +
+                               "游戏更新后重新装入：把现在的 F_FONTJ.vlm 作为新的原版（以前的原版保留为 " +
+                               "F_FONTJ.vlm.orig.previous），再用" + choice +
+                               "重新制作。\r\n\r\n要游戏更新后重新装入吗？";
+  if (MessageBoxA(nullptr, Utf8ToGbk(question).c_str(), Gbk(messages::kNoticeCaption).c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
+  StartSave(*request, state, actions);
+}
 
 // A file that looks like the game's (its name or its size) is judged as one; anything else as a font.
 bool LooksLikeGameFontFile(const std::string& path) {
@@ -308,26 +387,45 @@ void ChooseGameFolder(BuildSettingsData& settings, WindowState& state, MainDialo
   }
   state.choice.gameFolder = *folder;
   Refresh(settings, state, actions);
-  const GameFolderState inside = InspectGameFolder(state.choice.gameFolder);
-  if (inside.kind == GameFolderKind::kNoGameFont) {
-    ShowNotice("这个文件夹里没有可用的游戏字体文件：" + GbkToUtf8(inside.reason) +
+  const std::optional<GameFolderState> inside = InspectGameFolder(state.choice.gameFolder);
+  if (inside && (inside->state == FolderState::kNotUsable || inside->state == FolderState::kUnreadable)) {
+    ShowNotice("这个文件夹无法使用：" + DescribeFailureIn(*inside->failure, Wording::kChinese) +
                "。\r\n保存字体会失败；请选择游戏的文件夹（F_FONTJ.vlm 所在的文件夹）。");
+  } else if (inside && inside->state == FolderState::kChanged) {
+    OfferUpdate(*inside, state, actions);
   }
 }
 
 void RestoreCommand(WindowState& state, MainDialogActions& actions) {
-  if (InspectGameFolder(state.choice.gameFolder).kind != GameFolderKind::kInstalled) {
-    ShowNotice("游戏文件夹里没有保留的原版（F_FONTJ.vlm.orig），没有可以还原的。");
+  const std::optional<GameFolderState> inside = InspectGameFolder(state.choice.gameFolder);
+  if (!CanRestore(state)) {
+    ShowNotice(inside && inside->state == FolderState::kOriginal
+                   ? "游戏文件夹里已经是游戏的原版字体，不用还原。"
+                   : "游戏文件夹里没有可以还原的原版（F_FONTJ.vlm.orig）。");
     ShowState(state, actions);
     return;
   }
   const std::string fontFile = VisiblePath(FontFilePathIn(state.choice.gameFolder));
-  const std::string question = Utf8ToGbk(
-      "把 " + fontFile + " 还原为游戏的原版吗？\r\n本工具做的字体将被原版替换；原版 F_FONTJ.vlm.orig 保留。");
-  if (MessageBoxA(nullptr, question.c_str(), Gbk(messages::kNoticeCaption).c_str(),
-                  MB_YESNO | MB_ICONQUESTION) != IDYES)
+  const bool changed = inside->state == FolderState::kChanged;
+  const std::string question =
+      changed
+          ? "游戏文件夹里的 " + fontFile + " 在本工具装入字体后被改动过（多半是游戏更新了）。\r\n" +
+                "还原会用以前保留的原版 F_FONTJ.vlm.orig 替换它，游戏更新带来的字体就没有了。\r\n仍要还原吗？"
+          : "把 " + fontFile +
+                " 还原为游戏的原版吗？\r\n本工具做的字体将被原版替换；原版 F_FONTJ.vlm.orig 保留。";
+  if (MessageBoxA(nullptr, Utf8ToGbk(question).c_str(), Gbk(messages::kNoticeCaption).c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
-  const std::optional<BuildFailure> failure = RestoreOriginal(state.choice.gameFolder);
+  // Over a game update the older original goes back only when asked twice.
+  if (changed &&
+      MessageBoxA(nullptr,
+                  Utf8ToGbk("确定要用以前的原版替换游戏更新后的 " + fontFile +
+                            " 吗？\r\n（要保留更新，请选“否”，再按“保存字体”游戏更新后重新装入。）")
+                      .c_str(),
+                  Gbk(messages::kNoticeCaption).c_str(), MB_YESNO | MB_ICONWARNING) != IDYES) {
+    return;
+  }
+  const std::optional<BuildFailure> failure = RestoreOriginal(state.choice.gameFolder, changed);
+  ForgetGameFolderHashes();
   ShowState(state, actions);
   if (failure) {
     MessageBoxA(nullptr,
@@ -362,8 +460,7 @@ void SetWorkEnabled(bool enabled, const WindowState& state, MainDialogActions& a
   for (const int id : kWorkCommands) {
     if (id != kRestoreButton) actions.SetControlEnabled(id, enabled);
   }
-  actions.SetControlEnabled(kRestoreButton, enabled && InspectGameFolder(state.choice.gameFolder).kind ==
-                                                           GameFolderKind::kInstalled);
+  actions.SetControlEnabled(kRestoreButton, enabled && CanRestore(state));
   actions.SetControlEnabled(kCancelSaveButton, !enabled);
 }
 
@@ -374,9 +471,12 @@ void SaveCommand(WindowState& state, MainDialogActions& actions) {
                 MB_OK);
     return;
   }
-  state.saving = true;
-  SetWorkEnabled(false, state, actions);
-  actions.StartSave(SaveRequest(state));
+  const std::optional<GameFolderState> inside = InspectGameFolder(state.choice.gameFolder);
+  if (inside && inside->state == FolderState::kChanged) {
+    OfferUpdate(*inside, state, actions);
+    return;
+  }
+  StartSave(SaveRequest(state), state, actions);
 }
 
 bool IsWorkCommand(uint16_t command) {
@@ -459,25 +559,44 @@ std::string ChoiceLineText(const WindowState& state, MainDialogActions& actions)
 }
 
 std::string FolderLineText(const WindowState& state) {
+  const std::optional<GameFolderState> inside = InspectGameFolder(state.choice.gameFolder);
+  const std::string folder = "游戏文件夹：" + VisiblePath(state.choice.gameFolder);
   std::string line;
-  const GameFolderState inside = InspectGameFolder(state.choice.gameFolder);
-  const std::string folder = VisiblePath(state.choice.gameFolder);
-  switch (inside.kind) {
-    case GameFolderKind::kNone:
-      line = "未选择游戏文件夹：保存到 " + VisiblePath(SaveDirectory(state));
-      break;
-    case GameFolderKind::kGone:
-      line = "游戏文件夹：" + folder + "（已不存在或不是文件夹，请重新选择）";
-      break;
-    case GameFolderKind::kNoGameFont:
-      line = "游戏文件夹：" + folder + "（没有可用的游戏字体文件：" + GbkToUtf8(inside.reason) + "）";
-      break;
-    case GameFolderKind::kOriginal:
-      line = "游戏文件夹：" + folder + "（游戏的原版字体；保存时先把原版保留为 F_FONTJ.vlm.orig）";
-      break;
-    case GameFolderKind::kInstalled:
-      line = "游戏文件夹：" + folder + "（已装入本工具的字体，原版保留为 F_FONTJ.vlm.orig）";
-      break;
+  if (!inside) {
+    line = "未选择游戏文件夹：保存到 " + VisiblePath(SaveDirectory(state));
+  } else {
+    switch (inside->state) {
+      case FolderState::kUnreadable: {
+        const uint32_t error = inside->failure->systemError;
+        line =
+            folder + (error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY
+                          ? "（已不存在或不是文件夹，请重新选择）"
+                          : "（无法读取：" + DescribeFailureIn(*inside->failure, Wording::kChinese) + "）");
+        break;
+      }
+      case FolderState::kNotUsable:
+        line = folder + "（无法使用：" + DescribeFailureIn(*inside->failure, Wording::kChinese) + "）";
+        break;
+      case FolderState::kOriginal:
+        line = folder + (inside->originalHash.empty()
+                             ? "（游戏的原版字体；保存时先把原版保留为 F_FONTJ.vlm.orig）"
+                             : "（游戏的原版字体；原版也保留为 F_FONTJ.vlm.orig）");
+        break;
+      case FolderState::kInstalled:
+        line = folder + "（已装入本工具的字体" +
+               (inside->record && !inside->record->installedHash.empty()
+                    ? "：" + RecordedChoiceWords(inside->record->choice)
+                    : std::string()) +
+               "，原版保留为 F_FONTJ.vlm.orig）";
+        break;
+      case FolderState::kChanged:
+        line =
+            folder + "（F_FONTJ.vlm 在装入后被改动过，多半是游戏更新了：按“保存字体”可以游戏更新后重新装入）";
+        break;
+      case FolderState::kGameFileMissing:
+        line = folder + "（F_FONTJ.vlm 不见了，原版保留为 F_FONTJ.vlm.orig：按“还原原版”放回）";
+        break;
+    }
   }
   if (!state.settingsProblem.empty()) line += "\r\n" + state.settingsProblem;
   return Utf8ToGbk(line);
@@ -543,6 +662,7 @@ intptr_t RouteDialogMessage(DialogMessage message, uintptr_t wParam, intptr_t lP
 
 void RouteSaveFinished(const FontBuildReport& report, WindowState& state, MainDialogActions& actions) {
   state.saving = false;
+  ForgetGameFolderHashes();
   SetWorkEnabled(true, state, actions);
   ShowState(state, actions);
   const std::string text = SaveResultText(report, state);

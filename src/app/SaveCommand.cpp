@@ -40,37 +40,31 @@ FontBuildRequest SaveRequest(const WindowState& state) {
   return RequestForChoice(choice).request;
 }
 
-GameFolderState InspectGameFolder(const std::string& folder) {
-  if (folder.empty()) return {};
-  DWORD whyGone = ERROR_PATH_NOT_FOUND;
-  const PathKind kind = KindOfTarget(folder.c_str(), nullptr, &whyGone);
-  if (kind == PathKind::kMissing && whyGone == ERROR_ACCESS_DENIED) {
-    return {GameFolderKind::kNoGameFont,
-            DescribeFailureGbk(
-                {.kind = FailureKind::kDirectoryUnusable, .subject = folder, .systemError = whyGone})};
-  }
-  if (kind != PathKind::kDirectory) return {GameFolderKind::kGone};
-  if (KindOfPath(OriginalFilePathIn(folder).c_str()) == PathKind::kRegular)
-    return {GameFolderKind::kInstalled};
-  const std::string fontFile = FontFilePathIn(folder);
-  DWORD whyMissing = ERROR_FILE_NOT_FOUND;
-  if (KindOfPath(fontFile.c_str(), nullptr, &whyMissing) == PathKind::kMissing) {
-    // A folder the player may not look into may well hold the file: say why it cannot be seen.
-    if (whyMissing != ERROR_FILE_NOT_FOUND && whyMissing != ERROR_PATH_NOT_FOUND) {
-      return {GameFolderKind::kNoGameFont,
-              DescribeFailureGbk(
-                  {.kind = FailureKind::kReadFailed, .subject = fontFile, .systemError = whyMissing})};
-    }
-    return {GameFolderKind::kNoGameFont, Utf8ToGbk("这里没有 F_FONTJ.vlm")};
-  }
-  if (const std::optional<BuildFailure> failure = CheckGameFontFile(fontFile)) {
-    return {GameFolderKind::kNoGameFont, DescribeFailureGbk(*failure)};
-  }
-  if (MadeFromCarriedFontFile(fontFile)) {
-    return {GameFolderKind::kNoGameFont,
-            Utf8ToGbk("F_FONTJ.vlm 是本工具做的，不是游戏的原版，原版也没有保留")};
-  }
-  return {GameFolderKind::kOriginal};
+namespace {
+
+FileHashCache& WindowHashCache() {
+  static FileHashCache cache;
+  return cache;
+}
+
+}  // namespace
+
+std::optional<GameFolderState> InspectGameFolder(const std::string& folder) {
+  if (folder.empty()) return std::nullopt;
+  return DecideGameFolder(folder, &WindowHashCache());
+}
+
+void ForgetGameFolderHashes() {
+  WindowHashCache().Clear();
+}
+
+std::optional<FontBuildRequest> RecordedRequest(const std::string& choiceLines, const std::string& folder) {
+  BuildChoice recorded = ParseWindowSettings("[build]\n" + choiceLines).choice;
+  recorded.gameFolder = folder;
+  ChoiceRequest chosen = RequestForChoice(recorded);
+  if (chosen.problem == ChoiceProblem::kNoFace || chosen.problem == ChoiceProblem::kFaceName) return std::nullopt;
+  chosen.request.takeChangedFile = true;
+  return chosen.request;
 }
 
 std::string SaveResultText(const FontBuildReport& report, const WindowState& state) {
@@ -93,6 +87,12 @@ std::string SaveResultText(const FontBuildReport& report, const WindowState& sta
   if (intoGame) {
     text += Utf8ToGbk("\r\n游戏的原版保留为：") + PathInGbk(OriginalFilePathIn(gameFolder)) +
             Utf8ToGbk("\r\n（按“还原原版”可以把它放回。）");
+    if (report.originalRenewed) {
+      text += Utf8ToGbk("\r\n游戏更新后的 F_FONTJ.vlm 成了新的原版；以前的原版保留为：") +
+              PathInGbk(PreviousOriginalPathIn(gameFolder));
+    }
+    if (report.recordFailure)
+      text += Utf8ToGbk("\r\n注意：记录没能写下：") + DescribeFailureGbk(*report.recordFailure);
   }
   text += Utf8ToGbk("\r\n\r\n要打开这个文件夹吗？");
   return text;

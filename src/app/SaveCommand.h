@@ -2,11 +2,13 @@
 // the player is told afterwards. Texts are GBK.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/BuildSettings.h"
 #include "app/WindowState.h"
 #include "fontbuild/FontBuild.h"
+#include "fontbuild/GameFolderState.h"
 
 // The request for the window's choice: into the game folder as the command line's --install does (the first
 // original kept, built from it) when one is chosen, else beside the program from the chosen base.
@@ -16,19 +18,16 @@ FontBuildRequest SaveRequest(const WindowState& state);
 // (SetBuildDirectory).
 std::string SaveDirectory(const WindowState& state);
 
-// What a game folder holds, as the window shows it.
-enum class GameFolderKind {
-  kNone,        // no folder chosen
-  kGone,        // not a folder (any more)
-  kNoGameFont,  // no usable game font file: `reason` says why
-  kOriginal,    // the game's own font file, nothing kept yet
-  kInstalled,   // F_FONTJ.vlm.orig is kept beside F_FONTJ.vlm
-};
-struct GameFolderState {
-  GameFolderKind kind = GameFolderKind::kNone;
-  std::string reason = {};  // GBK, for kNoGameFont
-};
-GameFolderState InspectGameFolder(const std::string& folder);
+// What the chosen game folder holds, from the one decision (fontbuild/GameFolderState.h); nothing when no
+// folder is chosen. Files are hashed once per size and time of change, so a refresh reads no 20 MB file.
+std::optional<GameFolderState> InspectGameFolder(const std::string& folder);
+// Forgets the hashes, after the window itself wrote in the folder.
+void ForgetGameFolderHashes();
+
+// The request that builds the recorded choice (the record's settings lines) again into the game folder,
+// its current F_FONTJ.vlm taken as the new original: the window's offer after a game update. Nothing
+// when the record names no face.
+std::optional<FontBuildRequest> RecordedRequest(const std::string& choiceLines, const std::string& folder);
 
 // The result box: the success text, the full path of the file written and, into a game folder, where
 // the original is kept, then the question whether to open the folder. Failures say what failed and why.

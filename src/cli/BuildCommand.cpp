@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -26,6 +27,8 @@
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/GameFolder.h"
 #include "fontbuild/OutputPlaces.h"
+#include "fontbuild/GameFolderState.h"
+#include "fontbuild/TableList.h"
 #include "platform/GlyphSources.h"
 #include "platform/Paths.h"
 #include "platform/TextCodes.h"
@@ -172,6 +175,11 @@ void PrintReport(const FontBuildReport& report, const CommandLine& options, doub
     const std::string& folder = choice.gameFolder.empty() ? choice.folder : choice.gameFolder;
     PrintLine(Text(Message::kOriginalKept, {{"path", VisiblePath(OriginalFilePathIn(folder))}}));
   }
+  if (report.originalRenewed) {
+    const std::string& folder = choice.gameFolder;
+    PrintLine(Text(Message::kOriginalRenewed, {{"path", VisiblePath(OriginalFilePathIn(folder))},
+                                               {"previous", VisiblePath(PreviousOriginalPathIn(folder))}}));
+  }
   if (!report.startedFrom.empty())
     PrintLine(Text(Message::kStartedFrom, {{"path", VisiblePath(report.startedFrom)}}));
   PrintLine(Text(Message::kTime, {{"seconds", Seconds(seconds)}}));
@@ -270,8 +278,10 @@ std::string WritePreview(const FontBuildReport& report, const CommandLine& optio
 std::string ReadBase(const BuildChoice& choice, const std::string& directory, std::vector<uint8_t>* base) {
   std::string path = choice.base;
   if (path.empty() && !choice.gameFolder.empty()) {
-    const std::string original = OriginalFilePathIn(directory);
-    path = KindOfPath(original.c_str()) == PathKind::kMissing ? FontFilePathIn(directory) : original;
+    // After a game update the current file becomes the original: the build starts from it.
+    const GameFolderState state = DecideGameFolder(directory);
+    path = state.state == FolderState::kChanged || state.originalHash.empty() ? FontFilePathIn(directory)
+                                                                              : OriginalFilePathIn(directory);
   }
   if (path.empty() || CheckGameFontFile(path).has_value()) {
     const std::string_view carried = CarriedData(kFontFileResource);
@@ -442,6 +452,7 @@ int Build(const CommandLine& options, bool stdoutIsTerminal) {
   ChoiceRequest chosen = RequestForChoice(choice);
   if (const std::string error = CheckChoice(options, chosen); !error.empty()) return UsageError(error);
   FontBuildRequest& request = chosen.request;
+  request.takeChangedFile = !choice.gameFolder.empty();  // after a game update, said in the report
   SetOutput(request.output, options, stdoutIsTerminal);
 
   std::vector<uint8_t> base;  // the preview's "before", read before the build replaces anything
@@ -454,26 +465,112 @@ int Build(const CommandLine& options, bool stdoutIsTerminal) {
   const FontBuildReport report = BuildTimed(request, &seconds);
   if (!report.succeeded) return ReportFailure(report, options, stdoutIsTerminal);
   if (!options.quiet) PrintReport(report, options, seconds);
+  if (report.recordFailure)
+    PrintError(Text(Message::kRecordNotWritten, {{"reason", Describe(*report.recordFailure)}}));
   return WritePreviewIfAsked(report, options, base);
 }
 
 }  // namespace
 
-// Puts the game folder's original back.
+// Puts the game folder's original back; over a game update only when forced.
 int Restore(const CommandLine& options) {
-  if (KindOfTarget(options.restoreDir.c_str()) != PathKind::kDirectory) {
-    return UsageError(Text(Message::kRestoreNotFolder, {{"path", options.restoreDir}}));
+  const std::string& folder = options.restoreDir;
+  if (KindOfTarget(folder.c_str()) != PathKind::kDirectory) {
+    return UsageError(Text(Message::kRestoreNotFolder, {{"path", folder}}));
   }
-  if (const std::optional<BuildFailure> failure = RestoreOriginal(options.restoreDir)) {
+  bool alreadyOriginal = false;
+  if (const std::optional<BuildFailure> failure = RestoreOriginal(folder, options.force, &alreadyOriginal)) {
     PrintError(Describe(*failure));
-    PrintError(
-        Text(Message::kLeftAsItWas, {{"path", PathForDisplay(FontFilePathIn(options.restoreDir).c_str())}}));
+    if (failure->kind == FailureKind::kChangedSinceInstall)
+      PrintError(Text(Message::kRestoreForceHint, {{"original", VisiblePath(OriginalFilePathIn(folder))}}));
+    PrintError(Text(Message::kLeftAsItWas, {{"path", PathForDisplay(FontFilePathIn(folder).c_str())}}));
     return kExitBuildFailed;
   }
-  if (!options.quiet) {
-    PrintLine(Text(Message::kRestored, {{"path", VisiblePath(FontFilePathIn(options.restoreDir))},
-                                        {"original", VisiblePath(OriginalFilePathIn(options.restoreDir))}}));
+  if (options.quiet) return kExitBuilt;
+  if (alreadyOriginal) {
+    PrintLine(Text(Message::kAlreadyOriginal, {{"path", VisiblePath(FontFilePathIn(folder))}}));
+  } else {
+    PrintLine(Text(Message::kRestored, {{"path", VisiblePath(FontFilePathIn(folder))},
+                                        {"original", VisiblePath(OriginalFilePathIn(folder))}}));
   }
+  return kExitBuilt;
+}
+
+namespace {
+
+// The recorded choice (the settings file's key=value lines) in the command line's words.
+std::string RecordedChoiceWords(const std::string& lines) {
+  std::map<std::string, std::string> values;
+  for (size_t at = 0; at < lines.size();) {
+    const size_t end = std::min(lines.find('\n', at), lines.size());
+    const std::string line = lines.substr(at, end - at);
+    if (const size_t equals = line.find('='); equals != std::string::npos)
+      values[line.substr(0, equals)] = line.substr(equals + 1);
+    at = end + 1;
+  }
+  const bool bold = values["bold"] == "true";
+  const bool italic = values["italic"] == "true";
+  TableOptionsList tables = {};
+  ParseTableList(values["size"], TableField::kHeight, tables);
+  ParseTableList(values["shift"], TableField::kShift, tables);
+  const std::string separator = Text(Message::kListSeparator);
+  std::string words = VisibleText(values["face"]);
+  if (bold || italic) words += separator + StyleWords(bold, italic, CliWording());
+  if (!values["fontFile"].empty()) {
+    words += Text(Message::kReportFaceOfFile,
+                  {{"index", VisibleText(values["faceIndex"])}, {"file", VisiblePath(values["fontFile"])}});
+  }
+  for (size_t i = 0; i < tables.size(); ++i) {
+    const std::string adjustment = TableChangeWords(tables[i], CliWording());
+    if (adjustment.empty()) continue;
+    words += separator +
+             Text(Message::kChoiceTable, {{"pixels", std::to_string(fontfile::kGlyphTables[i].cellPixels)},
+                                          {"adjustment", adjustment}});
+  }
+  if (!values["fallback"].empty())
+    words += separator + Text(Message::kChoiceFallback, {{"face", VisibleText(values["fallback"])}});
+  return words;
+}
+
+}  // namespace
+
+// Says what the game folder holds, as the one decision has it.
+int Status(const CommandLine& options) {
+  const std::string& folder = options.statusDir;
+  const GameFolderState state = DecideGameFolder(folder);
+  const std::string fontFile = VisiblePath(FontFilePathIn(folder));
+  const std::string original = VisiblePath(OriginalFilePathIn(folder));
+  switch (state.state) {
+    case FolderState::kUnreadable:
+      PrintError(Describe(*state.failure));
+      return kExitBuildFailed;
+    case FolderState::kOriginal:
+      PrintLine(Text(Message::kStatusOriginal, {{"path", fontFile}}));
+      break;
+    case FolderState::kInstalled:
+      if (state.record && !state.record->installedHash.empty()) {
+        PrintLine(Text(
+            Message::kStatusInstalled,
+            {{"path", fontFile}, {"choice", RecordedChoiceWords(state.record->choice)}, {"original", original}}));
+      } else {
+        PrintLine(Text(Message::kStatusInstalledUnrecorded, {{"path", fontFile}, {"original", original}}));
+      }
+      break;
+    case FolderState::kChanged:
+      PrintLine(Text(Message::kStatusChanged, {{"path", fontFile}}));
+      if (state.changedFileRefused)
+        PrintLine(Text(Message::kStatusChangedRefused, {{"reason", Describe(*state.changedFileRefused)}}));
+      break;
+    case FolderState::kGameFileMissing:
+      PrintLine(Text(Message::kStatusGameFileMissing, {{"path", fontFile}, {"original", original}}));
+      break;
+    case FolderState::kNotUsable:
+      PrintLine(
+          Text(Message::kStatusNotUsable, {{"folder", VisiblePath(folder)}, {"reason", Describe(*state.failure)}}));
+      break;
+  }
+  if (state.recordInTheWay)
+    PrintLine(Text(Message::kStatusNote, {{"reason", Describe(*state.recordInTheWay)}}));
   return kExitBuilt;
 }
 
@@ -488,6 +585,7 @@ int RunBuildCommand(const CommandLine& options, bool stdoutIsTerminal) {
   }
   if (options.listFaces) return FinishOutput(ListFaces());
   if (!options.restoreDir.empty()) return FinishOutput(Restore(options));
+  if (!options.statusDir.empty()) return FinishOutput(Status(options));
   if (!options.inspectFile.empty()) return FinishOutput(Inspect(options));
   return FinishOutput(Build(options, stdoutIsTerminal));
 }

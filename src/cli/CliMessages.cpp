@@ -19,13 +19,15 @@ constexpr MessageWordings kWordings[] = {
     {Message::kUsageHead,
      "Usage: velmora-fontbuild --face NAME [options]\n"
      "       velmora-fontbuild --font-file FILE [--face-index N] [options]\n"
-     "       velmora-fontbuild --restore GAMEDIR\n"
+     "       velmora-fontbuild --restore GAMEDIR [--force]\n"
+     "       velmora-fontbuild --status GAMEDIR\n"
      "       velmora-fontbuild --inspect FILE --preview PNG [--sample TEXT]\n"
      "Redraws the game font file F_FONTJ.vlm in the face NAME at 20, 24 and 64 pixels.\n"
      "\n",
      "用法：velmora-fontbuild --face NAME [选项]\n"
      "      velmora-fontbuild --font-file FILE [--face-index N] [选项]\n"
-     "      velmora-fontbuild --restore GAMEDIR\n"
+     "      velmora-fontbuild --restore GAMEDIR [--force]\n"
+     "      velmora-fontbuild --status GAMEDIR\n"
      "      velmora-fontbuild --inspect FILE --preview PNG [--sample TEXT]\n"
      "用字体 NAME 按 20、24、64 像素重画游戏字体文件 F_FONTJ.vlm 中的汉字。\n"
      "\n"},
@@ -60,12 +62,27 @@ constexpr MessageWordings kWordings[] = {
      "这个文件只会被读取"},
     {Message::kHelpInstall,
      "build straight into the game's folder: its F_FONTJ.vlm is kept once as\n"
-     "F_FONTJ.vlm.orig, and every install starts from that original (instead of --dir)",
+     "F_FONTJ.vlm.orig, and every install starts from that original (instead\n"
+     "of --dir); the record F_FONTJ.vlm.velmora beside them names what was\n"
+     "installed. After a game update the new F_FONTJ.vlm becomes the original\n"
+     "(the earlier one is kept as F_FONTJ.vlm.orig.previous)",
      "直接做进游戏文件夹：其中的 F_FONTJ.vlm 第一次保留为 F_FONTJ.vlm.orig，\n"
-     "以后每次都从这个原版开始（代替 --dir）"},
+     "以后每次都从这个原版开始（代替 --dir）；旁边的记录 F_FONTJ.vlm.velmora\n"
+     "记下装入了什么。游戏更新后，新的 F_FONTJ.vlm 成为原版（以前的原版保留为\n"
+     "F_FONTJ.vlm.orig.previous）"},
     {Message::kHelpRestore,
-     "put F_FONTJ.vlm.orig back in place of the game's F_FONTJ.vlm, then exit",
-     "用 F_FONTJ.vlm.orig 换回游戏的 F_FONTJ.vlm，然后退出"},
+     "put F_FONTJ.vlm.orig back in place of the game's F_FONTJ.vlm, then exit;\n"
+     "after a game update only with --force",
+     "用 F_FONTJ.vlm.orig 换回游戏的 F_FONTJ.vlm，然后退出；\n"
+     "游戏更新后要加 --force"},
+    {Message::kHelpForce,
+     "with --restore: put the original back even over a game update",
+     "与 --restore 一起用：即使游戏更新过，也换回保留的原版"},
+    {Message::kHelpStatus,
+     "say what the game's folder holds (the original, the tool's font, changed by\n"
+     "a game update, ...), then exit: 0 when told, 1 when the folder cannot be read",
+     "说明游戏文件夹的状态（原版、本工具的字体、游戏更新后被改动……），\n"
+     "然后退出：说明了为 0，文件夹无法读取为 1"},
     {Message::kHelpPreview,
      "after the build, write a picture of redrawn glyphs at all three sizes, the\n"
      "base's above the built ones",
@@ -132,8 +149,11 @@ constexpr MessageWordings kWordings[] = {
      "{option} and {other} exclude each other",
      "{option} 和 {other} 不能一起用"},
     {Message::kRestoreAlone,
-     "--restore takes no other option than --quiet",
-     "--restore 除了 --quiet 不能和其他选项一起用"},
+     "--restore takes no other option than --force and --quiet",
+     "--restore 除了 --force 和 --quiet 不能和其他选项一起用"},
+    {Message::kStatusAlone,
+     "--status takes no other option",
+     "--status 不能和其他选项一起用"},
     {Message::kInspectAlone,
      "--inspect builds nothing: it takes only --preview, --sample and --quiet",
      "--inspect 不制作字体：只能和 --preview、--sample、--quiet 一起用"},
@@ -264,6 +284,48 @@ constexpr MessageWordings kWordings[] = {
     {Message::kRestored,
      "Restored: {path} from {original}",
      "已还原：{path}（来自 {original}）"},
+    {Message::kAlreadyOriginal,
+     "Nothing to restore: {path} is already the game's original",
+     "不用还原：{path} 已经是游戏的原版"},
+    {Message::kRestoreForceHint,
+     "--restore --force puts back the older original {original} anyway",
+     "一定要换回以前的原版 {original}，请用 --restore --force"},
+    {Message::kOriginalRenewed,
+     "The game's font file changed since the install (most likely a game update): it is now the original {path}; the earlier one is kept as {previous}",
+     "游戏字体文件在装入后变了（多半是游戏更新）：它现在是原版 {path}；以前的原版保留为 {previous}"},
+    {Message::kRecordNotWritten,
+     "Note: the font is installed, but its record was not written: {reason}",
+     "注意：字体已装入，但记录没能写下：{reason}"},
+    {Message::kStatusOriginal,
+     "{path}: the game's original font file",
+     "{path}：游戏的原版字体"},
+    {Message::kStatusInstalled,
+     "{path}: the tool's font is installed ({choice}); the original is kept in {original}",
+     "{path}：已装入本工具的字体（{choice}）；原版保留在 {original}"},
+    {Message::kStatusInstalledUnrecorded,
+     "{path}: the tool's font is installed (from before the tool kept records: the next install records its choice); the original is kept in {original}",
+     "{path}：已装入本工具的字体（装入时本工具还不做记录，下次装入时会记下）；原版保留在 {original}"},
+    {Message::kStatusChanged,
+     "{path}: changed since the tool installed its font (most likely a game update). --install takes the current file as the new original and builds again; --restore --force puts back the older original",
+     "{path}：在本工具装入字体后被改动过（多半是游戏更新了）。--install 会把现在的文件作为新的原版并重新制作；--restore --force 会换回以前的原版"},
+    {Message::kStatusChangedRefused,
+     "The current file cannot become the original: {reason}",
+     "现在的文件不能作为原版：{reason}"},
+    {Message::kStatusGameFileMissing,
+     "{path}: missing; the original is kept in {original} (--restore puts it back)",
+     "{path}：不见了；原版保留在 {original}（用 --restore 放回）"},
+    {Message::kStatusNotUsable,
+     "{folder}: not usable: {reason}",
+     "{folder}：无法使用：{reason}"},
+    {Message::kStatusNote,
+     "Note: {reason}",
+     "注意：{reason}"},
+    {Message::kChoiceTable,
+     "{pixels} px table{adjustment}",
+     "{pixels} 像素表{adjustment}"},
+    {Message::kChoiceFallback,
+     "fallback {face}",
+     "补字字体 {face}"},
     {Message::kProgressTable,
      "table {kind} ({pixels} px) ",
      "字形表 {kind}（{pixels} 像素）"},

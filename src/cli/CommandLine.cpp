@@ -11,8 +11,8 @@
 namespace {
 
 enum Option : uint8_t {
-  kFace, kFontFile, kFaceIndex, kDir, kBase, kInstall, kRestore, kPreview, kSample, kInspect, kListFaces,
-  kSize, kShift, kQuiet, kBold, kItalic, kFallback, kVerbose, kHelp, kVersion, kOptionCount
+  kFace, kFontFile, kFaceIndex, kDir, kBase, kInstall, kRestore, kForce, kStatus, kPreview, kSample, kInspect,
+  kListFaces, kSize, kShift, kQuiet, kBold, kItalic, kFallback, kVerbose, kHelp, kVersion, kOptionCount
 };
 using OptionSet = uint32_t;
 static_assert(kOptionCount <= 32);
@@ -36,18 +36,10 @@ struct Field {
 };
 using TextField = Field<std::string>;
 using FlagField = Field<bool>;
-constexpr TextField Own(std::string CommandLine::*field) {
-  return {field, nullptr};
-}
-constexpr TextField Chosen(std::string BuildChoice::*field) {
-  return {nullptr, field};
-}
-constexpr FlagField Own(bool CommandLine::*field) {
-  return {field, nullptr};
-}
-constexpr FlagField Chosen(bool BuildChoice::*field) {
-  return {nullptr, field};
-}
+constexpr TextField Own(std::string CommandLine::*field) { return {field, nullptr}; }
+constexpr TextField Chosen(std::string BuildChoice::*field) { return {nullptr, field}; }
+constexpr FlagField Own(bool CommandLine::*field) { return {field, nullptr}; }
+constexpr FlagField Chosen(bool BuildChoice::*field) { return {nullptr, field}; }
 
 // Each option once: its name, the name of its value in the help (null: a flag), where it goes, its help
 // lines, the options it cannot come with (and the words for that), and the one it needs.
@@ -67,72 +59,27 @@ struct OptionDeclaration {
 const OptionDeclaration kOptions[] = {
     {kFace, "--face", "NAME", Chosen(&BuildChoice::face), {}, Message::kHelpFace, Set({kFontFile})},
     {kFontFile, "--font-file", "FILE", Chosen(&BuildChoice::fontFile), {}, Message::kHelpFontFile},
-    {kFaceIndex,
-     "--face-index",
-     "N",
-     Own(&CommandLine::faceIndexText),
-     {},
-     Message::kHelpFaceIndex,
-     0,
-     Message::kCount,
-     kFontFile},
+    {kFaceIndex, "--face-index", "N", Own(&CommandLine::faceIndexText), {}, Message::kHelpFaceIndex, 0, Message::kCount, kFontFile},
     {kDir, "--dir", "DIR", Chosen(&BuildChoice::folder), {}, Message::kHelpDir},
     {kBase, "--base", "FILE", Chosen(&BuildChoice::base), {}, Message::kHelpBase},
-    {kInstall,
-     "--install",
-     "GAMEDIR",
-     Chosen(&BuildChoice::gameFolder),
-     {},
-     Message::kHelpInstall,
+    {kInstall, "--install", "GAMEDIR", Chosen(&BuildChoice::gameFolder), {}, Message::kHelpInstall,
      Set({kDir})},
-    {kRestore,
-     "--restore",
-     "GAMEDIR",
-     Own(&CommandLine::restoreDir),
-     {},
-     Message::kHelpRestore,
-     kAllOptions & ~Set({kRestore, kQuiet}) & ~kStandAlone,
-     Message::kRestoreAlone},
+    {kRestore, "--restore", "GAMEDIR", Own(&CommandLine::restoreDir), {}, Message::kHelpRestore,
+     kAllOptions & ~Set({kRestore, kForce, kQuiet}) & ~kStandAlone, Message::kRestoreAlone},
+    {kForce, "--force", nullptr, {}, Own(&CommandLine::force), Message::kHelpForce, 0, Message::kCount, kRestore},
+    {kStatus, "--status", "GAMEDIR", Own(&CommandLine::statusDir), {}, Message::kHelpStatus,
+     kAllOptions & ~Set({kStatus}) & ~kStandAlone, Message::kStatusAlone},
     {kPreview, "--preview", "PNG", Own(&CommandLine::previewPng), {}, Message::kHelpPreview},
-    {kSample,
-     "--sample",
-     "TEXT",
-     Chosen(&BuildChoice::sample),
-     {},
-     Message::kHelpSample,
-     0,
-     Message::kCount,
-     kPreview},
-    {kInspect,
-     "--inspect",
-     "FILE",
-     Own(&CommandLine::inspectFile),
-     {},
-     Message::kHelpInspect,
+    {kSample, "--sample", "TEXT", Chosen(&BuildChoice::sample), {}, Message::kHelpSample,
+     0, Message::kCount, kPreview},
+    {kInspect, "--inspect", "FILE", Own(&CommandLine::inspectFile), {}, Message::kHelpInspect,
      kAllOptions & ~Set({kInspect, kPreview, kSample, kQuiet}) & ~kStandAlone,
-     Message::kInspectAlone,
-     kPreview},
+     Message::kInspectAlone, kPreview},
     {kListFaces, "--list-faces", nullptr, {}, Own(&CommandLine::listFaces), Message::kHelpListFaces},
-    {kSize,
-     "--size",
-     "T=PX,...",
-     Own(&CommandLine::sizeText),
-     {},
-     Message::kHelpSize,
-     0,
-     Message::kCount,
-     kOptionCount,
-     true},
-    {kShift,
-     "--shift",
-     "T=PX,...",
-     Own(&CommandLine::shiftText),
-     {},
-     Message::kHelpShift,
-     0,
-     Message::kCount,
-     kOptionCount,
-     true},
+    {kSize, "--size", "T=PX,...", Own(&CommandLine::sizeText), {}, Message::kHelpSize,
+     0, Message::kCount, kOptionCount, true},
+    {kShift, "--shift", "T=PX,...", Own(&CommandLine::shiftText), {}, Message::kHelpShift,
+     0, Message::kCount, kOptionCount, true},
     {kQuiet, "--quiet", nullptr, {}, Own(&CommandLine::quiet), Message::kHelpQuiet},
     {kBold, "--bold", nullptr, {}, Chosen(&BuildChoice::bold), Message::kHelpBold},
     {kItalic, "--italic", nullptr, {}, Chosen(&BuildChoice::italic), Message::kHelpItalic},
@@ -184,8 +131,7 @@ std::string TableTwice(const char* option, int cell) {
 }
 
 // A face index as --face-index takes it: digits only, at most six.
-constexpr WholeNumberForm kFaceIndexForm = {
-    .maxDigits = 6, .plusSign = false, .lowest = 0, .highest = 999999};
+constexpr WholeNumberForm kFaceIndexForm = {.maxDigits = 6, .plusSign = false, .lowest = 0, .highest = 999999};
 
 // A refused --size or --shift list, in the command line's words.
 std::string TableListMessage(const char* option, const TableListError& error) {
@@ -289,6 +235,6 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if ((given & kStandAlone) != 0) return parsed;
   if (parsed.error = CheckCombinations(given); !parsed.error.empty()) return parsed;
   if (parsed.error = CheckValues(options); !parsed.error.empty()) return parsed;
-  if ((given & Set({kFace, kFontFile, kRestore, kInspect})) == 0) parsed.error = Text(Message::kFaceRequired);
+  if ((given & Set({kFace, kFontFile, kRestore, kStatus, kInspect})) == 0) parsed.error = Text(Message::kFaceRequired);
   return parsed;
 }

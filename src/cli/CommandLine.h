@@ -26,6 +26,8 @@ struct CommandLine {
 
   // ---- What builds nothing ----
   std::string restoreDir;   // put the kept original of this game folder back
+  bool force = false;       // --restore even over a game update
+  std::string statusDir;    // say what this game folder holds
   std::string inspectFile;  // draw the preview of this game font file
 };
 

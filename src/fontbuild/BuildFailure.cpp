@@ -309,6 +309,61 @@ constexpr FailureWords kFailureWords[] = {
        return "无法用这个名字写入 " + VisiblePath(f.subject) + "：“" + VisibleText(f.refusedName) + "”" +
               (IsWindowsDeviceName(f.refusedName) ? "是 Windows 的设备名（CON、NUL、COM1 等）"
                                                   : "以空格或句点结尾，Windows 会把它去掉");
+      }},
+    {FailureKind::kNoGameFile,
+     [](const BuildFailure& f) {
+       return "there is no F_FONTJ.vlm in " + VisiblePath(f.subject) + ", and no original kept there";
+     },
+     [](const BuildFailure& f) { return VisiblePath(f.subject) + " 里没有 F_FONTJ.vlm，也没有保留的原版"; }},
+    {FailureKind::kIsLink,
+     [](const BuildFailure& f) {
+       return VisiblePath(f.subject) + " is a link; the tool follows no link in a game folder";
+     },
+     [](const BuildFailure& f) {
+       return VisiblePath(f.subject) + " 是一个链接，本工具不会沿着游戏文件夹里的链接去读写";
+     }},
+    {FailureKind::kOriginalMadeByTool,
+     [](const BuildFailure& f) {
+       return VisiblePath(f.subject) +
+              " was made by this tool, so it is not the game's original: put the game's own " +
+              "F_FONTJ.vlm back (for example by checking the game's files) and remove it";
+     },
+     [](const BuildFailure& f) {
+       return VisiblePath(f.subject) +
+              " 是本工具做的，不是游戏的原版：请先放回游戏原版的 F_FONTJ.vlm（例如校验游戏文件），" +
+              "再移走它";
+     }},
+    {FailureKind::kOriginalNotRecorded,
+     [](const BuildFailure& f) {
+       return VisiblePath(f.subject) + " is not the original this tool kept (its record names another file)";
+     },
+     [](const BuildFailure& f) { return VisiblePath(f.subject) + " 不是本工具当初保留的原版（与记录不符）"; }},
+    {FailureKind::kRecordInTheWay,
+     [](const BuildFailure& f) {
+       return VisiblePath(f.subject) +
+              " is not this tool's record (not a regular file, or not a record); it was left " +
+              "alone: move it elsewhere and try again";
+     },
+     [](const BuildFailure& f) {
+       return VisiblePath(f.subject) + " 不是本工具的记录（不是普通文件，或不是记录），没有改动它：请把它移走再试";
+     }},
+    {FailureKind::kPreviousInTheWay,
+     [](const BuildFailure& f) {
+       return VisiblePath(f.subject) +
+              " is not an original this tool kept (not a regular file, or not a game font " +
+              "file); it was left alone: move it elsewhere and try again";
+     },
+     [](const BuildFailure& f) {
+       return VisiblePath(f.subject) +
+              " 不是本工具保留的原版（不是普通文件，或不是游戏字体文件），没有改动它：请把它移走再试";
+     }},
+    {FailureKind::kChangedSinceInstall,
+     [](const BuildFailure& f) {
+       return VisiblePath(f.subject) +
+              " has changed since this tool installed its font (most likely a game update)";
+     },
+     [](const BuildFailure& f) {
+       return VisiblePath(f.subject) + " 在本工具装入字体后被改动过（多半是游戏更新了）";
      }},
 };
 

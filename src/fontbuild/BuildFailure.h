@@ -41,9 +41,17 @@ enum class FailureKind {
   kFaceReplaced,      // subject: the face (GBK); replacedBy: the face the system serves in its place
   kFolderTooLong,     // subject: a folder too long to build in; folderLimit
   kRefusedName,       // subject: an output path; refusedName: its part the system would take for another
+  // ---- The game folder's state (fontbuild/GameFolderState.h) ----
+  kNoGameFile,           // subject: a folder with neither F_FONTJ.vlm nor a kept original
+  kIsLink,               // subject: a file of the game folder that is a link, which the tool never follows
+  kOriginalMadeByTool,   // subject: F_FONTJ.vlm.orig, which this tool made: no original of the game's
+  kOriginalNotRecorded,  // subject: F_FONTJ.vlm.orig, not the original the tool's record names
+  kRecordInTheWay,       // subject: a file of the user's at the record's name, left alone
+  kPreviousInTheWay,     // subject: a file of the user's at F_FONTJ.vlm.orig.previous, left alone
+  kChangedSinceInstall,  // subject: F_FONTJ.vlm, neither the tool's build nor the original (a game update)
   // A new kind goes above this line, and into BuildFailure.cpp's table of wordings.
 };
-inline constexpr int kFailureKindCount = static_cast<int>(FailureKind::kRefusedName) + 1;
+inline constexpr int kFailureKindCount = static_cast<int>(FailureKind::kChangedSinceInstall) + 1;
 
 // Built with named fields, those its kind uses: {.kind = FailureKind::kReadFailed, .subject = path,
 // .systemError = GetLastError()}.

@@ -85,6 +85,9 @@ struct FontBuildRequest {
     kRequire,       // --install: F_FONTJ.vlm (or the original) must be a game font file
   };
   Original original = Original::kIgnore;
+  // A folder changed since the install (a game update): its current F_FONTJ.vlm becomes the new original,
+  // the earlier one kept as F_FONTJ.vlm.orig.previous. False: such a folder is refused.
+  bool takeChangedFile = false;
 };
 
 // Whether path is a game font file: a regular file of exactly the size, holding the code count. Only
@@ -124,6 +127,9 @@ struct FontBuildReport {
   // ---- Into the game's folder, with a way back ----
   std::string startedFrom;         // the original the build started from, when it did
   bool originalKept = false;       // this build kept the folder's F_FONTJ.vlm as the original
+  bool originalRenewed =
+      false;  // a changed F_FONTJ.vlm became the original, the earlier one kept as .previous
+  std::optional<BuildFailure> recordFailure;  // the font is in place, but the record could not be written
 };
 
 // The build, all or nothing: it works in a private directory inside request.directory, and only

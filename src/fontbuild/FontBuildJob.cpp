@@ -13,12 +13,14 @@
 #include "fontbuild/FontFileFace.h"
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/GameFolder.h"
+#include "fontbuild/InstallRecord.h"
 #include "fontbuild/Messages.h"
 #include "fontbuild/OutputPlaces.h"
 #include "platform/GlyphSources.h"
 #include "platform/TextCodes.h"
 #include "platform/Win32.h"
 #include "platform/WorkDirectory.h"
+#include "util/ContentHash.h"
 #include "util/FileAccess.h"
 #include "util/FileReplace.h"
 #include "util/WorkFileNames.h"
@@ -142,6 +144,7 @@ class BuildJob {
                        Extract(kVariantMapResource, report_.variantMapPath, BuildOperation::kWriteVariantMap) &&
                        RunPasses(fontFile, image.data()) && CheckNotStopped() && WriteWorkFile(fontFile, image) &&
                        Commit(fontFile);
+    if (built) RecordBuild(image);
     DeleteFileA(report_.codeMapPath.c_str());
     DeleteFileA(report_.variantMapPath.c_str());
     return built;
@@ -211,28 +214,31 @@ class BuildJob {
     return true;
   }
 
-  // The folder's original: an existing one must be a game font file; otherwise the game's F_FONTJ.vlm
-  // there becomes it, once. The build then starts from it unless the request names a base.
+  // The folder's original, as its state allows (GameFolder.h): kept the first time, renewed after a game
+  // update when the request says so. The build then starts from it unless the request names a base.
   bool TakeOriginal() {
-    const std::string original = OriginalFilePathIn(request_.directory);
-    if (KindOfPath(original.c_str()) == PathKind::kMissing) {
-      const bool require = request_.original == FontBuildRequest::Original::kRequire;
-      if (std::optional<BuildFailure> failure = CheckGameFontFile(report_.fontFilePath)) {
-        return require ? Fail(*failure) : true;  // the window's folder need not be the game's
-      }
-      // Kept as the original, a file of our own would make the way back lead to it, not to the game's.
-      if (MadeFromCarriedFontFile(report_.fontFilePath)) {
-        return require ? Fail({.kind = FailureKind::kNotTheGamesOwn, .subject = report_.fontFilePath}) : true;
-      }
-      std::optional<BuildFailure> failure = KeepOriginal(report_.fontFilePath, original);
-      if (failure && failure->kind != FailureKind::kOriginalExists) return Fail(*failure);
-      report_.originalKept = !failure;
-    }
-    if (std::optional<BuildFailure> failure = CheckGameFontFile(original)) return Fail(*failure);
-    if (!baseFile_.empty()) return true;
-    report_.startedFrom = original;
-    baseFile_ = original;
+    // Beside the program nothing asks first: a new game file put there is the original from now on.
+    const bool require = request_.original == FontBuildRequest::Original::kRequire;
+    const InstallPolicy policy{.requireGameFolder = require,
+                               .takeChangedFile = request_.takeChangedFile || !require};
+    if (std::optional<BuildFailure> failure = PrepareInstall(request_.directory, policy, &install_))
+      return Fail(*failure);
+    report_.originalKept = install_.originalKept;
+    report_.originalRenewed = install_.originalRenewed;
+    if (install_.base.empty() || !baseFile_.empty()) return true;
+    report_.startedFrom = install_.base;
+    baseFile_ = install_.base;
     return true;
+  }
+
+  // The record names the file now in place and the choice that built it; the build stands either way.
+  void RecordBuild(const std::vector<uint8_t>& image) {
+    if (request_.original == FontBuildRequest::Original::kIgnore) return;
+    const std::string face =
+        !report_.fontFileFace.empty() ? report_.fontFileFace : GbkToUtf8(report_.faceCheck->face);
+    report_.recordFailure =
+        RecordInstall(request_.directory, install_, ContentHash(image.data(), image.size() - 4),
+                      RecordedChoice(request_, face));
   }
 
   bool Extract(uint32_t identifier, const std::string& path, BuildOperation operation) {
@@ -333,6 +339,7 @@ class BuildJob {
   FontBuildReport& report_;
   std::string faceName_;  // the request's, or the name its font file gives the face
   std::string baseFile_;  // the request's, or the folder's original
+  InstallStart install_;  // what the folder's original gave the build
 };
 
 }  // namespace

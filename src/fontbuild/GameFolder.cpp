@@ -6,8 +6,10 @@
 #include "fontbuild/CarriedData.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileLayout.h"
+#include "fontbuild/GameFolderState.h"
 #include "platform/Win32.h"
 #include "platform/WorkDirectory.h"
+#include "util/ContentHash.h"
 #include "util/FileAccess.h"
 #include "util/FileReplace.h"
 
@@ -30,17 +32,6 @@ std::optional<BuildFailure> ReadGameFontFile(const std::string& path, std::vecto
 
 std::string OriginalFilePathIn(const std::string& directory) { return FontFilePathIn(directory) + kOriginalSuffix; }
 
-std::optional<BuildFailure> KeepOriginal(const std::string& fontFile, const std::string& original) {
-  std::vector<uint8_t> bytes;
-  if (std::optional<BuildFailure> failure = ReadGameFontFile(fontFile, &bytes)) return failure;
-  // A rename that never replaces: an original that appeared meanwhile is never overwritten.
-  DWORD error = 0;
-  if (CreateFileWith(original, bytes.data(), fontfile::kFileSize, &error)) return std::nullopt;
-  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
-    return BuildFailure{.kind = FailureKind::kOriginalExists, .subject = original};
-  return BuildFailure{.kind = FailureKind::kWriteFailed, .subject = original, .systemError = error};
-}
-
 bool MadeFromCarriedFontFile(const std::string& fontFile) {
   const std::string_view carried = CarriedData(kFontFileResource);
   const fontfile::GlyphTable& table = fontfile::kGlyphTables[0];
@@ -51,21 +42,156 @@ bool MadeFromCarriedFontFile(const std::string& fontFile) {
          std::memcmp(cells.data(), carried.data() + table.tableOffset, length) == 0;
 }
 
-std::optional<BuildFailure> RestoreOriginal(const std::string& directory) {
+namespace {
+
+// Whether the record can be written: missing or ours.
+std::optional<BuildFailure> RecordWritable(const GameFolderState& state) {
+  return state.recordInTheWay;
+}
+
+// A file at .previous is ours to replace only when it is an original we kept: a regular game font file.
+std::optional<BuildFailure> PreviousReplaceable(const std::string& directory) {
+  const std::string previous = PreviousOriginalPathIn(directory);
+  const PathKind kind = KindOfPath(previous.c_str());
+  if (kind == PathKind::kMissing) return std::nullopt;
+  if (kind != PathKind::kRegular || CheckGameFontFile(previous))
+    return BuildFailure{.kind = FailureKind::kPreviousInTheWay, .subject = previous};
+  return std::nullopt;
+}
+
+std::optional<BuildFailure> Replace(const std::string& path, const std::vector<uint8_t>& bytes) {
+  DWORD error = 0;
+  if (ReplaceFileWith(path, bytes.data(), static_cast<uint32_t>(bytes.size()), &error)) return std::nullopt;
+  return BuildFailure{.kind = FailureKind::kWriteFailed, .subject = path, .systemError = error};
+}
+
+// The record, or none at all when it cannot be written: a stale one would misname the folder's state.
+std::optional<BuildFailure> WriteOrForget(const std::string& directory, const InstallRecord& record) {
+  std::optional<BuildFailure> failure = WriteInstallRecord(directory, record);
+  if (failure && ReadInstallRecord(directory).presence == RecordFound::Presence::kOurs)
+    DeleteFileA(RecordFilePathIn(directory).c_str());
+  return failure;
+}
+
+// The first install: the game's F_FONTJ.vlm kept as the original, and a record naming it.
+std::optional<BuildFailure> KeepFirstOriginal(const std::string& directory, InstallStart* start) {
+  const std::string fontFile = FontFilePathIn(directory);
   const std::string original = OriginalFilePathIn(directory);
-  DWORD whyMissing = ERROR_FILE_NOT_FOUND;
-  if (KindOfPath(original.c_str(), nullptr, &whyMissing) == PathKind::kMissing) {
-    // In a folder the player may not look into, an original may well be kept: say why it cannot be seen.
-    if (whyMissing != ERROR_FILE_NOT_FOUND && whyMissing != ERROR_PATH_NOT_FOUND)
-      return BuildFailure{.kind = FailureKind::kReadFailed, .subject = original, .systemError = whyMissing};
-    return BuildFailure{.kind = FailureKind::kNoOriginal, .subject = original};
+  std::vector<uint8_t> bytes;
+  if (std::optional<BuildFailure> failure = ReadGameFontFile(fontFile, &bytes)) return failure;
+  DWORD error = 0;
+  if (!CreateFileWith(original, bytes.data(), fontfile::kFileSize, &error)) {
+    // Another build kept it meanwhile: it is never overwritten, and this build starts from it.
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+      const std::optional<std::string> hash = FileContentHash(original);
+      if (!hash) return BuildFailure{.kind = FailureKind::kOriginalExists, .subject = original};
+      start->record = InstallRecord{.originalHash = *hash};
+      return std::nullopt;
+    }
+    return BuildFailure{.kind = FailureKind::kWriteFailed, .subject = original, .systemError = error};
+  }
+  start->originalKept = true;
+  start->record = InstallRecord{.originalHash = ContentHash(bytes.data(), bytes.size())};
+  WriteOrForget(directory, start->record);  // without it the folder still reads right, as the original
+  return std::nullopt;
+}
+
+// After a game update: the current file becomes the original, the earlier one is kept once as .previous.
+std::optional<BuildFailure> RenewOriginal(const std::string& directory, const GameFolderState& state,
+                                          InstallStart* start) {
+  if (state.changedFileRefused) return state.changedFileRefused;
+  if (std::optional<BuildFailure> failure = PreviousReplaceable(directory)) return failure;
+  std::vector<uint8_t> earlier;
+  std::vector<uint8_t> current;
+  if (std::optional<BuildFailure> failure = ReadGameFontFile(OriginalFilePathIn(directory), &earlier))
+    return failure;
+  if (std::optional<BuildFailure> failure = ReadGameFontFile(FontFilePathIn(directory), &current))
+    return failure;
+  if (std::optional<BuildFailure> failure = Replace(PreviousOriginalPathIn(directory), earlier))
+    return failure;
+  if (std::optional<BuildFailure> failure = Replace(OriginalFilePathIn(directory), current)) return failure;
+  start->originalRenewed = true;
+  start->record = InstallRecord{.originalHash = ContentHash(current.data(), current.size()),
+                                .choice = state.record ? state.record->choice : std::string()};
+  // Without the record the folder reads as the original (F_FONTJ.vlm equals it), which it now is.
+  WriteOrForget(directory, start->record);
+  return std::nullopt;
+}
+
+// Whether a folder's unusable state concerns only its F_FONTJ.vlm (not the game's, or none): a folder
+// that need not be the game's is then built in from the request's own base.
+bool OnlyTheFontFileUnusable(const GameFolderState& state, const std::string& directory) {
+  return state.failure && (state.failure->subject == FontFilePathIn(directory) ||
+                           state.failure->kind == FailureKind::kNoGameFile);
+}
+
+}  // namespace
+
+std::optional<BuildFailure> PrepareInstall(const std::string& directory, const InstallPolicy& policy,
+                                           InstallStart* start) {
+  *start = {};
+  const GameFolderState state = DecideGameFolder(directory);
+  switch (state.state) {
+    case FolderState::kUnreadable:
+      return state.failure;
+    case FolderState::kNotUsable:
+      if (!policy.requireGameFolder && OnlyTheFontFileUnusable(state, directory)) return std::nullopt;
+      return state.failure;
+    case FolderState::kChanged:
+      if (!policy.takeChangedFile)
+        return BuildFailure{.kind = FailureKind::kChangedSinceInstall, .subject = FontFilePathIn(directory)};
+      if (std::optional<BuildFailure> failure = RecordWritable(state)) return failure;
+      if (std::optional<BuildFailure> failure = RenewOriginal(directory, state, start)) return failure;
+      break;
+    case FolderState::kOriginal:
+      if (std::optional<BuildFailure> failure = RecordWritable(state)) return failure;
+      if (state.originalHash.empty()) {
+        if (std::optional<BuildFailure> failure = KeepFirstOriginal(directory, start)) return failure;
+      } else {
+        start->record = InstallRecord{.originalHash = state.originalHash};
+      }
+      break;
+    case FolderState::kInstalled:
+    case FolderState::kGameFileMissing:
+      if (std::optional<BuildFailure> failure = RecordWritable(state)) return failure;
+      start->record = InstallRecord{.originalHash = state.originalHash};
+      break;
+  }
+  if (state.record && !start->originalRenewed) start->record.choice = state.record->choice;
+  start->base = OriginalFilePathIn(directory);
+  return std::nullopt;
+}
+
+std::optional<BuildFailure> RecordInstall(const std::string& directory, InstallStart& start,
+                                          const std::string& installedHash, const std::string& choice) {
+  if (start.base.empty()) return std::nullopt;
+  start.record.installedHash = installedHash;
+  start.record.choice = choice;
+  return WriteOrForget(directory, start.record);
+}
+
+std::optional<BuildFailure> RestoreOriginal(const std::string& directory, bool force, bool* alreadyOriginal) {
+  if (alreadyOriginal != nullptr) *alreadyOriginal = false;
+  const GameFolderState state = DecideGameFolder(directory);
+  switch (state.state) {
+    case FolderState::kUnreadable:
+    case FolderState::kNotUsable:
+      return state.failure;
+    case FolderState::kOriginal:
+      if (alreadyOriginal != nullptr) *alreadyOriginal = true;
+      return std::nullopt;
+    case FolderState::kChanged:
+      if (!force)
+        return BuildFailure{.kind = FailureKind::kChangedSinceInstall, .subject = FontFilePathIn(directory)};
+      break;
+    case FolderState::kInstalled:
+    case FolderState::kGameFileMissing:
+      break;
   }
   std::vector<uint8_t> bytes;
-  if (std::optional<BuildFailure> failure = ReadGameFontFile(original, &bytes)) return failure;
+  if (std::optional<BuildFailure> failure = ReadGameFontFile(OriginalFilePathIn(directory), &bytes))
+    return failure;
   const std::string fontFile = FontFilePathIn(directory);
-  const PathKind target = KindOfPath(fontFile.c_str());
-  if (target == PathKind::kDirectory || target == PathKind::kOther)
-    return BuildFailure{.kind = FailureKind::kNotRegularFile, .subject = fontFile};
   DWORD error = 0;
   if (!ReplaceFileWith(fontFile, bytes.data(), fontfile::kFileSize, &error)) {
     return BuildFailure{.kind = FailureKind::kReplaceFailed, .subject = fontFile, .systemError = error};

@@ -6,19 +6,46 @@
 #include <string>
 
 #include "fontbuild/BuildFailure.h"
+#include "fontbuild/InstallRecord.h"
 
 // The original's name beside F_FONTJ.vlm.
 std::string OriginalFilePathIn(const std::string& directory);
-
-// Copies the game font file at fontFile to original, all or nothing: a new file beside it, on the disk,
-// then given the name only when nothing has it yet. An existing original is never overwritten: that is
-// kOriginalExists, and the file there stays as it was.
-std::optional<BuildFailure> KeepOriginal(const std::string& fontFile, const std::string& original);
 
 // Whether a game font file was made from the font file the program carries (its half-width cells are
 // the carried ones): such a file is no original of the game's, since the carried file is the way back.
 bool MadeFromCarriedFontFile(const std::string& fontFile);
 
+// What an install into a folder starts from, once the folder's state (GameFolderState.h) allows it.
+struct InstallStart {
+  std::string base;           // the kept original the build starts from; empty: the request's own base
+  InstallRecord record;       // the record written once the build is in place; for a folder with a base
+  bool originalKept = false;  // F_FONTJ.vlm was kept as the original just now
+  bool originalRenewed =
+      false;  // a changed F_FONTJ.vlm became the original, the earlier one kept as .previous
+};
+
+// How an install treats the folder.
+struct InstallPolicy {
+  bool requireGameFolder =
+      true;  // false: a folder without a game font file is built in from the request's base
+  bool takeChangedFile = false;  // a changed F_FONTJ.vlm becomes the new original; false: refused
+};
+
+// Makes the folder ready for an install: keeps the game's F_FONTJ.vlm as the original the first time,
+// or (a changed folder, when the policy allows) takes the current file as the new original and keeps the
+// earlier one as F_FONTJ.vlm.orig.previous. Refuses, before anything is written, a folder that is not
+// usable or a file of the user's at the record's or the .previous name.
+std::optional<BuildFailure> PrepareInstall(const std::string& directory, const InstallPolicy& policy,
+                                           InstallStart* start);
+
+// After the install replaced F_FONTJ.vlm: the record names the file installed and the choice. When the
+// record cannot be written, an older one of ours is removed, so that the folder reads as installed.
+std::optional<BuildFailure> RecordInstall(const std::string& directory, InstallStart& start,
+                                          const std::string& installedHash, const std::string& choice);
+
 // Puts the original kept in directory back in place of F_FONTJ.vlm, all or nothing; the original stays.
-// kNoOriginal when there is none; a file the system will not let us replace says so (close the game).
-std::optional<BuildFailure> RestoreOriginal(const std::string& directory);
+// A folder already holding the original is left as it is (*alreadyOriginal). A folder changed since the
+// install (a game update) is refused with kChangedSinceInstall unless forced; a folder that is not usable
+// says why; a file the system will not let us replace says so (close the game).
+std::optional<BuildFailure> RestoreOriginal(const std::string& directory, bool force = false,
+                                            bool* alreadyOriginal = nullptr);

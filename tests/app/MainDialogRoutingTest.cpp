@@ -19,8 +19,10 @@
 #include "app/SaveCommand.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/GameFolder.h"
+#include "fontbuild/InstallRecord.h"
 #include "platform/MessageBoxSink.h"
 #include "platform/TextCodes.h"
+#include "util/ContentHash.h"
 
 namespace {
 
@@ -521,9 +523,12 @@ TEST_F(MainDialogRoutingTest, ChooseGameFolderShowsWhatTheFolderHolds) {
   std::filesystem::create_directory(empty);
   actions.folderAnswer = empty;
   Command(kGameFolderButton);
-  EXPECT_EQ(actions.folderLine, "游戏文件夹：" + empty + "（没有可用的游戏字体文件：这里没有 F_FONTJ.vlm）");
+  EXPECT_EQ(actions.folderLine,
+            "游戏文件夹：" + empty + "（无法使用：" + empty + " 里没有 F_FONTJ.vlm，也没有保留的原版）");
   ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_EQ(g_boxes[0].rfind("提示: 这个文件夹里没有可用的游戏字体文件：这里没有 F_FONTJ.vlm。", 0), 0u)
+  EXPECT_EQ(
+      g_boxes[0].rfind("提示: 这个文件夹无法使用：" + empty + " 里没有 F_FONTJ.vlm，也没有保留的原版。", 0),
+      0u)
       << g_boxes[0];
 
   std::filesystem::remove(empty);
@@ -662,7 +667,7 @@ TEST_F(MainDialogRoutingTest, RestoreAsksFirstThenPutsTheOriginalBack) {
   const std::string fontFile = FontFilePathIn(state.choice.gameFolder);
   Command(kRestoreButton);
   ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_NE(g_boxes[0].find("没有保留的原版"), std::string::npos) << g_boxes[0];
+  EXPECT_NE(g_boxes[0].find("已经是游戏的原版字体，不用还原"), std::string::npos) << g_boxes[0];
 
   const std::string original = ReadWholeFile(fontFile);
   std::string built = original;
@@ -687,6 +692,138 @@ TEST_F(MainDialogRoutingTest, RestoreAsksFirstThenPutsTheOriginalBack) {
   EXPECT_TRUE(FileExists(OriginalFilePathIn(state.choice.gameFolder))) << "the original stays";
   ASSERT_EQ(g_boxes.size(), 2u);
   EXPECT_EQ(g_boxes[1], "提示: 已还原游戏的原版字体：" + fontFile + "。");
+}
+
+// The folder line and 还原原版 follow the folder's decided state; each state has its words.
+TEST_F(MainDialogRoutingTest, TheFolderLineAndRestoreFollowTheFoldersDecidedState) {
+  TempDir dir;
+  state.gameFolder = MakeGameFolder(dir, 'A');
+  const std::string folder = "游戏文件夹：" + state.gameFolder;
+  const std::string fontFile = FontFilePathIn(state.gameFolder);
+  const std::string original = ReadWholeFile(fontFile);
+  std::string built = original;
+  built[4] = 'B';
+  auto show = [&] {
+    Send(DialogMessage::InitDialog);
+    return actions.folderLine;
+  };
+  EXPECT_EQ(show(), folder + "（游戏的原版字体；保存时先把原版保留为 F_FONTJ.vlm.orig）");
+  EXPECT_FALSE(actions.enabled.at(kRestoreButton));
+
+  // Installed, the record naming the face and the adjustments it was built with.
+  WriteWholeFile(OriginalFilePathIn(state.gameFolder), original);
+  WriteWholeFile(fontFile, built);
+  EXPECT_EQ(show(), folder + "（已装入本工具的字体，原版保留为 F_FONTJ.vlm.orig）")
+      << "before records were kept";
+  InstallRecord record{.originalHash = ContentHash(original.data(), original.size()),
+                       .installedHash = ContentHash(built.data(), built.size()),
+                       .choice = "face=文泉驿微米黑\nbold=true\nsize=20=22\nshift=64=-2\n"};
+  ASSERT_EQ(WriteInstallRecord(state.gameFolder, record), std::nullopt);
+  EXPECT_EQ(show(), folder +
+                        "（已装入本工具的字体：文泉驿微米黑 粗体，20 像素表 22 像素，64 像素表 上移 2 像素，"
+                        "原版保留为 F_FONTJ.vlm.orig）");
+  EXPECT_TRUE(actions.enabled.at(kRestoreButton));
+
+  // Restored: byte for byte the original again, though .orig and the record stay.
+  WriteWholeFile(fontFile, original);
+  EXPECT_EQ(show(), folder + "（游戏的原版字体；原版也保留为 F_FONTJ.vlm.orig）");
+  EXPECT_FALSE(actions.enabled.at(kRestoreButton));
+
+  std::remove(fontFile.c_str());
+  EXPECT_EQ(show(), folder + "（F_FONTJ.vlm 不见了，原版保留为 F_FONTJ.vlm.orig：按“还原原版”放回）");
+  EXPECT_TRUE(actions.enabled.at(kRestoreButton));
+
+  // Not usable: the original is not the recorded one. Nothing to restore from it.
+  WriteWholeFile(fontFile, built);
+  WriteWholeFile(OriginalFilePathIn(state.gameFolder), built);
+  EXPECT_EQ(show(), folder + "（无法使用：" + OriginalFilePathIn(state.gameFolder) +
+                        " 不是本工具当初保留的原版（与记录不符））");
+  EXPECT_FALSE(actions.enabled.at(kRestoreButton));
+  g_boxes.clear();
+  Command(kRestoreButton);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_NE(g_boxes[0].find("没有可以还原的原版"), std::string::npos) << g_boxes[0];
+  EXPECT_EQ(ReadWholeFile(fontFile), built);
+}
+
+// After a game update the window offers, in one step, to take the new file as the original and build the
+// recorded choice again; 还原原版 puts the older original back only when confirmed twice.
+TEST_F(MainDialogRoutingTest, AfterAGameUpdateTheRecordedChoiceIsInstalledAgainFromTheNewFile) {
+  TempDir dir;
+  state.gameFolder = MakeGameFolder(dir, 'A');
+  const std::string fontFile = FontFilePathIn(state.gameFolder);
+  const std::string original = ReadWholeFile(fontFile);
+  std::string built = original;
+  built[4] = 'B';
+  std::string update = original;
+  update[4] = 'C';
+  WriteWholeFile(OriginalFilePathIn(state.gameFolder), original);
+  WriteWholeFile(fontFile, update);
+  ASSERT_EQ(
+      WriteInstallRecord(state.gameFolder,
+                         {.originalHash = ContentHash(original.data(), original.size()),
+                          .installedHash = ContentHash(built.data(), built.size()),
+                          .choice = "face=IPAGothic\nitalic=true\nsize=24=30\nfallback=文泉驿微米黑\n"}),
+      std::nullopt);
+  Send(DialogMessage::InitDialog);
+  EXPECT_EQ(actions.folderLine,
+            "游戏文件夹：" + state.gameFolder +
+                "（F_FONTJ.vlm 在装入后被改动过，多半是游戏更新了：按“保存字体”可以游戏更新后重新装入）");
+  EXPECT_TRUE(actions.enabled.at(kRestoreButton));
+
+  // 保存字体 offers the reinstall; 否 does nothing.
+  std::strcpy(settings.FaceName, "AR PL KaitiM GB");
+  g_boxes.clear();
+  g_yesNoAnswer = IDNO;
+  Command(kSaveFontButton);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_NE(
+      g_boxes[0].find("游戏更新后重新装入：把现在的 F_FONTJ.vlm 作为新的原版（以前的原版保留为 "
+                      "F_FONTJ.vlm.orig.previous），再用上次装入时的选择（IPAGothic 斜体，24 像素表 30 像素，"
+                      "补字字体 文泉驿微米黑）重新制作。"),
+      std::string::npos)
+      << g_boxes[0];
+  EXPECT_TRUE(actions.saves.empty());
+  EXPECT_FALSE(state.saving);
+
+  g_yesNoAnswer = IDYES;
+  Command(kSaveFontButton);
+  ASSERT_EQ(actions.saves.size(), 1u);
+  const FontBuildRequest& request = actions.saves[0];
+  EXPECT_EQ(request.faceName, "IPAGothic") << "the recorded choice, not the window's current one";
+  EXPECT_TRUE(request.italic);
+  EXPECT_FALSE(request.bold);
+  EXPECT_EQ(request.tables[1], (TableOptions{.height = 30, .shift = 0}));
+  EXPECT_EQ(request.fallbackFace, Utf8ToGbk("文泉驿微米黑"));
+  EXPECT_EQ(request.directory, state.gameFolder);
+  EXPECT_EQ(request.original, FontBuildRequest::Original::kRequire);
+  EXPECT_TRUE(request.takeChangedFile);
+  EXPECT_TRUE(state.saving);
+  FontBuildReport stopped;
+  stopped.failures.push_back({FailureKind::kStopped});
+  RouteSaveFinished(stopped, settings, state, actions);
+
+  // 还原原版: asked, then asked again; 否 the second time keeps the update.
+  g_boxes.clear();
+  g_yesNoAnswer = IDYES;
+  SetMessageBoxSink([](const char* text, const char* caption, UINT type) {
+    g_boxes.push_back(GbkToUtf8(caption) + ": " + GbkToUtf8(text));
+    return g_boxes.size() == 1 ? IDYES : g_yesNoAnswer == IDYES && (type & 0x0F) == MB_YESNO ? IDNO : IDOK;
+  });
+  Command(kRestoreButton);
+  ASSERT_EQ(g_boxes.size(), 2u);
+  EXPECT_NE(g_boxes[0].find("在本工具装入字体后被改动过（多半是游戏更新了）"), std::string::npos)
+      << g_boxes[0];
+  EXPECT_NE(g_boxes[1].find("确定要用以前的原版替换游戏更新后的"), std::string::npos) << g_boxes[1];
+  EXPECT_EQ(ReadWholeFile(fontFile), update) << "the second answer was 否";
+
+  SetMessageBoxSink(&RecordBox);
+  g_boxes.clear();
+  g_yesNoAnswer = IDYES;
+  Command(kRestoreButton);
+  ASSERT_EQ(g_boxes.size(), 3u);
+  EXPECT_EQ(ReadWholeFile(fontFile), original);
+  EXPECT_EQ(g_boxes[2], "提示: 已还原游戏的原版字体：" + fontFile + "。");
 }
 
 TEST_F(MainDialogRoutingTest, AdjustmentsAreTakenShownAndRemembered) {

@@ -153,9 +153,14 @@ TEST(CommandLine, OptionsThatExcludeOrNeedOthers) {
   const std::vector<Case> cases = {
       {{"--face", "A", "--font-file", "f.ttf"}, "--face and --font-file exclude each other"},
       {{"--face", "A", "--install", "g", "--dir", "d"}, "--install and --dir exclude each other"},
-      {{"--restore", "g", "--face", "A"}, "--restore takes no other option than --quiet"},
-      {{"--restore", "g", "--bold"}, "--restore takes no other option than --quiet"},
+      {{"--restore", "g", "--face", "A"}, "--restore takes no other option than --force and --quiet"},
+      {{"--restore", "g", "--bold"}, "--restore takes no other option than --force and --quiet"},
       {{"--restore", "g", "--quiet"}, ""},
+      {{"--restore", "g", "--force", "--quiet"}, ""},
+      {{"--force", "--face", "A"}, "--force needs --restore GAMEDIR"},
+      {{"--status", "g"}, ""},
+      {{"--status", "g", "--quiet"}, "--status takes no other option"},
+      {{"--status", "g", "--bold"}, "--status takes no other option"},
       {{"--inspect", "f", "--preview", "p", "--size", "20=22"},
        "--inspect builds nothing: it takes only --preview, --sample and --quiet"},
       {{"--inspect", "f", "--preview", "p", "--italic"},
@@ -176,7 +181,7 @@ TEST(CommandLine, OptionsThatExcludeOrNeedOthers) {
 TEST(CommandLine, HelpListsEachOptionOnce) {
   const std::string help = UsageText();
   for (const char* option : {"--face NAME", "--font-file FILE", "--face-index N", "--dir DIR", "--base FILE",
-                             "--install GAMEDIR", "--restore GAMEDIR", "--preview PNG", "--sample TEXT",
+                             "--install GAMEDIR", "--restore GAMEDIR", "--force", "--status GAMEDIR", "--preview PNG", "--sample TEXT",
                              "--inspect FILE", "--list-faces", "--size T=PX,...", "--shift T=PX,...", "--quiet",
                              "--bold", "--italic", "--fallback FACE", "--verbose", "--help", "--version"}) {
     const std::string line = std::string("\n  ") + option + " ";

@@ -207,7 +207,9 @@ TEST(FontBuildCli, ReportsInChinese) {
   TempDir game;
   const ToolRun nothingToRestore = RunTool("--restore " + game.path(), chinese);
   EXPECT_EQ(nothingToRestore.exitCode, 1);
-  EXPECT_NE(nothingToRestore.output.find("velmora-fontbuild: 没有可以恢复的原版字体 "), std::string::npos)
+  EXPECT_NE(nothingToRestore.output.find("velmora-fontbuild: " + game.path() +
+                                         " 里没有 F_FONTJ.vlm，也没有保留的原版"),
+            std::string::npos)
       << nothingToRestore.output;
   EXPECT_NE(nothingToRestore.output.find(" 没有改动\n"), std::string::npos) << nothingToRestore.output;
 }
@@ -426,7 +428,8 @@ TEST(FontBuildCli, InstallKeepsTheOriginalOnceAndRestorePutsItBack) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(gameDir)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"F_FONTJ.vlm", "F_FONTJ.vlm.orig"})) << "nothing else is left";
+  EXPECT_EQ(names, (std::vector<std::string>{"F_FONTJ.vlm", "F_FONTJ.vlm.orig", "F_FONTJ.vlm.velmora"}))
+      << "nothing else is left but the record";
 }
 
 // A player who once copied a build of ours over the game's file by hand: keeping that file as the
@@ -481,9 +484,10 @@ TEST(FontBuildCli, TheNextRunRemovesWhatAKilledInstallOrRestoreLeft) {
   const std::string game = GameFontFile(dir);
   const std::string gameDir = dir.file("game");
   fs::create_directory(gameDir);
-  const std::vector<std::string> install = {"--quiet", "--face", kFace, "--install", gameDir};
+  // Another face than the one the game file was drawn with, so that the install differs from the original.
+  const std::vector<std::string> install = {"--quiet", "--face", kOtherFace, "--install", gameDir};
   const std::vector<std::string> restore = {"--quiet", "--restore", gameDir};
-  const std::vector<std::string> clean = {"F_FONTJ.vlm", "F_FONTJ.vlm.orig"};
+  const std::vector<std::string> clean = {"F_FONTJ.vlm", "F_FONTJ.vlm.orig", "F_FONTJ.vlm.velmora"};
   auto names = [&] {
     std::vector<std::string> found;
     for (const auto& entry : fs::directory_iterator(gameDir)) found.push_back(entry.path().filename().string());
@@ -503,12 +507,110 @@ TEST(FontBuildCli, TheNextRunRemovesWhatAKilledInstallOrRestoreLeft) {
   EXPECT_EQ(names(), clean);
   EXPECT_TRUE(ReadWholeFile(gameDir + "/F_FONTJ.vlm.orig") == game);
 
+  // A restore writes only over the tool's font: each attempt starts from the installed one.
+  const std::string installed = ReadWholeFile(gameDir + "/F_FONTJ.vlm");
   killed = false;
-  for (int attempt = 0; attempt < 10 && !killed; ++attempt) killed = KilledWhileWritingTemporary(restore, gameDir);
+  for (int attempt = 0; attempt < 10 && !killed; ++attempt) {
+    WriteWholeFile(gameDir + "/F_FONTJ.vlm", installed);
+    killed = KilledWhileWritingTemporary(restore, gameDir);
+  }
   ASSERT_TRUE(killed) << "no restore was killed while writing";
   ASSERT_EQ(Wait(Start(restore)), 0);
   EXPECT_EQ(names(), clean);
   EXPECT_TRUE(ReadWholeFile(gameDir + "/F_FONTJ.vlm") == game);
+}
+
+// --status says what the one decision found, in the user's language; a folder that cannot be read is 1.
+TEST(FontBuildCli, StatusSaysWhatTheGameFolderHolds) {
+  TempDir dir;
+  const std::string game = GameFontFile(dir);
+  const std::string gameDir = dir.file("game");
+  fs::create_directory(gameDir);
+  WriteWholeFile(gameDir + "/F_FONTJ.vlm", game);
+  const std::string chinese = "-u LC_ALL -u LC_MESSAGES LANG=zh_CN.UTF-8";
+  auto status = [&](const std::string& environment = kEnglishLocale) {
+    return RunTool("--status " + gameDir, environment);
+  };
+  EXPECT_EQ(status().output, gameDir + "/F_FONTJ.vlm: the game's original font file\n");
+  EXPECT_EQ(status(chinese).output, gameDir + "/F_FONTJ.vlm：游戏的原版字体\n");
+
+  ASSERT_EQ(RunTool(std::string("--quiet --face '") + kFace + "' --size 20=22 --bold --install " + gameDir)
+                .exitCode,
+            0);
+  ToolRun run = status();
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.output, gameDir + "/F_FONTJ.vlm: the tool's font is installed (" + kFace +
+                            ", bold, 20 px table, drawn at 22 px); the original is kept in " + gameDir +
+                            "/F_FONTJ.vlm.orig\n");
+  run = status(chinese);
+  EXPECT_NE(
+      run.output.find("：已装入本工具的字体（" + std::string(kFace) + "、粗体、20 像素表，按 22 像素画）"),
+      std::string::npos)
+      << run.output;
+
+  std::string update = game;
+  update[15669] = 0x33;
+  WriteWholeFile(gameDir + "/F_FONTJ.vlm", update);
+  run = status();
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_NE(run.output.find("changed since the tool installed its font (most likely a game update)"),
+            std::string::npos)
+      << run.output;
+
+  fs::remove(gameDir + "/F_FONTJ.vlm");
+  EXPECT_NE(status().output.find("F_FONTJ.vlm: missing; the original is kept in "), std::string::npos);
+  fs::remove(gameDir + "/F_FONTJ.vlm.orig");
+  run = status();
+  EXPECT_EQ(run.exitCode, 0) << "a folder without a game font file is a decided state";
+  EXPECT_EQ(run.output, gameDir + ": not usable: there is no F_FONTJ.vlm in " + gameDir +
+                            ", and no original kept there\n");
+
+  run = RunTool("--status " + dir.file("nowhere"));
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("cannot work in the folder"), std::string::npos) << run.output;
+  EXPECT_EQ(RunTool("--status " + gameDir + " --bold").exitCode, 2);
+  EXPECT_EQ(RunTool("--status").exitCode, 2);
+}
+
+// A game update found by --install: the current file becomes the original, the earlier one is kept as
+// .previous, and the report says so; --restore then refuses to undo the update unless forced.
+TEST(FontBuildCli, InstallAfterAGameUpdateTakesTheNewFileAsTheOriginal) {
+  TempDir dir;
+  const std::string game = GameFontFile(dir);
+  const std::string gameDir = dir.file("game");
+  fs::create_directory(gameDir);
+  WriteWholeFile(gameDir + "/F_FONTJ.vlm", game);
+  ASSERT_EQ(RunTool(std::string("--quiet --face '") + kFace + "' --install " + gameDir).exitCode, 0);
+  std::string update = game;
+  update[15669] = 0x33;
+  WriteWholeFile(gameDir + "/F_FONTJ.vlm", update);
+
+  ToolRun run = RunTool("--restore " + gameDir);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("has changed since this tool installed its font"), std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("--restore --force puts back the older original"), std::string::npos)
+      << run.output;
+  EXPECT_TRUE(ReadWholeFile(gameDir + "/F_FONTJ.vlm") == update);
+
+  run = RunTool(std::string("--face '") + kFace + "' --install " + gameDir);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(
+      run.output.find("The game's font file changed since the install (most likely a game update): it is now "
+                      "the original " +
+                      gameDir + "/F_FONTJ.vlm.orig; the earlier one is kept as " + gameDir +
+                      "/F_FONTJ.vlm.orig.previous"),
+      std::string::npos)
+      << run.output;
+  EXPECT_TRUE(ReadWholeFile(gameDir + "/F_FONTJ.vlm.orig") == update);
+  EXPECT_TRUE(ReadWholeFile(gameDir + "/F_FONTJ.vlm.orig.previous") == game);
+
+  WriteWholeFile(gameDir + "/F_FONTJ.vlm", game);  // as if the update were undone by hand
+  EXPECT_EQ(RunTool("--restore " + gameDir).exitCode, 1);
+  run = RunTool("--restore " + gameDir + " --force");
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(ReadWholeFile(gameDir + "/F_FONTJ.vlm") == update);
+  EXPECT_NE(RunTool("--restore " + gameDir).output.find("Nothing to restore"), std::string::npos);
 }
 
 TEST(FontBuildCli, InstallAndRestoreRefuseWhatIsNotTheGames) {
@@ -525,10 +627,11 @@ TEST(FontBuildCli, InstallAndRestoreRefuseWhatIsNotTheGames) {
   const std::string face = std::string("--face '") + kFace + "' ";
   const std::vector<Case> cases = {
       {"not a game font", "an earlier mod's text", "", face + "--install", 1, "is not the game's font file"},
-      {"no font file", "", "", face + "--install", 1, "F_FONTJ.vlm: no such file"},
+      {"no font file", "", "", face + "--install", 1, "there is no F_FONTJ.vlm in"},
       {"bad original", game, "half an original", face + "--install", 1, ".orig is not the game's font file"},
-      {"restore without original", game, "", "--restore", 1, "there is no original"},
-      {"restore a bad original", game, "half an original", "--restore", 1, ".orig is not the game's font file"},
+      {"restore without original", game, "", "--restore", 0, "Nothing to restore: "},
+      {"restore a bad original", game, "half an original", "--restore", 1,
+       ".orig is not the game's font file"},
       {"with --dir", game, "", face + "--dir " + dir.path() + " --install", 2, "--install and --dir"},
       {"restore with a face", game, "", face + "--restore", 2, "--restore takes no other option"},
   };

@@ -1,0 +1,219 @@
+#include "fontbuild/GameFolderState.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "fontbuild/FontBuild.h"
+#include "fontbuild/GameFolder.h"
+#include "platform/Paths.h"
+#include "platform/Win32.h"
+#include "util/ContentHash.h"
+
+namespace {
+
+// What a name in the folder is, the link itself when it is one.
+struct Entry {
+  enum class Kind { kMissing, kRegular, kLink, kOther, kUnreadable } kind = Kind::kMissing;
+  uint64_t size = 0;
+  int64_t changed = 0;  // the time of the last write, in the library's ticks
+};
+
+uint32_t SystemErrorOf(const std::error_code& error) {
+  if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted)
+    return ERROR_ACCESS_DENIED;
+  return ERROR_IO_DEVICE;
+}
+
+Entry Look(const std::string& path, uint32_t* systemError) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path name = FileSystemPath(path);
+  const fs::file_status status = fs::symlink_status(name, error);
+  Entry entry;
+  if (status.type() == fs::file_type::not_found) return entry;
+  if (error) {
+    *systemError = SystemErrorOf(error);
+    entry.kind = Entry::Kind::kUnreadable;
+    return entry;
+  }
+  if (status.type() == fs::file_type::symlink) {
+    entry.kind = Entry::Kind::kLink;
+    return entry;
+  }
+  if (status.type() != fs::file_type::regular) {
+    entry.kind = Entry::Kind::kOther;
+    return entry;
+  }
+  entry.kind = Entry::Kind::kRegular;
+  entry.size = fs::file_size(name, error);
+  if (!error) entry.changed = fs::last_write_time(name, error).time_since_epoch().count();
+  if (error) {
+    *systemError = SystemErrorOf(error);
+    entry.kind = Entry::Kind::kUnreadable;
+  }
+  return entry;
+}
+
+// The folder: one that can be listed, or why not.
+std::optional<BuildFailure> CheckFolder(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::file_status status = fs::status(FileSystemPath(folder), error);
+  if (status.type() == fs::file_type::not_found)
+    return BuildFailure{
+        .kind = FailureKind::kDirectoryUnusable, .subject = folder, .systemError = ERROR_PATH_NOT_FOUND};
+  if (error)
+    return BuildFailure{
+        .kind = FailureKind::kDirectoryUnusable, .subject = folder, .systemError = SystemErrorOf(error)};
+  if (status.type() != fs::file_type::directory)
+    return BuildFailure{
+        .kind = FailureKind::kDirectoryUnusable, .subject = folder, .systemError = ERROR_DIRECTORY};
+  fs::directory_iterator listing(FileSystemPath(folder), error);
+  if (error)
+    return BuildFailure{
+        .kind = FailureKind::kDirectoryUnusable, .subject = folder, .systemError = SystemErrorOf(error)};
+  return std::nullopt;
+}
+
+class Decision {
+ public:
+  Decision(const std::string& folder, FileHashCache& cache)
+      : folder_(folder),
+        cache_(cache),
+        fontFile_(FontFilePathIn(folder)),
+        original_(OriginalFilePathIn(folder)) {}
+
+  GameFolderState Decide() {
+    if (std::optional<BuildFailure> failure = CheckFolder(folder_)) return Unreadable(*failure);
+    const RecordFound found = ReadInstallRecord(folder_);
+    if (found.presence == RecordFound::Presence::kOurs) state_.record = found.record;
+    if (found.presence == RecordFound::Presence::kNotOurs) state_.recordInTheWay = found.reason;
+
+    uint32_t error = 0;
+    const Entry original = Look(original_, &error);
+    const Entry font = Look(fontFile_, &error);
+    if (original.kind == Entry::Kind::kUnreadable)
+      return Unreadable({.kind = FailureKind::kReadFailed, .subject = original_, .systemError = error});
+    if (font.kind == Entry::Kind::kUnreadable)
+      return Unreadable({.kind = FailureKind::kReadFailed, .subject = fontFile_, .systemError = error});
+    if (original.kind == Entry::Kind::kMissing) return WithoutOriginal(font);
+    return WithOriginal(original, font);
+  }
+
+ private:
+  GameFolderState Unreadable(BuildFailure failure) {
+    state_.state = FolderState::kUnreadable;
+    state_.failure = std::move(failure);
+    return state_;
+  }
+  GameFolderState NotUsable(BuildFailure failure) {
+    state_.state = FolderState::kNotUsable;
+    state_.failure = std::move(failure);
+    return state_;
+  }
+  GameFolderState Decided(FolderState state) {
+    state_.state = state;
+    return state_;
+  }
+
+  // Whether a regular file is a game font file not made by this tool; the failure says why not.
+  std::optional<BuildFailure> GameOwn(const std::string& path, FailureKind madeByTool) {
+    if (std::optional<BuildFailure> failure = CheckGameFontFile(path)) return failure;
+    if (MadeFromCarriedFontFile(path)) return BuildFailure{.kind = madeByTool, .subject = path};
+    return std::nullopt;
+  }
+
+  std::optional<std::string> Hash(const std::string& path, const Entry& entry) {
+    return cache_.Hash(path, entry.size, entry.changed);
+  }
+
+  GameFolderState WithoutOriginal(const Entry& font) {
+    switch (font.kind) {
+      case Entry::Kind::kMissing:
+        return NotUsable({.kind = FailureKind::kNoGameFile, .subject = folder_});
+      case Entry::Kind::kLink:
+        return NotUsable({.kind = FailureKind::kIsLink, .subject = fontFile_});
+      case Entry::Kind::kOther:
+        return NotUsable({.kind = FailureKind::kNotRegularFile, .subject = fontFile_});
+      default:
+        break;
+    }
+    if (std::optional<BuildFailure> failure = GameOwn(fontFile_, FailureKind::kNotTheGamesOwn))
+      return NotUsable(*failure);
+    if (state_.record && !state_.record->installedHash.empty()) {
+      // A build from the game's own original keeps its half-width cells: only the record tells it.
+      const std::optional<std::string> hash = Hash(fontFile_, font);
+      if (!hash)
+        return NotUsable(
+            {.kind = FailureKind::kReadFailed, .subject = fontFile_, .systemError = GetLastError()});
+      state_.fontHash = *hash;
+      if (*hash == state_.record->installedHash)
+        return NotUsable({.kind = FailureKind::kNotTheGamesOwn, .subject = fontFile_});
+    }
+    return Decided(FolderState::kOriginal);
+  }
+
+  GameFolderState WithOriginal(const Entry& original, const Entry& font) {
+    if (original.kind == Entry::Kind::kLink)
+      return NotUsable({.kind = FailureKind::kIsLink, .subject = original_});
+    if (original.kind == Entry::Kind::kOther)
+      return NotUsable({.kind = FailureKind::kNotRegularFile, .subject = original_});
+    if (std::optional<BuildFailure> failure = GameOwn(original_, FailureKind::kOriginalMadeByTool))
+      return NotUsable(*failure);
+    const std::optional<std::string> originalHash = Hash(original_, original);
+    if (!originalHash)
+      return NotUsable(
+          {.kind = FailureKind::kReadFailed, .subject = original_, .systemError = GetLastError()});
+    state_.originalHash = *originalHash;
+    if (state_.record && state_.record->originalHash != *originalHash)
+      return NotUsable({.kind = FailureKind::kOriginalNotRecorded, .subject = original_});
+
+    switch (font.kind) {
+      case Entry::Kind::kMissing:
+        return Decided(FolderState::kGameFileMissing);
+      case Entry::Kind::kLink:
+        return NotUsable({.kind = FailureKind::kIsLink, .subject = fontFile_});
+      case Entry::Kind::kOther:
+        return NotUsable({.kind = FailureKind::kNotRegularFile, .subject = fontFile_});
+      default:
+        break;
+    }
+    const std::optional<std::string> fontHash = Hash(fontFile_, font);
+    if (!fontHash)
+      return NotUsable(
+          {.kind = FailureKind::kReadFailed, .subject = fontFile_, .systemError = GetLastError()});
+    state_.fontHash = *fontHash;
+    if (*fontHash == *originalHash) return Decided(FolderState::kOriginal);
+    // Installed before records were kept: as installed; the next install writes the record.
+    if (!state_.record || state_.record->installedHash == *fontHash) return Decided(FolderState::kInstalled);
+    state_.changedFileRefused = GameOwn(fontFile_, FailureKind::kNotTheGamesOwn);
+    return Decided(FolderState::kChanged);
+  }
+
+  const std::string& folder_;
+  FileHashCache& cache_;
+  const std::string fontFile_;
+  const std::string original_;
+  GameFolderState state_;
+};
+
+}  // namespace
+
+std::optional<std::string> FileHashCache::Hash(const std::string& path, uint64_t size, int64_t changed) {
+  if (const auto found = entries_.find(path);
+      found != entries_.end() && found->second.size == size && found->second.changed == changed) {
+    return found->second.hash;
+  }
+  std::optional<std::string> hash = FileContentHash(path);
+  if (hash) entries_[path] = {size, changed, *hash};
+  return hash;
+}
+
+GameFolderState DecideGameFolder(const std::string& folder, FileHashCache* cache) {
+  FileHashCache local;
+  return Decision(folder, cache != nullptr ? *cache : local).Decide();
+}
+
+std::string PreviousOriginalPathIn(const std::string& directory) {
+  return OriginalFilePathIn(directory) + ".previous";
+}

@@ -1,0 +1,55 @@
+// The tool's record in a game folder, F_FONTJ.vlm.velmora: which original it kept, which file it
+// installed and with what choice, so that the folder's state is told by the files, not by their names.
+// A small UTF-8 text a person may read:
+//
+//   # Velmora font tool: what it did in this game folder. Written by the tool; edits are not kept.
+//   [record]
+//   format=1
+//   version=1.4.0
+//   original=<32 hex digits: XXH3-128 of F_FONTJ.vlm.orig>
+//   installed=<the same of the F_FONTJ.vlm the tool last installed; empty before the first>
+//   [build]
+//   face=…             (the choice that built it, in the settings file's form)
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "fontbuild/BuildFailure.h"
+#include "fontbuild/FontBuild.h"
+
+struct InstallRecord {
+  std::string version = {};        // of the tool that wrote it
+  std::string originalHash = {};   // of the kept original
+  std::string installedHash = {};  // of the file last installed; empty: nothing installed yet
+  std::string choice = {};  // key=value lines of the settings file's [build] section, each ending in '\n'
+
+  bool operator==(const InstallRecord&) const = default;
+};
+
+// The record's path beside F_FONTJ.vlm in directory.
+std::string RecordFilePathIn(const std::string& directory);
+
+// The record's text, and the record a text holds: nothing when it is not one of ours (another first
+// line, a missing or malformed hash).
+std::string FormatInstallRecord(const InstallRecord& record);
+std::optional<InstallRecord> ParseInstallRecord(std::string_view text);
+
+// The choice of a request in the settings file's form: face, style, font file, fallback, sizes, shifts.
+// faceUtf8 is the face the build drew with. A value that holds a line break is left out.
+std::string RecordedChoice(const FontBuildRequest& request, const std::string& faceUtf8);
+
+// What is at the record's name in directory. A link, a folder, a file too big or not a record is not
+// ours: it is read as no record and never overwritten.
+struct RecordFound {
+  enum class Presence { kMissing, kOurs, kNotOurs };
+  Presence presence = Presence::kMissing;
+  InstallRecord record;                // for kOurs
+  std::optional<BuildFailure> reason;  // for kNotOurs: kRecordInTheWay
+};
+RecordFound ReadInstallRecord(const std::string& directory);
+
+// Writes the record whole (the one replace helper), the tool's version filled in. A file at its name
+// that is not ours stays as it was: kRecordInTheWay.
+std::optional<BuildFailure> WriteInstallRecord(const std::string& directory, InstallRecord record);
