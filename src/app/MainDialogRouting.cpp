@@ -96,31 +96,12 @@ void ShowNotice(const std::string& textUtf8) {
               MB_OK | MB_ICONINFORMATION);
 }
 
-// "20 像素表 22 像素、下移 1 像素"
-std::string TableWords(int table, const TableAdjustment& adjustment) {
-  std::string words = std::to_string(fontfile::kGlyphTables[table].cellPixels) + " 像素表";
-  if (adjustment.height != 0) words += " " + std::to_string(adjustment.height) + " 像素";
-  if (adjustment.shift != 0) {
-    words += std::string(adjustment.height != 0 ? "、" : " ") + (adjustment.shift > 0 ? "下移 " : "上移 ") +
-             std::to_string(std::abs(adjustment.shift)) + " 像素";
-  }
-  return words;
-}
-
 // The choice a record names, as the window's lines word a choice: "文泉驿微米黑 粗体，20 像素表 22 像素".
 std::string RecordedChoiceWords(const std::string& choiceLines) {
-  const WindowSettings recorded = ParseWindowSettings("[build]\n" + choiceLines);
+  const BuildChoice recorded = ParseWindowSettings("[build]\n" + choiceLines).choice;
   std::string words = VisibleText(recorded.face);
-  if (recorded.bold || recorded.italic) {
-    words += ' ';
-    words += GbkToUtf8(recorded.bold && recorded.italic ? messages::kStyleBoldItalic
-                       : recorded.bold                  ? messages::kStyleBold
-                                                        : messages::kStyleItalic);
-  }
-  for (int i = 0; i < 3; ++i) {
-    const TableAdjustment& table = recorded.tables[i];
-    if (table.height != 0 || table.shift != 0) words += "，" + TableWords(i, table);
-  }
+  if (recorded.bold || recorded.italic) words += " " + StyleWords(recorded.bold, recorded.italic, Wording::kChinese);
+  if (const std::string tables = ChangedTablesWords(recorded.tables); !tables.empty()) words += "，" + tables;
   if (!recorded.fallback.empty()) words += "，补字字体 " + VisibleText(recorded.fallback);
   return words;
 }

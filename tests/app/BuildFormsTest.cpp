@@ -153,16 +153,23 @@ TEST_F(BuildForms, ASaveInTheGamesFolderKeepsTheOriginalAndStartsFromIt) {
   EXPECT_TRUE(first.originalKept);
   EXPECT_TRUE(ReadWholeFile(build.dir.file("F_FONTJ.vlm.orig")) == game);
   EXPECT_EQ(ReadWholeFile(build.FontPath())[halfWidth], 0x5A);
-  std::string changed = ReadWholeFile(build.FontPath());
-  changed[halfWidth] = 0x33;
-  WriteWholeFile(build.FontPath(), changed);
   const FontBuildReport second = BuildFont(save);
   ASSERT_TRUE(second.succeeded);
   EXPECT_FALSE(second.originalKept);
   EXPECT_EQ(second.startedFrom, build.dir.file("F_FONTJ.vlm.orig"));
-  EXPECT_EQ(ReadWholeFile(build.FontPath())[halfWidth], 0x5A)
-      << "started from the original, not the last save";
+  EXPECT_EQ(ReadWholeFile(build.FontPath())[halfWidth], 0x5A) << "started from the original";
   EXPECT_TRUE(ReadWholeFile(build.dir.file("F_FONTJ.vlm.orig")) == game);
+
+  // A file changed since the save (a game update) becomes the original; the earlier one is kept once.
+  std::string changed = ReadWholeFile(build.FontPath());
+  changed[halfWidth] = 0x33;
+  WriteWholeFile(build.FontPath(), changed);
+  const FontBuildReport renewed = BuildFont(save);
+  ASSERT_TRUE(renewed.succeeded);
+  EXPECT_TRUE(renewed.originalRenewed);
+  EXPECT_EQ(ReadWholeFile(build.FontPath())[halfWidth], 0x33) << "started from the new original";
+  EXPECT_TRUE(ReadWholeFile(build.dir.file("F_FONTJ.vlm.orig")) == changed);
+  EXPECT_TRUE(ReadWholeFile(build.dir.file("F_FONTJ.vlm.orig.previous")) == game);
 
   // A dropped game file is the base instead; the original stays kept.
   std::string dropped = game;

@@ -697,9 +697,9 @@ TEST_F(MainDialogRoutingTest, RestoreAsksFirstThenPutsTheOriginalBack) {
 // The folder line and 还原原版 follow the folder's decided state; each state has its words.
 TEST_F(MainDialogRoutingTest, TheFolderLineAndRestoreFollowTheFoldersDecidedState) {
   TempDir dir;
-  state.gameFolder = MakeGameFolder(dir, 'A');
-  const std::string folder = "游戏文件夹：" + state.gameFolder;
-  const std::string fontFile = FontFilePathIn(state.gameFolder);
+  state.choice.gameFolder = MakeGameFolder(dir, 'A');
+  const std::string folder = "游戏文件夹：" + state.choice.gameFolder;
+  const std::string fontFile = FontFilePathIn(state.choice.gameFolder);
   const std::string original = ReadWholeFile(fontFile);
   std::string built = original;
   built[4] = 'B';
@@ -711,14 +711,14 @@ TEST_F(MainDialogRoutingTest, TheFolderLineAndRestoreFollowTheFoldersDecidedStat
   EXPECT_FALSE(actions.enabled.at(kRestoreButton));
 
   // Installed, the record naming the face and the adjustments it was built with.
-  WriteWholeFile(OriginalFilePathIn(state.gameFolder), original);
+  WriteWholeFile(OriginalFilePathIn(state.choice.gameFolder), original);
   WriteWholeFile(fontFile, built);
   EXPECT_EQ(show(), folder + "（已装入本工具的字体，原版保留为 F_FONTJ.vlm.orig）")
       << "before records were kept";
   InstallRecord record{.originalHash = ContentHash(original.data(), original.size()),
                        .installedHash = ContentHash(built.data(), built.size()),
                        .choice = "face=文泉驿微米黑\nbold=true\nsize=20=22\nshift=64=-2\n"};
-  ASSERT_EQ(WriteInstallRecord(state.gameFolder, record), std::nullopt);
+  ASSERT_EQ(WriteInstallRecord(state.choice.gameFolder, record), std::nullopt);
   EXPECT_EQ(show(), folder +
                         "（已装入本工具的字体：文泉驿微米黑 粗体，20 像素表 22 像素，64 像素表 上移 2 像素，"
                         "原版保留为 F_FONTJ.vlm.orig）");
@@ -735,8 +735,8 @@ TEST_F(MainDialogRoutingTest, TheFolderLineAndRestoreFollowTheFoldersDecidedStat
 
   // Not usable: the original is not the recorded one. Nothing to restore from it.
   WriteWholeFile(fontFile, built);
-  WriteWholeFile(OriginalFilePathIn(state.gameFolder), built);
-  EXPECT_EQ(show(), folder + "（无法使用：" + OriginalFilePathIn(state.gameFolder) +
+  WriteWholeFile(OriginalFilePathIn(state.choice.gameFolder), built);
+  EXPECT_EQ(show(), folder + "（无法使用：" + OriginalFilePathIn(state.choice.gameFolder) +
                         " 不是本工具当初保留的原版（与记录不符））");
   EXPECT_FALSE(actions.enabled.at(kRestoreButton));
   g_boxes.clear();
@@ -750,29 +750,29 @@ TEST_F(MainDialogRoutingTest, TheFolderLineAndRestoreFollowTheFoldersDecidedStat
 // recorded choice again; 还原原版 puts the older original back only when confirmed twice.
 TEST_F(MainDialogRoutingTest, AfterAGameUpdateTheRecordedChoiceIsInstalledAgainFromTheNewFile) {
   TempDir dir;
-  state.gameFolder = MakeGameFolder(dir, 'A');
-  const std::string fontFile = FontFilePathIn(state.gameFolder);
+  state.choice.gameFolder = MakeGameFolder(dir, 'A');
+  const std::string fontFile = FontFilePathIn(state.choice.gameFolder);
   const std::string original = ReadWholeFile(fontFile);
   std::string built = original;
   built[4] = 'B';
   std::string update = original;
   update[4] = 'C';
-  WriteWholeFile(OriginalFilePathIn(state.gameFolder), original);
+  WriteWholeFile(OriginalFilePathIn(state.choice.gameFolder), original);
   WriteWholeFile(fontFile, update);
   ASSERT_EQ(
-      WriteInstallRecord(state.gameFolder,
+      WriteInstallRecord(state.choice.gameFolder,
                          {.originalHash = ContentHash(original.data(), original.size()),
                           .installedHash = ContentHash(built.data(), built.size()),
                           .choice = "face=IPAGothic\nitalic=true\nsize=24=30\nfallback=文泉驿微米黑\n"}),
       std::nullopt);
   Send(DialogMessage::InitDialog);
   EXPECT_EQ(actions.folderLine,
-            "游戏文件夹：" + state.gameFolder +
+            "游戏文件夹：" + state.choice.gameFolder +
                 "（F_FONTJ.vlm 在装入后被改动过，多半是游戏更新了：按“保存字体”可以游戏更新后重新装入）");
   EXPECT_TRUE(actions.enabled.at(kRestoreButton));
 
   // 保存字体 offers the reinstall; 否 does nothing.
-  std::strcpy(settings.FaceName, "AR PL KaitiM GB");
+  state.choice.face = "AR PL KaitiM GB";
   g_boxes.clear();
   g_yesNoAnswer = IDNO;
   Command(kSaveFontButton);
@@ -795,13 +795,13 @@ TEST_F(MainDialogRoutingTest, AfterAGameUpdateTheRecordedChoiceIsInstalledAgainF
   EXPECT_FALSE(request.bold);
   EXPECT_EQ(request.tables[1], (TableOptions{.height = 30, .shift = 0}));
   EXPECT_EQ(request.fallbackFace, Utf8ToGbk("文泉驿微米黑"));
-  EXPECT_EQ(request.directory, state.gameFolder);
+  EXPECT_EQ(request.directory, state.choice.gameFolder);
   EXPECT_EQ(request.original, FontBuildRequest::Original::kRequire);
   EXPECT_TRUE(request.takeChangedFile);
   EXPECT_TRUE(state.saving);
   FontBuildReport stopped;
   stopped.failures.push_back({FailureKind::kStopped});
-  RouteSaveFinished(stopped, settings, state, actions);
+  RouteSaveFinished(stopped, state, actions);
 
   // 还原原版: asked, then asked again; 否 the second time keeps the update.
   g_boxes.clear();
@@ -962,9 +962,10 @@ TEST_F(MainDialogRoutingTest, AFolderThePlayerMayNotReadIsNotCalledEmpty) {
   ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
   ASSERT_EQ(chmod(game.c_str(), 0), 0);
   const std::optional<bool> said = RunUnprivileged([&] {
-    const GameFolderState inside = InspectGameFolder(game);
-    const std::string reason = GbkToUtf8(inside.reason);
-    const bool right = inside.kind == GameFolderKind::kNoGameFont &&
+    const std::optional<GameFolderState> inside = InspectGameFolder(game);
+    const std::string reason =
+        inside && inside->failure ? DescribeFailureIn(*inside->failure, Wording::kChinese) : std::string();
+    const bool right = inside && inside->state == FolderState::kUnreadable &&
                        reason.find("没有权限") != std::string::npos &&
                        reason.find("这里没有") == std::string::npos;
     if (!right) std::fprintf(stderr, "%s\n", reason.c_str());
