@@ -22,6 +22,7 @@ struct WindowState {
   std::string gameFolder;  // empty: none chosen
   Adjustments adjustments;
   bool saving = false;  // a save runs; commands that start work are dropped meanwhile
+  bool searchingGame = false;  // the game folder search runs; 游戏文件夹… waits for it
 
   // ---- Choices read back that no longer hold, shown as such ----
   std::string faceNotInstalled;  // UTF-8: the remembered face, no longer installed

@@ -108,6 +108,12 @@ constexpr MessageWordings kWordings[] = {
      "list the installed faces that cover Simplified Chinese, then exit",
      // 列出已安装的简体中文字体，然后退出
      "\xC1\xD0\xB3\xF6\xD2\xD1\xB0\xB2\xD7\xB0\xB5\xC4\xBC\xF2\xCC\xE5\xD6\xD0\xCE\xC4\xD7\xD6\xCC\xE5\xA3\xAC\xC8\xBB\xBA\xF3\xCD\xCB\xB3\xF6"},
+    {Message::kHelpFindGame,
+     "list the game's folders found in the Steam libraries (on Windows also in\n"
+     "Program Files), one a line, then exit; exit code 1 when none is found",
+     nullptr,
+     "列出在 Steam 库中（Windows 上还有 Program Files）找到的游戏文件夹，\n"
+     "每行一个，然后退出；一个也没找到时退出码为 1"},
     {Message::kHelpSize,
      "pixel height to draw table T (20, 24 or 64) at: 1 to twice the cell\n"
      "(default: the cell size), e.g. --size 20=22,64=60",
@@ -418,6 +424,13 @@ constexpr MessageWordings kWordings[] = {
      "slot {slot} is outside the code table",
      // 第 {slot} 格超出了编码表
      "\xB5\xDA {slot} \xB8\xF1\xB3\xAC\xB3\xF6\xC1\xCB\xB1\xE0\xC2\xEB\xB1\xED"},
+    // ---- The game folder search ----
+    {Message::kNoGameFound,
+     "no folder holding the game's F_FONTJ.vlm was found in the Steam libraries; the game is in its own "
+     "folder under steamapps/common of a Steam library (Steam: Library, the game, Manage, Browse local files)",
+     nullptr,
+     "在 Steam 库中没有找到存有游戏 F_FONTJ.vlm 的文件夹；游戏在某个 Steam 库的 steamapps/common 下"
+     "它自己的文件夹里（Steam：库 → 这个游戏 → 管理 → 浏览本地文件）"},
 };
 // clang-format on
 static_assert(std::size(kWordings) == static_cast<size_t>(Message::kCount));
@@ -434,6 +447,10 @@ static_assert(InEnumOrder(), "kWordings lists the messages in the order of the e
 
 const MessageWordings& WordingsOf(Message message) { return kWordings[static_cast<size_t>(message)]; }
 
+std::string ChineseWordsOf(const MessageWordings& words) {
+  return words.chineseText != nullptr ? words.chineseText : GbkToUtf8(words.chinese);
+}
+
 void SetCliWording(Wording wording) { g_wording = wording; }
 
 Wording CliWording() { return g_wording; }
@@ -444,6 +461,6 @@ std::string Text(Message message, std::initializer_list<MessageArgument> argumen
 
 std::string TextIn(Wording wording, Message message, std::initializer_list<MessageArgument> arguments) {
   const MessageWordings& words = WordingsOf(message);
-  if (wording == Wording::kChinese) return FillMessage(GbkToUtf8(words.chinese), arguments);
+  if (wording == Wording::kChinese) return FillMessage(ChineseWordsOf(words), arguments);
   return FillMessage(words.english, arguments);
 }

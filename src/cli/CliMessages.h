@@ -27,6 +27,7 @@ enum class Message : uint8_t {
   kHelpSample,
   kHelpInspect,
   kHelpListFaces,
+  kHelpFindGame,
   kHelpSize,
   kHelpShift,
   kHelpQuiet,
@@ -106,16 +107,22 @@ enum class Message : uint8_t {
   kSheetFileTooShort,
   kSheetNothingToShow,
   kSheetSlotOutside,
+  // ---- The game folder search ----
+  kNoGameFound,
   kCount
 };
 
-// A message's two wordings: English as UTF-8, Chinese as the GBK bytes the program holds. Placeholders
-// ({name}) are the same in both.
+// A message's two wordings: English as UTF-8, Chinese as the GBK bytes the program holds, or (null there)
+// as UTF-8 text in chineseText. Placeholders ({name}) are the same in both.
 struct MessageWordings {
   Message message;
   const char* english;
   const char* chinese;
+  const char* chineseText = nullptr;
 };
+
+// The Chinese wording of a message as UTF-8, whichever way the table holds it.
+std::string ChineseWordsOf(const MessageWordings& words);
 
 const MessageWordings& WordingsOf(Message message);
 

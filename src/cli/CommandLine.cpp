@@ -11,7 +11,7 @@ namespace {
 
 enum Option : uint8_t {
   kFace, kFontFile, kFaceIndex, kDir, kBase, kInstall, kRestore, kPreview, kSample, kInspect, kListFaces,
-  kSize, kShift, kQuiet, kBold, kItalic, kFallback, kVerbose, kHelp, kVersion, kOptionCount
+  kFindGame, kSize, kShift, kQuiet, kBold, kItalic, kFallback, kVerbose, kHelp, kVersion, kOptionCount
 };
 using OptionSet = uint32_t;
 static_assert(kOptionCount <= 32);
@@ -23,7 +23,7 @@ constexpr OptionSet Set(std::initializer_list<Option> options) {
 }
 constexpr OptionSet kAllOptions = (OptionSet{1} << kOptionCount) - 1;
 // What stops before any check: the options given with it are not looked at.
-constexpr OptionSet kStandAlone = Set({kHelp, kVersion, kListFaces});
+constexpr OptionSet kStandAlone = Set({kHelp, kVersion, kListFaces, kFindGame});
 
 // Each option once: its name, the name of its value in the help (null: a flag), where it goes, its help
 // lines, the options it cannot come with (and the words for that), and the one it needs.
@@ -57,6 +57,7 @@ const OptionDeclaration kOptions[] = {
      kAllOptions & ~Set({kInspect, kPreview, kSample, kQuiet}) & ~kStandAlone,
      Message::kInspectAlone, kPreview},
     {kListFaces, "--list-faces", nullptr, nullptr, &CommandLine::listFaces, Message::kHelpListFaces},
+    {kFindGame, "--find-game", nullptr, nullptr, &CommandLine::findGame, Message::kHelpFindGame},
     {kSize, "--size", "T=PX,...", &CommandLine::sizeText, nullptr, Message::kHelpSize,
      0, Message::kCount, kOptionCount, true},
     {kShift, "--shift", "T=PX,...", &CommandLine::shiftText, nullptr, Message::kHelpShift,

@@ -47,13 +47,16 @@ TEST(CliMessages, EveryMessageHasBothWordingsWithTheSamePlaceholders) {
   for (int i = 0; i < static_cast<int>(Message::kCount); ++i) {
     const MessageWordings& words = WordingsOf(static_cast<Message>(i));
     ASSERT_NE(words.english, nullptr) << i;
-    ASSERT_NE(words.chinese, nullptr) << i;
+    ASSERT_NE((words.chinese != nullptr) + (words.chineseText != nullptr), 0) << i;
     const std::string english = words.english;
-    const std::string chinese = GbkToUtf8(words.chinese);
+    const std::string chinese = ChineseWordsOf(words);
     EXPECT_FALSE(english.empty()) << i;
     EXPECT_TRUE(HasNonAscii(chinese)) << i << ": " << chinese;
     EXPECT_EQ(chinese.find("\xEF\xBF\xBD"), std::string::npos) << i << ": not GBK: " << chinese;
-    EXPECT_EQ(Utf8ToGbk(chinese), words.chinese) << i;
+    if (words.chinese != nullptr) {
+      EXPECT_EQ(Utf8ToGbk(chinese), words.chinese) << i;
+    }
+    EXPECT_EQ(GbkToUtf8(Utf8ToGbk(chinese)), chinese) << i << ": a character GBK has not";
     EXPECT_EQ(MessagePlaceholders(english), MessagePlaceholders(chinese))
         << i << ": " << english << " / " << chinese;
   }
@@ -86,7 +89,7 @@ TEST(CliMessages, ChineseHelpBeginsWithUsageAndExplainsEveryOption) {
     EXPECT_EQ(found->substr(0, column), line.substr(0, column)) << "the explanation starts in another column";
     EXPECT_TRUE(HasNonAscii(found->substr(column))) << *found;
   }
-  EXPECT_EQ(options, 20u);
+  EXPECT_EQ(options, 21u);
   EXPECT_NE(help.find("\n退出码：0 制作成功，1 制作失败，2 用法有误，128+N 被信号 N 中止。\n"),
             std::string::npos);
 }
