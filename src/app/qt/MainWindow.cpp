@@ -125,12 +125,16 @@ std::optional<std::string> ChooseGameFolderWithDialog(QWidget* owner, const std:
 std::optional<int> ChooseFoundGameFolderWithDialog(QWidget* owner, const std::vector<std::string>& folders) {
   QStringList items;
   for (const std::string& folder : folders) items << QFile::decodeName(QByteArray::fromStdString(folder));
-  bool chosen = false;
-  const QString item = QInputDialog::getItem(
-      owner, QString::fromUtf8("选择游戏文件夹"),
-      QString::fromUtf8("找到 %1 个游戏文件夹，用哪一个？").arg(items.size()), items, 0, false, &chosen);
-  if (!chosen) return std::nullopt;
-  const int index = static_cast<int>(items.indexOf(item));
+  // Every folder in sight at once: the paths differ only deep inside.
+  QInputDialog dialog(owner);
+  dialog.setWindowTitle(QString::fromUtf8("选择游戏文件夹"));
+  dialog.setLabelText(QString::fromUtf8("找到 %1 个游戏文件夹，用哪一个？").arg(items.size()));
+  dialog.setComboBoxItems(items);
+  dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
+  dialog.setTextValue(items.value(0));
+  dialog.resize(720, 260);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const int index = static_cast<int>(items.indexOf(dialog.textValue()));
   return index >= 0 ? std::optional<int>(index) : std::nullopt;
 }
 
