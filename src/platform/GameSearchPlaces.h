@@ -8,7 +8,7 @@
 
 // The places on this system. Linux: the Steam installs under the home folder (the native one, its
 // ~/.steam/steam link, Flatpak's and Snap's). Windows: the Steam folders the registry names (only read),
-// Program Files, Program Files (x86) and each fixed drive's SteamLibrary.
+// Program Files, Program Files (x86) and each local drive's SteamLibrary.
 GameSearchPlaces GameSearchPlacesOfThisSystem();
 
 // The Steam installs under a home folder (UTF-8), the Linux part of the above.

@@ -20,8 +20,10 @@ game_font() {
   printf '\x98\x1e\x00\x00' >"$1/F_FONTJ.vlm"
   truncate -s 20113468 "$1/F_FONTJ.vlm"
 }
-steam="$work/Steam"
-drive="$work/drive y"
+# What is searched, apart from the test's own logs.
+layout="$work/layout"
+steam="$layout/Steam"
+drive="$layout/drive y"
 game_font "$steam/steamapps/common/Game One/data"
 game_font "$drive/Other Library/steamapps/common/Game Two"
 game_font "$drive/SteamLibrary/steamapps/common/Game Three"
@@ -31,6 +33,9 @@ mkdir -p "$steam/steamapps/common/Looping/a"
 ln -s .. "$steam/steamapps/common/Looping/a/loop"
 rm -f "$WINEPREFIX/dosdevices/y:"
 ln -s "$drive" "$WINEPREFIX/dosdevices/y:"
+# A hard disk to Windows, as Wine's drive settings say.
+"$emulator" reg add 'HKLM\Software\Wine\Drives' /v y: /t REG_SZ /d hd /f >"$work/drive.log" 2>&1 ||
+  fail "drive Y: could not be made a hard disk"
 trap 'rm -f "$WINEPREFIX/dosdevices/y:"; rm -rf "$work" "$WINEPREFIX/drive_c/Program Files/Publisher"' EXIT
 cat >"$steam/steamapps/libraryfolders.vdf" <<VDF
 "libraryfolders"
@@ -55,7 +60,7 @@ expected() {
   printf '%s\n' "$(windows_path "$steam/steamapps/common/Game One/data")" "Y:\\Other Library\\steamapps\\common\\Game Two" \
     "Y:\\SteamLibrary\\steamapps\\common\\Game Three" "C:\\Program Files\\Publisher\\Game Four"
 }
-listing() { find "$work" "$WINEPREFIX/drive_c/Program Files/Publisher" -printf '%p %s %T@\n' | sort; }
+listing() { find "$layout" "$WINEPREFIX/drive_c/Program Files/Publisher" -printf '%p %s %T@\n' | sort; }
 listing >"$work/before.txt"
 timeout 120 "$emulator" "$program" --find-game >"$work/found.log" 2>"$work/found-stderr.log" || fail "--find-game failed"
 tr -d '\r' <"$work/found.log" | sort -f >"$work/found.sorted"
@@ -64,9 +69,8 @@ expected | sort -f >"$work/expected.sorted"
 diff -i "$work/expected.sorted" "$work/found.sorted" >"$work/diff.log" || fail "--find-game found other folders than expected"
 echo "ok: the registry's Steam, its listed library on another drive, a drive's SteamLibrary, Program Files"
 
-listing | grep -v -e '/before.txt ' -e '/found' -e '/expected.sorted ' -e '/diff.log ' -e '/regedit.log ' \
-  -e '/version.log ' >"$work/after.txt"
-grep -v '/before.txt ' "$work/before.txt" | diff - "$work/after.txt" >"$work/written.log" || fail "the search changed a file"
+listing >"$work/after.txt"
+diff "$work/before.txt" "$work/after.txt" >"$work/written.log" || fail "the search changed a file"
 echo "ok: nothing written while looking"
 
 # A huge or broken list of libraries: the install itself is still searched, and the search ends.

@@ -20,13 +20,16 @@ std::string Environment(const wchar_t* name) {
   return length > 0 && length < 1024 ? Utf8FromWide(value) : std::string();
 }
 
-std::vector<std::string> FixedDriveRoots() {
+// Hard disks and removable ones (a Steam library on a USB disk); not network or optical drives, which
+// can keep a search waiting.
+std::vector<std::string> LocalDriveRoots() {
   std::vector<std::string> roots;
   wchar_t drives[512] = {};
   const DWORD length = GetLogicalDriveStringsW(511, drives);
   if (length == 0 || length > 511) return roots;
   for (const wchar_t* drive = drives; *drive != L'\0'; drive += wcslen(drive) + 1) {
-    if (GetDriveTypeW(drive) == DRIVE_FIXED) roots.push_back(Utf8FromWide(drive));
+    const UINT type = GetDriveTypeW(drive);
+    if (type == DRIVE_FIXED || type == DRIVE_REMOVABLE) roots.push_back(Utf8FromWide(drive));
   }
   return roots;
 }
@@ -44,5 +47,5 @@ GameSearchPlaces GameSearchPlacesOfThisSystem() {
   for (const wchar_t* name : {L"ProgramFiles", L"ProgramFiles(x86)"}) {
     if (std::string folder = Environment(name); !folder.empty()) programs.push_back(folder);
   }
-  return WindowsGameSearchPlaces(steam, FixedDriveRoots(), programs);
+  return WindowsGameSearchPlaces(steam, LocalDriveRoots(), programs);
 }
