@@ -426,9 +426,10 @@ std::string NoGameFoundText() {
 #else
   const std::string elsewhere;
 #endif
+  // Short lines: a message box is as wide as its longest line.
   return "没有找到游戏文件夹（放着 F_FONTJ.vlm 的文件夹）。\r\n游戏通常在 Steam 库的 " + common +
          " 下它自己的文件夹里" + elsewhere +
-         "：在 Steam 的“库”里右键点这个游戏，选“管理”→“浏览本地文件”，就会打开这个文件夹。\r\n"
+         "。\r\n在 Steam 的“库”里右键点这个游戏，选“管理”→“浏览本地文件”，\r\n就会打开这个文件夹。"
          "请在接下来的窗口里选择它。";
 }
 
