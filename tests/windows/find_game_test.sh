@@ -55,6 +55,9 @@ VDF
 steam_registry=$(windows_path "$steam" | tr '\\' '/')
 printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Software\\Valve\\Steam]\r\n"SteamPath"="%s"\r\n' "$steam_registry" >"$work/steam.reg"
 "$emulator" regedit /S "$(windows_path "$work/steam.reg")" >"$work/regedit.log" 2>&1 || fail "the registry import failed"
+# Wine's drive manager reads the drive types as its session starts: the search runs in a new one.
+wineserver -k >/dev/null 2>&1 || true
+timeout 60 wineserver -w >/dev/null 2>&1 || true
 
 expected() {
   printf '%s\n' "$(windows_path "$steam/steamapps/common/Game One/data")" "Y:\\Other Library\\steamapps\\common\\Game Two" \
