@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <set>
 #include <system_error>
@@ -170,11 +171,17 @@ struct Walk {
   }
 };
 
+// A folder named by outside text (the registry, a libraryfolders.vdf), canonical; empty when it is none.
+// Text that is no UTF-8 names no folder: the conversion to the system's path throws on Windows.
 fs::path CanonicalFolder(const std::string& path) {
   if (path.empty()) return {};
-  std::error_code error;
-  const fs::path canonical = fs::canonical(FileSystemPath(path), error);
-  return !error && fs::is_directory(canonical, error) ? canonical : fs::path();
+  try {
+    std::error_code error;
+    const fs::path canonical = fs::canonical(FileSystemPath(path), error);
+    return !error && fs::is_directory(canonical, error) ? canonical : fs::path();
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
 // The text of a regular file, at most limit bytes of it; empty when it cannot be read.

@@ -722,7 +722,8 @@ TEST_F(MainDialogRoutingTest, WhileASaveRunsWorkIsDroppedAndCancelStopsIt) {
   }
   EXPECT_FALSE(actions.enabled.at(kCancelSaveButton));
   ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_EQ(g_boxes[0], "提示: 已取消。\r\n/opt/tool/F_FONTJ.vlm 没有改动。") << "the player's wish, no failure";
+  EXPECT_EQ(g_boxes[0], "提示: 已取消。\r\n" + FontFilePathIn("/opt/tool") + " 没有改动。")
+      << "the player's wish, no failure";
   EXPECT_TRUE(actions.opened.empty());
 
   // A save that failed for a reason of its own is still a failure, even if a stop came too late.
