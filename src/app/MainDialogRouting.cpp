@@ -11,6 +11,7 @@
 #include "app/SaveCommand.h"
 #include "fontbuild/BuildChoice.h"
 #include "fontbuild/ChoiceWords.h"
+#include "fontbuild/FaceNaming.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileFace.h"
 #include "fontbuild/FontFileLayout.h"
@@ -293,6 +294,35 @@ void ChooseFace(BuildSettingsData& settings, WindowState& state, MainDialogActio
                 MB_OK | MB_ICONINFORMATION);
 }
 
+bool IsCollectionFileName(std::string_view path) {
+  if (path.size() < 4) return false;
+  std::string extension(path.substr(path.size() - 4));
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return extension == ".ttc" || extension == ".otc";
+}
+
+// A collection's faces as the player picks among them: numbered from 1 in the file's order, each by its
+// Simplified Chinese name where it has one and with the language it is made for. *offered: the first
+// Simplified Chinese face, -1 when none.
+std::vector<std::string> CollectionFaceItems(const std::string& path, uint32_t faceCount, int* offered) {
+  std::vector<std::string> items;
+  for (uint32_t i = 0; i < std::min(faceCount, kMaxListedFaces); ++i) {
+    FontFileFace each;
+    std::string item = "第 " + std::to_string(i + 1) + " 个：";
+    if (ReadFontFileFace(path, static_cast<int>(i), &each)) {
+      item += "不能用";
+    } else {
+      item += VisibleText(each.shownName);
+      if (const std::string language = FaceLanguageWords(each.language); !language.empty()) {
+        item += "（" + language + "）";
+      }
+      if (*offered < 0 && each.language == FaceLanguage::kSimplifiedChinese) *offered = static_cast<int>(i);
+    }
+    items.push_back(item);
+  }
+  return items;
+}
+
 // A font file as the choice, a collection's face asked for: false (a notice shown) when it cannot serve.
 bool TakeFontFile(const std::string& path, BuildSettingsData& settings, WindowState& state,
                   MainDialogActions& actions) {
@@ -308,14 +338,9 @@ bool TakeFontFile(const std::string& path, BuildSettingsData& settings, WindowSt
   }
   int index = 0;
   if (face.faceCount > 1) {
-    std::vector<std::string> names;
-    for (uint32_t i = 0; i < std::min(face.faceCount, kMaxListedFaces); ++i) {
-      FontFileFace each;
-      names.push_back(ReadFontFileFace(path, static_cast<int>(i), &each)
-                          ? "第 " + std::to_string(i) + " 个字体（不能用）"
-                          : each.familyUtf8);
-    }
-    const std::optional<int> chosen = actions.ChooseCollectionFace(names);
+    int offered = -1;
+    const std::vector<std::string> items = CollectionFaceItems(path, face.faceCount, &offered);
+    const std::optional<int> chosen = actions.ChooseCollectionFace(items, std::max(offered, 0));
     if (!chosen) return false;
     index = *chosen;
     if (const std::optional<BuildFailure> failure = ReadFontFileFace(path, index, &face)) {
@@ -348,8 +373,11 @@ void ChooseFontFile(BuildSettingsData& settings, WindowState& state, MainDialogA
     TakeFontFile(*path, settings, state, actions);
 }
 
+void TakeGameFolder(const std::string& folder, BuildSettingsData& settings, WindowState& state,
+                    MainDialogActions& actions);
+
 void ChooseGameFolder(BuildSettingsData& settings, WindowState& state, MainDialogActions& actions) {
-  const std::optional<std::string> folder = actions.ChooseGameFolder();
+  const std::optional<std::string> folder = actions.ChooseGameFolder(state.choice.gameFolder);
   if (!folder || folder->empty()) {
     // Cancelling the dialog is also the way to stop using a game folder: asked, never assumed.
     if (state.choice.gameFolder.empty()) return;
@@ -366,7 +394,12 @@ void ChooseGameFolder(BuildSettingsData& settings, WindowState& state, MainDialo
     Refresh(settings, state, actions);
     return;
   }
-  state.choice.gameFolder = *folder;
+  TakeGameFolder(*folder, settings, state, actions);
+}
+
+void TakeGameFolder(const std::string& folder, BuildSettingsData& settings, WindowState& state,
+                    MainDialogActions& actions) {
+  state.choice.gameFolder = folder;
   Refresh(settings, state, actions);
   const std::optional<GameFolderState> inside = InspectGameFolder(state.choice.gameFolder);
   if (inside && (inside->state == FolderState::kNotUsable || inside->state == FolderState::kUnreadable)) {
@@ -460,6 +493,50 @@ void SaveCommand(WindowState& state, MainDialogActions& actions) {
   StartSave(SaveRequest(state), state, actions);
 }
 
+// ---- A save's end ----
+
+// 取消 was pressed (or the window closed) and the build stopped before it replaced anything.
+bool WasCancelled(const FontBuildReport& report) {
+  return !report.succeeded && std::any_of(report.failures.begin(), report.failures.end(), [](const BuildFailure& f) {
+           return f.kind == FailureKind::kStopped;
+         });
+}
+
+// A cancelled save is the player's own wish, not a failure: said plainly, with what stayed as it was.
+std::string CancelledText(const WindowState& state) {
+  return "已取消。\r\n" + VisiblePath(FontFilePathIn(SaveDirectory(state))) + " 没有改动。";
+}
+
+// ---- The game folder found for the player ----
+
+void StartGameSearch(WindowState& state, MainDialogActions& actions) {
+  if (state.searchingGame) return;
+  state.searchingGame = true;
+  actions.SetControlEnabled(kGameFolderButton, false);
+  actions.SetControlText(kFolderLine, Utf8ToGbk("正在查找游戏文件夹……").c_str());
+  actions.StartGameSearch();
+}
+
+// Where the player looks when the search found nothing.
+std::string NoGameFoundText() {
+  const std::string common = std::string("steamapps") + kPathSeparator + "common";
+#ifdef _WIN32
+  const std::string elsewhere = "，或者 Program Files 里";
+#else
+  const std::string elsewhere;
+#endif
+  // Short lines: a message box is as wide as its longest line.
+  return "没有找到游戏文件夹（放着 F_FONTJ.vlm 的文件夹）。\r\n游戏通常在 Steam 库的 " + common +
+         " 下它自己的文件夹里" + elsewhere +
+         "。\r\n在 Steam 的“库”里右键点这个游戏，选“管理”→“浏览本地文件”，\r\n就会打开这个文件夹。"
+         "请在接下来的窗口里选择它。";
+}
+
+std::string FolderAbove(const std::string& folder) {
+  const size_t separator = folder.find_last_of(kPathSeparator);
+  return separator == std::string::npos || separator == 0 ? folder : folder.substr(0, separator);
+}
+
 bool IsWorkCommand(uint16_t command) {
   return std::find(std::begin(kWorkCommands), std::end(kWorkCommands), command) != std::end(kWorkCommands);
 }
@@ -483,7 +560,11 @@ intptr_t RunCommand(uint16_t command, BuildSettingsData& settings, WindowState& 
       ChooseFontFile(settings, state, actions);
       return 0;
     case kGameFolderButton:
-      ChooseGameFolder(settings, state, actions);
+      if (state.choice.gameFolder.empty()) {
+        StartGameSearch(state, actions);
+      } else {
+        ChooseGameFolder(settings, state, actions);
+      }
       return 0;
     case kRestoreButton:
       RestoreCommand(state, actions);
@@ -501,15 +582,38 @@ intptr_t RunCommand(uint16_t command, BuildSettingsData& settings, WindowState& 
 
 }  // namespace
 
+void RouteGameSearchFinished(const GameSearchResult& result, BuildSettingsData& settings, WindowState& state,
+                             MainDialogActions& actions) {
+  state.searchingGame = false;
+  actions.SetControlEnabled(kGameFolderButton, !state.saving);
+  ShowState(state, actions);
+  std::string start = result.likelyParent;
+  if (result.folders.size() == 1) {
+    const std::string& found = result.folders.front();
+    const std::string question = Utf8ToGbk("找到游戏文件夹：" + VisiblePath(found) + "\r\n用这个吗？");
+    if (MessageBoxA(nullptr, question.c_str(), Gbk(messages::kNoticeCaption).c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+      TakeGameFolder(found, settings, state, actions);
+      return;
+    }
+    start = FolderAbove(found);
+  } else if (!result.folders.empty()) {
+    const std::optional<int> chosen = actions.ChooseFoundGameFolder(result.folders);
+    if (chosen && *chosen >= 0 && static_cast<size_t>(*chosen) < result.folders.size()) {
+      TakeGameFolder(result.folders[static_cast<size_t>(*chosen)], settings, state, actions);
+      return;
+    }
+    start = FolderAbove(result.folders.front());
+  } else {
+    ShowNotice(NoGameFoundText());
+  }
+  const std::optional<std::string> folder = actions.ChooseGameFolder(start);
+  if (folder && !folder->empty()) TakeGameFolder(*folder, settings, state, actions);
+}
+
 std::string MainDialogActions::ShownFaceName(const std::string& faceNameGbk) {
   std::vector<std::string> names;
   const std::string family = InstalledFamily(faceNameGbk, &names);
-  for (const std::string& name : names) {
-    if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<uint8_t>(c) >= 0x80; })) {
-      return VisibleText(name == family ? name : name + "（" + (family.empty() ? GbkToUtf8(faceNameGbk) : family) + "）");
-    }
-  }
-  return VisibleText(family.empty() ? GbkToUtf8(faceNameGbk) : family);
+  return VisibleText(ShownFamilyName(family.empty() ? GbkToUtf8(faceNameGbk) : family, names));
 }
 
 std::string ChoiceLineText(const WindowState& state, MainDialogActions& actions) {
@@ -529,8 +633,11 @@ std::string ChoiceLineText(const WindowState& state, MainDialogActions& actions)
     if (!state.fontFileUnusable.empty()) {
       line += "，字体文件 " + VisiblePath(state.fontFileUnusable) + " 已无法使用";
     } else if (!choice.fontFile.empty()) {
-      line +=
-          "，来自 " + VisiblePath(choice.fontFile) + " 第 " + std::to_string(choice.faceIndex) + " 个字体";
+      line += "，来自 " + VisiblePath(choice.fontFile);
+      // The player counts from 1; a single font's one face needs no number.
+      if (choice.faceIndex > 0 || IsCollectionFileName(choice.fontFile)) {
+        line += " 第 " + std::to_string(choice.faceIndex + 1) + " 个字体";
+      }
     }
   }
   const std::string adjusted = ChangedTablesWords(choice.tables);
@@ -646,6 +753,10 @@ void RouteSaveFinished(const FontBuildReport& report, WindowState& state, MainDi
   ForgetGameFolderHashes();
   SetWorkEnabled(true, state, actions);
   ShowState(state, actions);
+  if (WasCancelled(report)) {
+    ShowNotice(CancelledText(state));
+    return;
+  }
   const std::string text = SaveResultText(report, state);
   if (!report.succeeded) {
     MessageBoxA(nullptr, text.c_str(), Utf8ToGbk(messages::kFailureCaption).c_str(), MB_OK | MB_ICONERROR);

@@ -11,6 +11,7 @@
 
 #include "app/WindowState.h"
 #include "fontbuild/FaceCheck.h"
+#include "fontbuild/GameSearch.h"
 
 struct BuildSettingsData;
 struct FontBuildRequest;
@@ -75,10 +76,17 @@ class MainDialogActions {
   // ---- The panel ----
   // The platform's file dialog for font files; the path, nothing when cancelled.
   virtual std::optional<std::string> ChooseFontFile() = 0;
-  // Which face of a collection (names UTF-8, in the file's order); nothing when cancelled.
-  virtual std::optional<int> ChooseCollectionFace(const std::vector<std::string>& faceNames) = 0;
-  // The platform's folder dialog; the path, nothing when cancelled.
-  virtual std::optional<std::string> ChooseGameFolder() = 0;
+  // Which face of a collection (its list items as the routing words them, UTF-8, in the file's order),
+  // the item `offered` selected at first; nothing when cancelled.
+  virtual std::optional<int> ChooseCollectionFace(const std::vector<std::string>& faceItems, int offered) = 0;
+  // The platform's folder dialog, opened at startFolder (empty: the platform's choice); the path, nothing
+  // when cancelled.
+  virtual std::optional<std::string> ChooseGameFolder(const std::string& startFolder) = 0;
+  // Runs SearchForGame over this system's places off the UI thread; when it ends the view hands the
+  // result to RouteGameSearchFinished on the UI thread. Closing the window stops it.
+  virtual void StartGameSearch() = 0;
+  // Which of several game folders the search found (UTF-8) to use; nothing when none.
+  virtual std::optional<int> ChooseFoundGameFolder(const std::vector<std::string>& folders) = 0;
   // The adjustment window, modal, with its live preview before (from beforeFile; empty: the carried
   // file) and after (in the choice's face and style); the new adjustments, nothing when cancelled.
   virtual std::optional<Adjustments> Adjust(const Adjustments& current, const std::string& beforeFile,
@@ -108,6 +116,12 @@ intptr_t RouteDialogMessage(DialogMessage message, uintptr_t wParam, intptr_t lP
 // A save ended: the controls come back, the window shows the folder's new state, then the result box
 // (success: the full path, the original kept, and the offer to open the folder).
 void RouteSaveFinished(const FontBuildReport& report, WindowState& state, MainDialogActions& actions);
+
+// The game folder search ended (游戏文件夹… without a folder chosen starts it): one folder found is
+// offered, several are listed to choose from; none found says where the game is; each way the folder
+// dialog follows unless a found folder was taken, opened where the game most likely is.
+void RouteGameSearchFinished(const GameSearchResult& result, BuildSettingsData& settings, WindowState& state,
+                             MainDialogActions& actions);
 
 // ---- The player's own files ----
 // What a file dropped onto the window became.

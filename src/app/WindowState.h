@@ -33,6 +33,7 @@ struct WindowState {
   // What the player chose: face, style, font file, base, game folder (empty: none chosen), adjustments.
   BuildChoice choice;
   bool saving = false;  // a save runs; commands that start work are dropped meanwhile
+  bool searchingGame = false;  // the game folder search runs; 游戏文件夹… waits for it
 
   // ---- Choices read back that no longer hold, shown as such ----
   std::string faceNotInstalled;  // UTF-8: the remembered face, no longer installed

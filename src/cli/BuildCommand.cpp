@@ -29,6 +29,8 @@
 #include "fontbuild/OutputPlaces.h"
 #include "fontbuild/GameFolderState.h"
 #include "fontbuild/TableList.h"
+#include "fontbuild/GameSearch.h"
+#include "platform/GameSearchPlaces.h"
 #include "platform/GlyphSources.h"
 #include "platform/Paths.h"
 #include "platform/TextCodes.h"
@@ -333,6 +335,15 @@ int ListFaces() {
   return kExitBuilt;
 }
 
+// The game's folders on this system, one a line; none is a failed run, said on the error stream.
+int FindGame() {
+  const std::vector<std::string> folders = FindGameFolders(GameSearchPlacesOfThisSystem());
+  for (const std::string& folder : folders) PrintLine(Shown(folder));
+  if (!folders.empty()) return kExitBuilt;
+  PrintError(Text(Message::kNoGameFound));
+  return kExitBuildFailed;
+}
+
 // The options that name files, checked before anything is built: a usage error, or empty.
 std::string CheckFileOptions(const CommandLine& options, const std::string& fontFilePath) {
   if (options.previewPng.empty()) return {};
@@ -584,6 +595,7 @@ int RunBuildCommand(const CommandLine& options, bool stdoutIsTerminal) {
     return FinishOutput(kExitBuilt);
   }
   if (options.listFaces) return FinishOutput(ListFaces());
+  if (options.findGame) return FinishOutput(FindGame());
   if (!options.restoreDir.empty()) return FinishOutput(Restore(options));
   if (!options.statusDir.empty()) return FinishOutput(Status(options));
   if (!options.inspectFile.empty()) return FinishOutput(Inspect(options));

@@ -99,6 +99,11 @@ constexpr MessageWordings kWordings[] = {
     {Message::kHelpListFaces,
      "list the installed faces that cover Simplified Chinese, then exit",
      "列出已安装的简体中文字体，然后退出"},
+    {Message::kHelpFindGame,
+     "list the game's folders found in the Steam libraries (on Windows also in\n"
+     "Program Files), one a line, then exit; exit code 1 when none is found",
+     "列出在 Steam 库中（Windows 上还有 Program Files）找到的游戏文件夹，\n"
+     "每行一个，然后退出；一个也没找到时退出码为 1"},
     {Message::kHelpSize,
      "pixel height to draw table T (20, 24 or 64) at: 1 to twice the cell\n"
      "(default: the cell size), e.g. --size 20=22,64=60",
@@ -360,6 +365,12 @@ constexpr MessageWordings kWordings[] = {
     {Message::kSheetSlotOutside,
      "slot {slot} is outside the code table",
      "第 {slot} 格超出了编码表"},
+    // ---- The game folder search ----
+    {Message::kNoGameFound,
+     "no folder holding the game's F_FONTJ.vlm was found in the Steam libraries; the game is in its own "
+     "folder under steamapps/common of a Steam library (Steam: Library, the game, Manage, Browse local files)",
+     "在 Steam 库中没有找到存有游戏 F_FONTJ.vlm 的文件夹；游戏在某个 Steam 库的 steamapps/common 下"
+     "它自己的文件夹里（Steam：库 → 这个游戏 → 管理 → 浏览本地文件）"},
 };
 // clang-format on
 static_assert(std::size(kWordings) == static_cast<size_t>(Message::kCount));
@@ -375,6 +386,7 @@ static_assert(InEnumOrder(), "kWordings lists the messages in the order of the e
 }  // namespace
 
 const MessageWordings& WordingsOf(Message message) { return kWordings[static_cast<size_t>(message)]; }
+
 
 void SetCliWording(Wording wording) { g_wording = wording; }
 

@@ -29,6 +29,7 @@ enum class Message : uint8_t {
   kHelpSample,
   kHelpInspect,
   kHelpListFaces,
+  kHelpFindGame,
   kHelpSize,
   kHelpShift,
   kHelpQuiet,
@@ -117,6 +118,8 @@ enum class Message : uint8_t {
   kSheetFileTooShort,
   kSheetNothingToShow,
   kSheetSlotOutside,
+  // ---- The game folder search ----
+  kNoGameFound,
   kCount
 };
 
@@ -127,6 +130,7 @@ struct MessageWordings {
   const char* english;
   const char* chinese;
 };
+
 
 const MessageWordings& WordingsOf(Message message);
 

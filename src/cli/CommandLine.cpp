@@ -12,7 +12,7 @@ namespace {
 
 enum Option : uint8_t {
   kFace, kFontFile, kFaceIndex, kDir, kBase, kInstall, kRestore, kForce, kStatus, kPreview, kSample, kInspect,
-  kListFaces, kSize, kShift, kQuiet, kBold, kItalic, kFallback, kVerbose, kHelp, kVersion, kOptionCount
+  kListFaces, kFindGame, kSize, kShift, kQuiet, kBold, kItalic, kFallback, kVerbose, kHelp, kVersion, kOptionCount
 };
 using OptionSet = uint32_t;
 static_assert(kOptionCount <= 32);
@@ -24,7 +24,7 @@ constexpr OptionSet Set(std::initializer_list<Option> options) {
 }
 constexpr OptionSet kAllOptions = (OptionSet{1} << kOptionCount) - 1;
 // What stops before any check: the options given with it are not looked at.
-constexpr OptionSet kStandAlone = Set({kHelp, kVersion, kListFaces});
+constexpr OptionSet kStandAlone = Set({kHelp, kVersion, kListFaces, kFindGame});
 
 // Where an option's value goes: a field of the command line's own, or of the choice it builds.
 template <typename T>
@@ -76,6 +76,7 @@ const OptionDeclaration kOptions[] = {
      kAllOptions & ~Set({kInspect, kPreview, kSample, kQuiet}) & ~kStandAlone,
      Message::kInspectAlone, kPreview},
     {kListFaces, "--list-faces", nullptr, {}, Own(&CommandLine::listFaces), Message::kHelpListFaces},
+    {kFindGame, "--find-game", nullptr, {}, Own(&CommandLine::findGame), Message::kHelpFindGame},
     {kSize, "--size", "T=PX,...", Own(&CommandLine::sizeText), {}, Message::kHelpSize,
      0, Message::kCount, kOptionCount, true},
     {kShift, "--shift", "T=PX,...", Own(&CommandLine::shiftText), {}, Message::kHelpShift,

@@ -14,6 +14,7 @@ struct CommandLine {
 
   std::string previewPng;
   bool listFaces = false;
+  bool findGame = false;  // list the game folders found, then exit
   bool quiet = false;
   bool help = false;
   bool version = false;

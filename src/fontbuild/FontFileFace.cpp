@@ -55,6 +55,34 @@ std::optional<TableSpan> FindTable(const Reader& file, uint64_t fontOffset, uint
   return std::nullopt;
 }
 
+// The family names (name 1) of Windows' Unicode records with their languages, in table order.
+std::vector<LocalizedName> LocalizedFamilyNames(const Reader& file, const TableSpan& name) {
+  std::vector<LocalizedName> names;
+  const auto count = file.U16(name.offset + 2);
+  const auto strings = file.U16(name.offset + 4);
+  if (!count || !strings) return names;
+  for (uint32_t i = 0; i < *count; ++i) {
+    const uint64_t record = name.offset + 6 + 12 * uint64_t{i};
+    const auto platform = file.U16(record);
+    const auto encoding = file.U16(record + 2);
+    const auto language = file.U16(record + 4);
+    const auto nameId = file.U16(record + 6);
+    const auto length = file.U16(record + 8);
+    const auto offset = file.U16(record + 10);
+    if (!offset) break;
+    if (*platform != 3 || (*encoding != 1 && *encoding != 10) || *nameId != 1) continue;
+    const uint64_t at = name.offset + *strings + *offset;
+    if (at + *length > name.offset + name.length || !file.Has(at, *length)) continue;
+    bool complete = false;
+    std::string text = Utf16BeToUtf8({file.At(at), *length}, &complete);
+    if (complete && !text.empty()) names.push_back({static_cast<uint16_t>(*language), std::move(text)});
+  }
+  return names;
+}
+
+// The 'OS/2' table's ulCodePageRange1 (version 1 on); 0 when the face has none.
+uint32_t CodePageRange1(const Reader& file, uint64_t fontOffset);
+
 // The family name (name 1) in Windows' Unicode records: US English first, then any language whose name GBK
 // can write, then the first.
 std::string FamilyName(const Reader& file, const TableSpan& name) {
@@ -102,6 +130,14 @@ bool OnlyBlanks(std::string_view text) {
   return true;
 }
 
+uint32_t CodePageRange1(const Reader& file, uint64_t fontOffset) {
+  const std::optional<TableSpan> os2 = FindTable(file, fontOffset, Tag("OS/2"));
+  if (!os2 || os2->length < 86) return 0;
+  const auto version = file.U16(os2->offset);
+  const auto range = file.U32(os2->offset + 78);
+  return version && *version >= 1 && range ? *range : 0;
+}
+
 }  // namespace
 
 std::optional<BuildFailure> ParseFontFileFace(const std::vector<uint8_t>& bytes, int index, FontFileFace* face) {
@@ -132,6 +168,10 @@ std::optional<BuildFailure> ParseFontFileFace(const std::vector<uint8_t>& bytes,
     return BuildFailure{.kind = FailureKind::kNotAFontFile};
   face->head.assign(file.At(head->offset), file.At(head->offset) + head->length);
   face->familyUtf8 = FamilyName(file, *name);
+  const std::vector<LocalizedName> names = LocalizedFamilyNames(file, *name);
+  face->shownName = PreferredFamilyName(names);
+  if (face->shownName.empty()) face->shownName = face->familyUtf8;
+  face->language = LanguageOfFace(names, face->familyUtf8, CodePageRange1(file, fontOffset));
   // Names a face could not be asked for by, nor shown as: the platform's C strings end at a NUL.
   if (face->familyUtf8.find('\0') != std::string::npos) return BuildFailure{FailureKind::kFaceNameWithNul};
   if (OnlyBlanks(face->familyUtf8)) return BuildFailure{FailureKind::kFaceNameBlank};

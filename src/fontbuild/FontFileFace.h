@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "fontbuild/BuildFailure.h"
+#include "fontbuild/FaceNaming.h"
 
 struct FontFileFace {
   std::string familyUtf8;      // the family name (name 1) the platform's face names use; English first
   std::string familyGbk;       // the same as a build takes it
   uint32_t faceCount = 0;      // faces in the file (1 for a single font)
   std::vector<uint8_t> head;   // the face's 'head' table
+  std::string shownName;       // as the window shows it: the zh-CN family name first (PreferredFamilyName)
+  FaceLanguage language = FaceLanguage::kUnknown;  // what the face is made for (LanguageOfFace)
 };
 
 // Face `index` of the file's bytes, or why it is no usable font: kNotAFontFile, kNoSuchFace (table: the

@@ -80,15 +80,31 @@ class RecordingActions : public MainDialogActions {
     Record("choose file");
     return fileAnswer;
   }
-  std::optional<int> ChooseCollectionFace(const std::vector<std::string>& names) override {
+  std::optional<int> ChooseCollectionFace(const std::vector<std::string>& names, int offered) override {
     std::string listed;
     for (const std::string& name : names) listed += (listed.empty() ? "" : "|") + name;
-    Record("choose face of " + listed);
+    Record("choose face of " + listed + (offered != 0 ? " offering " + std::to_string(offered + 1) : ""));
     return collectionAnswer;
   }
-  std::optional<std::string> ChooseGameFolder() override {
-    Record("choose folder");
+  std::optional<std::string> ChooseGameFolder(const std::string& startFolder) override {
+    Record("choose folder" + (startFolder.empty() ? "" : " at " + startFolder));
     return folderAnswer;
+  }
+  // The search answers at once with searchAnswer, as its thread would later, unless the test holds it.
+  GameSearchResult searchAnswer;
+  bool holdSearch = false;
+  BuildSettingsData* settingsOfWindow = nullptr;
+  WindowState* stateOfWindow = nullptr;
+  void StartGameSearch() override {
+    Record("search");
+    if (!holdSearch) RouteGameSearchFinished(searchAnswer, *settingsOfWindow, *stateOfWindow, *this);
+  }
+  std::optional<int> foundFolderAnswer;
+  std::optional<int> ChooseFoundGameFolder(const std::vector<std::string>& folders) override {
+    std::string listed;
+    for (const std::string& folder : folders) listed += (listed.empty() ? "" : "|") + folder;
+    Record("choose found folder of " + listed);
+    return foundFolderAnswer;
   }
   std::optional<Adjustments> Adjust(const Adjustments& current, const std::string& beforeFile,
                                     const BuildChoice& /*choice*/) override {
@@ -134,6 +150,8 @@ class MainDialogRoutingTest : public ::testing::Test {
     g_yesNoAnswer = IDNO;
     previousSink = SetMessageBoxSink(&RecordBox);
     state.programDirectory = "/opt/tool";
+    actions.settingsOfWindow = &settings;
+    actions.stateOfWindow = &state;
   }
   void TearDown() override { SetMessageBoxSink(previousSink); }
 
@@ -384,7 +402,7 @@ TEST_F(MainDialogRoutingTest, ADroppedFontFileIsAChoiceAsIfChosen) {
   ASSERT_EQ(RouteDroppedFile(kDroppedFont, settings, state, actions), DroppedFile::kFontFile);
   const std::string font = "WenQuanYi Micro Hei/24/100/antialiased";
   EXPECT_EQ(actions.calls,
-            (std::vector<std::string>{"choose face of WenQuanYi Micro Hei|WenQuanYi Micro Hei Mono",
+            (std::vector<std::string>{"choose face of 第 1 个：文泉驿微米黑（简体中文）|第 2 个：文泉驿等宽微米黑（简体中文）",
                                       std::string("add font file ") + kDroppedFont, "font -1 " + font,
                                       "font 1003 " + font, "font 1004 " + font, "invalidate", "update"}));
   EXPECT_TRUE(g_boxes.empty());
@@ -476,7 +494,7 @@ TEST_F(MainDialogRoutingTest, ChooseFontFileTakesACollectionsChosenFaceAsADropDo
   Command(kFontFileButton);
   EXPECT_EQ(actions.calls,
             (std::vector<std::string>{"choose file",
-                                      "choose face of WenQuanYi Micro Hei|WenQuanYi Micro Hei Mono"}));
+                                      "choose face of 第 1 个：文泉驿微米黑（简体中文）|第 2 个：文泉驿等宽微米黑（简体中文）"}));
   EXPECT_EQ(FaceName(), "") << "the face choice was cancelled";
 
   actions.collectionAnswer = 1;
@@ -486,7 +504,7 @@ TEST_F(MainDialogRoutingTest, ChooseFontFileTakesACollectionsChosenFaceAsADropDo
   EXPECT_EQ(request.fontFile, kDroppedFont);
   EXPECT_EQ(request.faceIndex, 1);
   EXPECT_NE(actions.choiceLine.find(std::string("WenQuanYi Micro Hei Mono 常规，来自 ") + kDroppedFont +
-                                    " 第 1 个字体"),
+                                    " 第 2 个字体"),
             std::string::npos)
       << actions.choiceLine;
   EXPECT_TRUE(g_boxes.empty());
@@ -498,6 +516,27 @@ TEST_F(MainDialogRoutingTest, ChooseFontFileTakesACollectionsChosenFaceAsADropDo
   ASSERT_EQ(g_boxes.size(), 1u);
   EXPECT_NE(g_boxes[0].find("不是字体文件"), std::string::npos) << g_boxes[0];
   EXPECT_EQ(FaceName(), "WenQuanYi Micro Hei Mono") << "the earlier choice stays";
+}
+
+// A collection's faces counted from 1 with their languages, the Simplified Chinese one offered; the
+// index the build takes stays the file's own, from 0.
+TEST_F(MainDialogRoutingTest, ACollectionsFacesAreNumberedFromOneWithTheirLanguages) {
+  const std::string collection = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+  actions.collectionAnswer.reset();
+  actions.fileAnswer = collection;
+  Command(kFontFileButton);
+  ASSERT_EQ(actions.calls.size(), 2u);
+  EXPECT_EQ(actions.calls[1],
+            "choose face of 第 1 个：Noto Sans CJK JP（日文）|第 2 个：Noto Sans CJK KR（韩文）|第 3 个：Noto Sans CJK "
+            "SC（简体中文）|第 4 个：Noto Sans CJK TC（繁体中文）|第 5 个：Noto Sans CJK HK（繁体中文）|第 6 个：Noto Sans "
+            "Mono CJK JP（日文）|第 7 个：Noto Sans Mono CJK KR（韩文）|第 8 个：Noto Sans Mono CJK SC（简体中文）|第 9 "
+            "个：Noto Sans Mono CJK TC（繁体中文）|第 10 个：Noto Sans Mono CJK HK（繁体中文） offering 3");
+
+  actions.collectionAnswer = 2;  // the one offered
+  Command(kFontFileButton);
+  EXPECT_EQ(FaceName(), "Noto Sans CJK SC");
+  EXPECT_EQ(SaveRequest(settings, state).faceIndex, 2) << "--face-index and faceIndex= count from 0";
+  EXPECT_NE(actions.choiceLine.find(collection + " 第 3 个字体"), std::string::npos) << actions.choiceLine;
 }
 
 TEST_F(MainDialogRoutingTest, ChooseGameFolderShowsWhatTheFolderHolds) {
@@ -512,6 +551,7 @@ TEST_F(MainDialogRoutingTest, ChooseGameFolderShowsWhatTheFolderHolds) {
   actions.folderAnswer = game;
   Command(kGameFolderButton);
   EXPECT_EQ(state.choice.gameFolder, game);
+  g_boxes.clear();  // the search's, which found nothing
   EXPECT_EQ(actions.folderLine,
             "游戏文件夹：" + game + "（游戏的原版字体；保存时先把原版保留为 F_FONTJ.vlm.orig）");
   EXPECT_FALSE(actions.enabled.at(kRestoreButton)) << "no original kept yet";
@@ -554,8 +594,81 @@ TEST_F(MainDialogRoutingTest, ChooseGameFolderShowsWhatTheFolderHolds) {
   EXPECT_EQ(actions.folderLine, "未选择游戏文件夹：保存到 /opt/tool");
   EXPECT_TRUE(std::filesystem::exists(FontFilePathIn(game))) << "the game's files stay as they are";
   g_boxes.clear();
+  actions.calls.clear();
   Command(kGameFolderButton);
-  EXPECT_TRUE(g_boxes.empty()) << "without a game folder there is nothing to forget";
+  EXPECT_EQ(actions.calls, (std::vector<std::string>{"search", "choose folder"}))
+      << "without a game folder there is nothing to forget: the search runs again";
+}
+
+TEST_F(MainDialogRoutingTest, GameFolderSearchOffersWhatItFoundAndOpensTheDialogWhereTheGameLikelyIs) {
+  TempDir dir;
+  const std::string game = MakeGameFolder(dir);
+  const std::string other = dir.file("other");
+  actions.searchAnswer = {{game}, dir.path()};
+
+  // One found, 是: taken without a dialog.
+  g_yesNoAnswer = IDYES;
+  Command(kGameFolderButton);
+  EXPECT_EQ(state.gameFolder, game);
+  EXPECT_EQ(actions.calls, std::vector<std::string>{"search"});
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0], "提示: 找到游戏文件夹：" + game + "\r\n用这个吗？");
+  EXPECT_EQ(actions.folderLine.rfind("游戏文件夹：" + game, 0), 0u) << actions.folderLine;
+
+  // One found, 否: the dialog opens at the folder above it.
+  state.gameFolder.clear();
+  g_yesNoAnswer = IDNO;
+  actions.calls.clear();
+  actions.folderAnswer = other;
+  Command(kGameFolderButton);
+  EXPECT_EQ(actions.calls, (std::vector<std::string>{"search", "choose folder at " + dir.path()}));
+  EXPECT_EQ(state.gameFolder, other);
+
+  // Several: listed; the one picked is taken; none picked: the dialog.
+  state.gameFolder.clear();
+  actions.searchAnswer = {{other, game}, dir.path()};
+  actions.foundFolderAnswer = 1;
+  actions.calls.clear();
+  g_boxes.clear();
+  Command(kGameFolderButton);
+  EXPECT_EQ(actions.calls, (std::vector<std::string>{"search", "choose found folder of " + other + "|" + game}));
+  EXPECT_EQ(state.gameFolder, game);
+  EXPECT_TRUE(g_boxes.empty());
+  state.gameFolder.clear();
+  actions.foundFolderAnswer.reset();
+  actions.folderAnswer.reset();
+  actions.calls.clear();
+  Command(kGameFolderButton);
+  EXPECT_EQ(actions.calls.back(), "choose folder at " + dir.path());
+  EXPECT_EQ(state.gameFolder, "");
+
+  // None: where to look, then the dialog at the likely place.
+  actions.searchAnswer = {{}, "/home/me/.local/share/Steam/steamapps/common"};
+  actions.calls.clear();
+  g_boxes.clear();
+  Command(kGameFolderButton);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0].rfind("提示: 没有找到游戏文件夹（放着 F_FONTJ.vlm 的文件夹）。", 0), 0u) << g_boxes[0];
+  EXPECT_NE(g_boxes[0].find("“管理”→“浏览本地文件”"), std::string::npos) << g_boxes[0];
+  EXPECT_EQ(actions.calls.back(), "choose folder at /home/me/.local/share/Steam/steamapps/common");
+}
+
+TEST_F(MainDialogRoutingTest, WhileTheSearchRunsTheWindowAnswersAndASecondClickIsDropped) {
+  actions.holdSearch = true;
+  Command(kGameFolderButton);
+  EXPECT_TRUE(state.searchingGame);
+  EXPECT_FALSE(actions.enabled.at(kGameFolderButton));
+  EXPECT_EQ(actions.folderLine, "正在查找游戏文件夹……");
+  Command(kGameFolderButton);
+  EXPECT_EQ(actions.calls, std::vector<std::string>{"search"}) << "one search at a time";
+
+  // A save may start and end meanwhile; the search's end gives the button back only when no save runs.
+  std::strcpy(settings.FaceName, "IPAGothic");
+  Command(kSaveFontButton);
+  RouteGameSearchFinished(GameSearchResult{}, settings, state, actions);
+  EXPECT_FALSE(state.searchingGame);
+  EXPECT_FALSE(actions.enabled.at(kGameFolderButton)) << "the save still runs";
+  EXPECT_EQ(actions.folderLine, "未选择游戏文件夹：保存到 /opt/tool");
 }
 
 TEST_F(MainDialogRoutingTest, SaveIntoAGameFolderIsTheInstallOfTheCommandLine) {
@@ -623,9 +736,18 @@ TEST_F(MainDialogRoutingTest, WhileASaveRunsWorkIsDroppedAndCancelStopsIt) {
   }
   EXPECT_FALSE(actions.enabled.at(kCancelSaveButton));
   ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_EQ(g_boxes[0].rfind("制作失败: 个性字体制作失败！\r\n", 0), 0u) << g_boxes[0];
-  EXPECT_NE(g_boxes[0].find("原来的 F_FONTJ.vlm 没有改动。"), std::string::npos) << g_boxes[0];
+  EXPECT_EQ(g_boxes[0], "提示: 已取消。\r\n" + FontFilePathIn("/opt/tool") + " 没有改动。")
+      << "the player's wish, no failure";
   EXPECT_TRUE(actions.opened.empty());
+
+  // A save that failed for a reason of its own is still a failure, even if a stop came too late.
+  g_boxes.clear();
+  Command(kSaveFontButton);
+  FontBuildReport failed;
+  failed.failures.push_back({FailureKind::kWriteFailed, "/opt/tool/F_FONTJ.vlm"});
+  RouteSaveFinished(failed, settings, state, actions);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0].rfind("制作失败: 个性字体制作失败！\r\n", 0), 0u) << g_boxes[0];
 
   // Closing the window during a save stops it before quitting.
   Command(kSaveFontButton);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -16,8 +17,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "TempDir.h"
@@ -36,6 +39,7 @@
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/GlyphCell.h"
 #include "platform/GlyphSources.h"
+#include "platform/MessageBoxSink.h"
 #include "platform/TextCodes.h"
 #include "platform/Win32.h"
 
@@ -106,6 +110,15 @@ class MainWindowTest : public ::testing::Test {
       return report;
     };
     services.quit = [this](int exitCode) { quits.push_back(exitCode); };
+    services.chooseGameFolder = [this](QWidget*, const std::string& start) {
+      folderDialogStarts.push_back(start);
+      return std::optional<std::string>();
+    };
+    // The game folder search waits until the test lets it answer, or the window stops it.
+    services.searchGame = [this](const std::atomic<bool>* stop) {
+      while (!searchMayEnd && !stop->load()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      return searchAnswer;
+    };
     window = std::make_unique<MainWindow>(settings, state, std::move(services));
   }
 
@@ -117,6 +130,10 @@ class MainWindowTest : public ::testing::Test {
   }
 
   QLabel* Line(int id) const { return window->PreviewLine(id); }
+
+  std::atomic<bool> searchMayEnd{false};
+  std::vector<std::string> folderDialogStarts;
+  GameSearchResult searchAnswer;
 
   BuildSettingsData settings{};
   WindowState state;
@@ -337,12 +354,15 @@ TEST_F(MainWindowTest, KeysHaveNoDialogMeaningAndCloseQuitsWithZero) {
   EXPECT_TRUE(quits.empty()) << "Esc closed nothing";
 
   state.choice.face = "IPAGothic";
+  EXPECT_FALSE(window->Progress()->isVisible()) << "no save, no progress bar";
   QTest::mouseClick(window->Button(kSaveFontButton), Qt::LeftButton);
   EXPECT_FALSE(window->Button(kSaveFontButton)->isEnabled()) << "one save at a time";
+  EXPECT_TRUE(window->Progress()->isVisible());
   for (int i = 0; i < 15; ++i) QTest::mouseClick(window->Button(kSaveFontButton), Qt::LeftButton);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !window->Saving(); }, 10000));
   EXPECT_TRUE(QTest::qWaitFor([&] { return window->Button(kSaveFontButton)->isEnabled(); }, 10000));
   EXPECT_EQ(saves, 1) << "clicks during the save are dropped, not queued";
+  EXPECT_FALSE(window->Progress()->isVisible()) << "the bar goes with the save";
   EXPECT_TRUE(quits.empty());
 
   window->close();
@@ -473,6 +493,44 @@ TEST_F(MainWindowTest, MessageBoxesAreModalToTheWindow) {
     EXPECT_EQ(ShowQtMessageBox(c.text, c.caption, c.type), c.result);
     EXPECT_TRUE(inspected) << c.title.toStdString();
   }
+}
+
+// The search runs off the window's thread: the window answers meanwhile; its one find is offered in a box.
+TEST_F(MainWindowTest, GameFolderSearchRunsAsideAndOffersWhatItFound) {
+  ShowAndActivate();
+  TempDir dir;
+  WriteWholeFile(dir.file("F_FONTJ.vlm"), std::string("\x98\x1E\0\0", 4));
+  std::filesystem::resize_file(dir.file("F_FONTJ.vlm"), fontfile::kFileSize);
+  searchAnswer = {{dir.path()}, {}};
+  window->Button(kGameFolderButton)->click();
+  EXPECT_TRUE(window->Searching());
+  EXPECT_FALSE(window->Button(kGameFolderButton)->isEnabled());
+  EXPECT_EQ(window->PreviewLine(kFolderLine)->text(), QString::fromUtf8("正在查找游戏文件夹……"));
+  QTest::qWait(50);  // the window's own loop runs while the search does
+  EXPECT_TRUE(window->Searching());
+
+  bool offered = false;
+  const MessageBoxSink previous = SetMessageBoxSink(&ShowQtMessageBox);
+  WhenShown<QMessageBox>([&](QMessageBox* box) {
+    offered = true;
+    EXPECT_EQ(box->text(), QString::fromUtf8("找到游戏文件夹：%1\n用这个吗？").arg(QString::fromStdString(dir.path())));
+    box->button(QMessageBox::Yes)->click();
+  });
+  searchMayEnd = true;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return state.gameFolder == dir.path(); }, 5000));
+  SetMessageBoxSink(previous);
+  EXPECT_TRUE(offered);
+  EXPECT_TRUE(folderDialogStarts.empty()) << "the folder taken, no dialog";
+  EXPECT_TRUE(window->Button(kGameFolderButton)->isEnabled());
+}
+
+// Closing the window while the search runs stops it: no hang, no late box.
+TEST_F(MainWindowTest, ClosingStopsARunningSearch) {
+  ShowAndActivate();
+  window->Button(kGameFolderButton)->click();
+  ASSERT_TRUE(window->Searching());
+  window.reset();
+  EXPECT_FALSE(searchMayEnd.load());
 }
 
 // Qt's standard texts in Chinese whatever the locale (the tests run in C): the program's own boxes and

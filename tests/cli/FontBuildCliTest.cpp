@@ -221,6 +221,25 @@ TEST(FontBuildCli, ListsChineseFaces) {
   EXPECT_EQ(run.output.find("DejaVu Sans\n"), std::string::npos) << "Latin-only faces are not listed";
 }
 
+// The game folders of a fabricated home's Steam library, one a line; none found is exit code 1 and says
+// where the game is.
+TEST(FontBuildCli, FindGameListsTheFoldersOfTheHomesSteamLibraries) {
+  TempDir home;
+  const std::string game = home.path() + "/.local/share/Steam/steamapps/common/游戏 Game/data";
+  fs::create_directories(game);
+  WriteWholeFile(game + "/F_FONTJ.vlm", std::string("\x98\x1E\0\0", 4));
+  fs::resize_file(game + "/F_FONTJ.vlm", 20113468);
+  const ToolRun found = RunTool("--find-game", std::string(kEnglishLocale) + " HOME=" + home.path());
+  EXPECT_EQ(found.exitCode, 0) << found.output;
+  EXPECT_EQ(found.output, fs::canonical(game).string() + "\n");
+
+  TempDir empty;
+  const ToolRun none = RunTool("--find-game", "LC_ALL=zh_CN.UTF-8 HOME=" + empty.path());
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_NE(none.output.find("在 Steam 库中没有找到存有游戏 F_FONTJ.vlm 的文件夹"), std::string::npos) << none.output;
+  EXPECT_EQ(RunTool("--find-game --find-game").exitCode, 2);
+}
+
 // A face is judged by the characters its own glyphs hold, never by the languages fontconfig tags it with:
 // Droid Sans Fallback is tagged for Japanese and Traditional Chinese only, yet holds most of the game's.
 TEST(FontBuildCli, AFaceIsJudgedByTheCharactersItHolds) {

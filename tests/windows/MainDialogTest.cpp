@@ -557,27 +557,46 @@ TEST_F(MainDialog, AdjustmentWindowPreviewsAndReturnsTheAdjustments) {
   EXPECT_TRUE(g_acted);
 }
 
-// A collection's faces in one list: the selected one is taken with 确定 (or Enter), Esc takes none.
+// A collection's faces in one list, the items as the routing words them, the offered one selected: the
+// selected one is taken with 确定 (or Enter), Esc takes none.
 TEST_F(MainDialog, CollectionFaceIsChosenFromOneList) {
-  const std::vector<std::string> names = {"AR PL UMing CN", "文泉驿等宽正黑", "Third"};
+  const std::vector<std::string> names = {"第 1 个：AR PL UMing CN", "第 2 个：文泉驿等宽正黑（简体中文）", "第 3 个：Third"};
   WhenModalIsUp([](HWND window) {
     HWND list = GetDlgItem(window, face_list_window::kList);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 3);
     wchar_t item[128] = {};
     SendMessageW(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(item));
-    EXPECT_EQ(std::wstring(item), L"第 1 个：文泉驿等宽正黑");
-    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 0) << "the first face selected";
+    EXPECT_EQ(std::wstring(item), L"第 2 个：文泉驿等宽正黑（简体中文）");
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 1) << "the offered face selected";
     SendMessageW(list, LB_SETCURSEL, 2, 0);
     PostMessageW(GetFocus() != nullptr ? GetFocus() : window, WM_KEYDOWN, VK_RETURN, 0);
   });
-  EXPECT_EQ(ChooseFaceFromList(dialog_, names), std::optional<int>(2));
+  EXPECT_EQ(ChooseFaceFromList(dialog_, names, 1), std::optional<int>(2));
   EXPECT_TRUE(g_acted);
 
   WhenModalIsUp([](HWND window) {
     PostMessageW(GetFocus() != nullptr ? GetFocus() : window, WM_KEYDOWN, VK_ESCAPE, 0);
   });
-  EXPECT_EQ(ChooseFaceFromList(dialog_, names), std::nullopt);
+  EXPECT_EQ(ChooseFaceFromList(dialog_, names, 0), std::nullopt);
+  EXPECT_TRUE(g_acted);
+}
+
+// The game folders a search found, in the same list: each path whole, the first selected.
+TEST_F(MainDialog, FoundGameFolderIsChosenFromOneList) {
+  const std::vector<std::string> folders = {"C:\\Program Files (x86)\\Steam\\steamapps\\common\\游戏",
+                                            "D:\\SteamLibrary\\steamapps\\common\\游戏"};
+  WhenModalIsUp([](HWND window) {
+    HWND list = GetDlgItem(window, face_list_window::kList);
+    ASSERT_NE(list, nullptr);
+    wchar_t item[256] = {};
+    SendMessageW(list, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(item));
+    EXPECT_EQ(std::wstring(item), L"D:\\SteamLibrary\\steamapps\\common\\游戏");
+    EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 0);
+    SendMessageW(list, LB_SETCURSEL, 1, 0);
+    PostMessageW(GetFocus() != nullptr ? GetFocus() : window, WM_KEYDOWN, VK_RETURN, 0);
+  });
+  EXPECT_EQ(ChooseFolderFromList(dialog_, folders), std::optional<int>(1));
   EXPECT_TRUE(g_acted);
 }
 

@@ -17,40 +17,13 @@
 #include "app/MainDialogTemplate.h"
 #include "fontbuild/FaceCheck.h"
 #include "fontbuild/GlyphDrawing.h"
+#include "fontbuild/FaceNaming.h"
 #include "platform/GlyphSources.h"
 #include "platform/TextCodes.h"
 
 namespace {
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
-
-// Whether a name is written in Simplified Chinese: every double-byte character of it in GB2312's area.
-bool IsSimplifiedName(const std::string& utf8) {
-  const std::string gbk = Utf8ToGbk(utf8);
-  if (GbkToUtf8(gbk) != utf8) return false;
-  bool wide = false;
-  for (size_t i = 0; i < gbk.size(); ++i) {
-    const auto lead = static_cast<uint8_t>(gbk[i]);
-    if (lead < 0x80) continue;
-    const auto trail = i + 1 < gbk.size() ? static_cast<uint8_t>(gbk[++i]) : 0;
-    if (lead < 0xA1 || lead > 0xF7 || trail < 0xA1 || trail > 0xFE) return false;
-    wide = true;
-  }
-  return wide;
-}
-
-// A family's Chinese name: a simplified one first, else any other that is not ASCII; empty when none.
-std::string ChineseName(const std::vector<std::string>& names) {
-  for (const std::string& name : names) {
-    if (IsSimplifiedName(name)) return name;
-  }
-  for (const std::string& name : names) {
-    for (const char c : name) {
-      if (static_cast<uint8_t>(c) >= 0x80) return name;
-    }
-  }
-  return {};
-}
 
 // Beige cells over the preview's dark band, as the window shows them.
 QImage SampleImage(const PreviewLineImage& line) {
@@ -77,11 +50,7 @@ std::vector<ChooserFace> ChooserFaces() {
   for (const std::string& family : ChineseFaces()) {
     std::vector<std::string> names;
     InstalledFamily(Utf8ToGbk(family), &names);
-    const std::string chinese = ChineseName(names);
-    const QString shown = chinese.empty() ? QString::fromStdString(family)
-                                          : Text("%1（%2）").arg(QString::fromStdString(chinese),
-                                                                 QString::fromStdString(family));
-    faces.push_back({family, shown});
+    faces.push_back({family, QString::fromStdString(ShownFamilyName(family, names))});
   }
   return faces;
 }

@@ -29,6 +29,7 @@
 #include "app/qt/QtMessageBox.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/PreviewLine.h"
+#include "platform/GameSearchPlaces.h"
 #include "platform/TextCodes.h"
 
 namespace {
@@ -99,15 +100,14 @@ std::optional<std::string> ChooseFontFileWithDialog(QWidget* owner) {
   return QFile::encodeName(path).toStdString();
 }
 
-std::optional<int> ChooseCollectionFaceWithDialog(QWidget* owner, const std::vector<std::string>& faceNames) {
+std::optional<int> ChooseCollectionFaceWithDialog(QWidget* owner, const std::vector<std::string>& faceItems,
+                                                  int offered) {
   QStringList items;
-  for (size_t i = 0; i < faceNames.size(); ++i) {
-    items << QString::fromUtf8("%1. %2").arg(i).arg(QString::fromStdString(faceNames[i]));
-  }
+  for (const std::string& item : faceItems) items << QString::fromStdString(item);
   bool chosen = false;
   const QString item = QInputDialog::getItem(
       owner, QString::fromUtf8("选择字体"),
-      QString::fromUtf8("这个文件里有 %1 个字体，用哪一个？").arg(items.size()), items, 0, false, &chosen);
+      QString::fromUtf8("这个文件里有 %1 个字体，用哪一个？").arg(items.size()), items, offered, false, &chosen);
   if (!chosen) return std::nullopt;
   const int index = static_cast<int>(items.indexOf(item));
   return index >= 0 ? std::optional<int>(index) : std::nullopt;
@@ -119,6 +119,26 @@ std::optional<std::string> ChooseGameFolderWithDialog(QWidget* owner, const std:
       QFile::decodeName(QByteArray::fromStdString(current)));
   if (folder.isEmpty()) return std::nullopt;
   return QFile::encodeName(folder).toStdString();
+}
+
+std::optional<int> ChooseFoundGameFolderWithDialog(QWidget* owner, const std::vector<std::string>& folders) {
+  QStringList items;
+  for (const std::string& folder : folders) items << QFile::decodeName(QByteArray::fromStdString(folder));
+  // Every folder in sight at once: the paths differ only deep inside.
+  QInputDialog dialog(owner);
+  dialog.setWindowTitle(QString::fromUtf8("选择游戏文件夹"));
+  dialog.setLabelText(QString::fromUtf8("找到 %1 个游戏文件夹，用哪一个？").arg(items.size()));
+  dialog.setComboBoxItems(items);
+  dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
+  dialog.setTextValue(items.value(0));
+  dialog.resize(720, 260);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  const int index = static_cast<int>(items.indexOf(dialog.textValue()));
+  return index >= 0 ? std::optional<int>(index) : std::nullopt;
+}
+
+GameSearchResult SearchThisSystemForGame(const std::atomic<bool>* stop) {
+  return SearchForGame(GameSearchPlacesOfThisSystem(), stop);
 }
 
 void OpenFolderInFileManager(const std::string& path) {
@@ -204,6 +224,8 @@ void MainWindow::CreateControls() {
 }
 
 MainWindow::~MainWindow() {
+  stopSearch_ = true;
+  if (searcher_.joinable()) searcher_.join();
   if (worker_.joinable()) {
     stop_ = true;
     worker_.join();
@@ -234,6 +256,7 @@ void MainWindow::CreatePanel() {
       bar->setRange(0, 100);
       bar->setValue(0);
       bar->setTextVisible(true);
+      bar->setVisible(false);  // an idle bar says nothing: it shows only while a save runs
       widget = bar;
     }
     widget->setFocusPolicy(Qt::NoFocus);  // the window keeps no tab order of its own beyond the template's
@@ -372,13 +395,31 @@ std::optional<std::string> MainWindow::ChooseFontFile() {
   return services_.chooseFontFile ? services_.chooseFontFile(this) : std::nullopt;
 }
 
-std::optional<int> MainWindow::ChooseCollectionFace(const std::vector<std::string>& faceNames) {
-  return services_.chooseCollectionFace ? services_.chooseCollectionFace(this, faceNames) : std::nullopt;
+std::optional<int> MainWindow::ChooseCollectionFace(const std::vector<std::string>& faceItems, int offered) {
+  return services_.chooseCollectionFace ? services_.chooseCollectionFace(this, faceItems, offered) : std::nullopt;
 }
 
-std::optional<std::string> MainWindow::ChooseGameFolder() {
-  return services_.chooseGameFolder ? services_.chooseGameFolder(this, state_.choice.gameFolder)
-                                    : std::nullopt;
+std::optional<std::string> MainWindow::ChooseGameFolder(const std::string& startFolder) {
+  return services_.chooseGameFolder ? services_.chooseGameFolder(this, startFolder) : std::nullopt;
+}
+
+std::optional<int> MainWindow::ChooseFoundGameFolder(const std::vector<std::string>& folders) {
+  return services_.chooseFoundGameFolder ? services_.chooseFoundGameFolder(this, folders) : std::nullopt;
+}
+
+void MainWindow::StartGameSearch() {
+  if (searcher_.joinable()) searcher_.join();  // an ended one, whose result was handed over
+  stopSearch_ = false;
+  searcher_ = std::thread([this] {
+    GameSearchResult result = services_.searchGame ? services_.searchGame(&stopSearch_) : GameSearchResult{};
+    QMetaObject::invokeMethod(
+        this,
+        [this, result = std::move(result)] {
+          if (searcher_.joinable()) searcher_.join();
+          RouteGameSearchFinished(result, settings_, state_, *this);
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 std::optional<Adjustments> MainWindow::Adjust(const Adjustments& current, const std::string& beforeFile,
@@ -389,7 +430,10 @@ std::optional<Adjustments> MainWindow::Adjust(const Adjustments& current, const 
 void MainWindow::StartSave(const FontBuildRequest& request) {
   stop_ = false;
   shownPercent_ = -1;
-  if (QProgressBar* bar = Progress()) bar->setValue(0);
+  if (QProgressBar* bar = Progress()) {
+    bar->setValue(0);
+    bar->setVisible(true);
+  }
   FontBuildRequest job = request;
   job.output.text = [](const char*) {};  // the window shows progress its own way
   // The build's thread hands each new percent to the window's thread; slots in between are not queued.
@@ -418,7 +462,7 @@ void MainWindow::StartSave(const FontBuildRequest& request) {
 void MainWindow::FinishSave(const FontBuildReport& report) {
   if (worker_.joinable()) worker_.join();
   QApplication::restoreOverrideCursor();
-  if (QProgressBar* bar = Progress()) bar->setValue(report.succeeded ? 100 : 0);
+  if (QProgressBar* bar = Progress()) bar->setVisible(false);
   RouteSaveFinished(report, state_, *this);
 }
 

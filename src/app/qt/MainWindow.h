@@ -31,8 +31,12 @@ std::optional<QFont> ChooseFontWithDialog(QWidget* owner, const BuildChoice& cur
 
 // The platform's dialogs for the panel's commands; nothing when cancelled.
 std::optional<std::string> ChooseFontFileWithDialog(QWidget* owner);
-std::optional<int> ChooseCollectionFaceWithDialog(QWidget* owner, const std::vector<std::string>& faceNames);
+std::optional<int> ChooseCollectionFaceWithDialog(QWidget* owner, const std::vector<std::string>& faceItems,
+                                                  int offered);
 std::optional<std::string> ChooseGameFolderWithDialog(QWidget* owner, const std::string& current);
+std::optional<int> ChooseFoundGameFolderWithDialog(QWidget* owner, const std::vector<std::string>& folders);
+// The game folder search over this system's places.
+GameSearchResult SearchThisSystemForGame(const std::atomic<bool>* stop);
 void OpenFolderInFileManager(const std::string& path);
 
 // Where the window's outside work goes; tests put recorders here.
@@ -40,10 +44,14 @@ struct MainWindowServices {
   std::function<std::optional<QFont>(QWidget* owner, const BuildChoice& current)> chooseFont =
       ChooseFontWithDialog;
   std::function<std::optional<std::string>(QWidget* owner)> chooseFontFile = ChooseFontFileWithDialog;
-  std::function<std::optional<int>(QWidget* owner, const std::vector<std::string>&)> chooseCollectionFace =
+  std::function<std::optional<int>(QWidget* owner, const std::vector<std::string>&, int offered)> chooseCollectionFace =
       ChooseCollectionFaceWithDialog;
   std::function<std::optional<std::string>(QWidget* owner, const std::string& current)> chooseGameFolder =
       ChooseGameFolderWithDialog;
+  std::function<std::optional<int>(QWidget* owner, const std::vector<std::string>&)> chooseFoundGameFolder =
+      ChooseFoundGameFolderWithDialog;
+  // The game folder search, run on a thread of its own.
+  std::function<GameSearchResult(const std::atomic<bool>* stop)> searchGame = SearchThisSystemForGame;
   std::function<std::optional<Adjustments>(QWidget* owner, const Adjustments&, const std::string& beforeFile,
                                            const BuildChoice&)>
       adjust;
@@ -68,6 +76,7 @@ class MainWindow : public QWidget, private MainDialogActions {
   QPushButton* Button(int controlId) const;
   QProgressBar* Progress() const;
   bool Saving() const { return worker_.joinable(); }
+  bool Searching() const { return searcher_.joinable(); }
   // The glyph image a preview line shows; null for any other control.
   const PreviewLineImage* PreviewGlyphs(int controlId) const;
 
@@ -94,8 +103,10 @@ class MainWindow : public QWidget, private MainDialogActions {
   std::optional<FontChoice> ChooseFont() override;
   void Quit(int exitCode) override;
   std::optional<std::string> ChooseFontFile() override;
-  std::optional<int> ChooseCollectionFace(const std::vector<std::string>& faceNames) override;
-  std::optional<std::string> ChooseGameFolder() override;
+  std::optional<int> ChooseCollectionFace(const std::vector<std::string>& faceItems, int offered) override;
+  std::optional<std::string> ChooseGameFolder(const std::string& startFolder) override;
+  void StartGameSearch() override;
+  std::optional<int> ChooseFoundGameFolder(const std::vector<std::string>& folders) override;
   std::optional<Adjustments> Adjust(const Adjustments& current, const std::string& beforeFile,
                                     const BuildChoice& choice) override;
   void StartSave(const FontBuildRequest& request) override;
@@ -114,4 +125,6 @@ class MainWindow : public QWidget, private MainDialogActions {
   std::thread worker_;
   std::atomic<bool> stop_{false};
   std::atomic<int> shownPercent_{-1};
+  std::thread searcher_;
+  std::atomic<bool> stopSearch_{false};
 };

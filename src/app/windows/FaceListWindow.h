@@ -8,8 +8,12 @@
 
 #include "platform/Win32.h"
 
-// Modal to owner; the chosen face's index (names UTF-8), nothing when cancelled.
-std::optional<int> ChooseFaceFromList(HWND owner, const std::vector<std::string>& faceNames);
+// Modal to owner, the item `offered` selected at first; the chosen face's index (items UTF-8, shown as
+// they are), nothing when cancelled.
+std::optional<int> ChooseFaceFromList(HWND owner, const std::vector<std::string>& faceItems, int offered);
+
+// The same list for the game folders a search found (UTF-8): the chosen one's index, nothing when cancelled.
+std::optional<int> ChooseFolderFromList(HWND owner, const std::vector<std::string>& folders);
 
 namespace face_list_window {
 inline constexpr int kList = 2200;

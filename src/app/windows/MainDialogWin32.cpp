@@ -4,6 +4,7 @@
 #include <commdlg.h>
 #include <shellapi.h>
 #include <shlobj.h>
+#include <shobjidl.h>
 // The routing's own ChooseFont, not the common dialog's name for ChooseFontA/W.
 #undef ChooseFont
 
@@ -24,6 +25,8 @@
 #include "app/windows/PreviewCanvas.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/PreviewLine.h"
+#include "fontbuild/GameSearch.h"
+#include "platform/GameSearchPlaces.h"
 #include "platform/TextCodes.h"
 
 namespace {
@@ -31,6 +34,8 @@ namespace {
 // Posted by the save's thread: a new percent (wParam), and the end of the build.
 constexpr UINT kSaveProgressMessage = WM_APP + 1;
 constexpr UINT kSaveDoneMessage = WM_APP + 2;
+// Posted by the game folder search's thread when it ends.
+constexpr UINT kGameSearchDoneMessage = WM_APP + 3;
 
 WindowState g_state;
 
@@ -40,6 +45,53 @@ std::optional<std::string> DialogPath(const wchar_t* wide) {
   std::string path = Utf8FromWide(wide);
   if (path.empty()) return std::nullopt;
   return path;
+}
+
+// The folder dialog of Windows Vista on (IFileOpenDialog), opened at startFolder; the older tree where
+// it cannot be had.
+std::optional<std::string> ChooseFolderWithDialog(HWND owner, const std::string& startFolder) {
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  IFileOpenDialog* chooser = nullptr;
+  std::optional<std::string> chosen;
+  bool shown = false;
+  if (SUCCEEDED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&chooser)))) {
+    FILEOPENDIALOGOPTIONS options = 0;
+    chooser->GetOptions(&options);
+    chooser->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST | FOS_NOCHANGEDIR);
+    chooser->SetTitle(L"选择游戏文件夹（F_FONTJ.vlm 所在的文件夹）");
+    IShellItem* start = nullptr;
+    if (!startFolder.empty() &&
+        SUCCEEDED(SHCreateItemFromParsingName(WideFromUtf8(startFolder).c_str(), nullptr, IID_PPV_ARGS(&start)))) {
+      chooser->SetFolder(start);
+      start->Release();
+    }
+    const HRESULT answer = chooser->Show(owner);
+    shown = answer == S_OK || answer == HRESULT_FROM_WIN32(ERROR_CANCELLED);
+    IShellItem* result = nullptr;
+    if (answer == S_OK && SUCCEEDED(chooser->GetResult(&result))) {
+      wchar_t* path = nullptr;
+      if (SUCCEEDED(result->GetDisplayName(SIGDN_FILESYSPATH, &path))) {
+        chosen = DialogPath(path);
+        CoTaskMemFree(path);
+      }
+      result->Release();
+    }
+    chooser->Release();
+  }
+  if (!shown) {
+    BROWSEINFOW request;
+    std::memset(&request, 0, sizeof request);
+    request.hwndOwner = owner;
+    request.lpszTitle = L"选择游戏文件夹（F_FONTJ.vlm 所在的文件夹）";
+    request.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_EDITBOX;
+    if (PIDLIST_ABSOLUTE picked = SHBrowseForFolderW(&request)) {
+      wchar_t folder[MAX_PATH] = {};
+      if (SHGetPathFromIDListW(picked, folder)) chosen = DialogPath(folder);
+      CoTaskMemFree(picked);
+    }
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
+  return chosen;
 }
 
 // Carries out what the routing decides, with the real window operations. Texts and face names are
@@ -155,22 +207,29 @@ class Win32DialogActions : public MainDialogActions {
     if (!GetOpenFileNameW(&request)) return std::nullopt;
     return DialogPath(file);
   }
-  std::optional<int> ChooseCollectionFace(const std::vector<std::string>& faceNames) override {
-    return ChooseFaceFromList(dialog_, faceNames);
+  std::optional<int> ChooseCollectionFace(const std::vector<std::string>& faceItems, int offered) override {
+    return ChooseFaceFromList(dialog_, faceItems, offered);
   }
-  std::optional<std::string> ChooseGameFolder() override {
-    BROWSEINFOW request;
-    std::memset(&request, 0, sizeof request);
-    request.hwndOwner = dialog_;
-    request.lpszTitle = L"选择游戏文件夹（F_FONTJ.vlm 所在的文件夹）";
-    request.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
-    PIDLIST_ABSOLUTE chosen = SHBrowseForFolderW(&request);
-    if (chosen == nullptr) return std::nullopt;
-    wchar_t folder[MAX_PATH] = {};
-    const BOOL named = SHGetPathFromIDListW(chosen, folder);
-    CoTaskMemFree(chosen);
-    if (!named) return std::nullopt;
-    return DialogPath(folder);
+  // The system's folder dialog with its address box, so a long library path can be pasted.
+  std::optional<std::string> ChooseGameFolder(const std::string& startFolder) override {
+    return ChooseFolderWithDialog(dialog_, startFolder);
+  }
+  std::optional<int> ChooseFoundGameFolder(const std::vector<std::string>& folders) override {
+    return ChooseFolderFromList(dialog_, folders);
+  }
+  void StartGameSearch() override {
+    if (searcher_.joinable()) searcher_.join();  // an ended one, whose result was handed over
+    stopSearch_ = false;
+    const HWND dialog = dialog_;
+    searcher_ = std::thread([this, dialog] {
+      searchResult_ = SearchForGame(GameSearchPlacesOfThisSystem(), &stopSearch_);
+      PostMessageW(dialog, kGameSearchDoneMessage, 0, 0);
+    });
+  }
+  // The search's thread has ended: what it found, for the routing.
+  GameSearchResult FinishGameSearch() {
+    if (searcher_.joinable()) searcher_.join();
+    return std::move(searchResult_);
   }
   std::optional<Adjustments> Adjust(const Adjustments& current, const std::string& beforeFile,
                                     const BuildChoice& choice) override {
@@ -180,6 +239,7 @@ class Win32DialogActions : public MainDialogActions {
     stop_ = false;
     shownPercent_ = -1;
     SendDlgItemMessageW(dialog_, main_dialog::kSaveProgress, PBM_SETPOS, 0, 0);
+    ShowWindow(GetDlgItem(dialog_, main_dialog::kSaveProgress), SW_SHOW);
     FontBuildRequest job = request;
     job.output.text = [](const char*) {};
     const HWND dialog = dialog_;
@@ -206,12 +266,14 @@ class Win32DialogActions : public MainDialogActions {
   // The save's thread has ended: its report, for the routing.
   FontBuildReport FinishSave() {
     if (worker_.joinable()) worker_.join();
-    SendDlgItemMessageW(dialog_, main_dialog::kSaveProgress, PBM_SETPOS, report_.succeeded ? 100 : 0, 0);
+    ShowWindow(GetDlgItem(dialog_, main_dialog::kSaveProgress), SW_HIDE);
     return report_;
   }
   void StopAndWait() {
     stop_ = true;
+    stopSearch_ = true;
     if (worker_.joinable()) worker_.join();
+    if (searcher_.joinable()) searcher_.join();
   }
 
  private:
@@ -272,6 +334,9 @@ class Win32DialogActions : public MainDialogActions {
   std::atomic<bool> stop_{false};
   std::atomic<int> shownPercent_{-1};
   FontBuildReport report_;
+  std::thread searcher_;
+  std::atomic<bool> stopSearch_{false};
+  GameSearchResult searchResult_;
 };
 
 Win32DialogActions g_actions;
@@ -296,7 +361,8 @@ void CreatePanel(HWND dialog) {
     const wchar_t* windowClass = control.kind == main_dialog::PanelKind::PushButton ? L"BUTTON"
                                  : control.kind == main_dialog::PanelKind::Label    ? L"STATIC"
                                                                                     : PROGRESS_CLASSW;
-    DWORD style = WS_CHILD | WS_VISIBLE;
+    // An idle progress bar says nothing: it shows only while a save runs.
+    DWORD style = WS_CHILD | (control.kind == main_dialog::PanelKind::ProgressBar ? 0 : WS_VISIBLE);
     if (control.kind == main_dialog::PanelKind::PushButton) style |= BS_PUSHBUTTON;
     if (control.kind == main_dialog::PanelKind::Label) style |= SS_LEFT | SS_NOPREFIX;
     HWND window =
@@ -324,6 +390,9 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       return TRUE;
     case kSaveDoneMessage:
       RouteSaveFinished(g_actions.FinishSave(), g_state, g_actions);
+      return TRUE;
+    case kGameSearchDoneMessage:
+      RouteGameSearchFinished(g_actions.FinishGameSearch(), BuildSettings, g_state, g_actions);
       return TRUE;
     case WM_DROPFILES: {
       HDROP drop = reinterpret_cast<HDROP>(wParam);
