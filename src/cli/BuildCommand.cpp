@@ -338,7 +338,7 @@ int ListFaces() {
 // The game's folders on this system, one a line; none is a failed run, said on the error stream.
 int FindGame() {
   const std::vector<std::string> folders = FindGameFolders(GameSearchPlacesOfThisSystem());
-  for (const std::string& folder : folders) PrintLine(Shown(folder));
+  for (const std::string& folder : folders) PrintLine(VisiblePath(folder));
   if (!folders.empty()) return kExitBuilt;
   PrintError(Text(Message::kNoGameFound));
   return kExitBuildFailed;

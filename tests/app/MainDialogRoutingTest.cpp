@@ -535,7 +535,7 @@ TEST_F(MainDialogRoutingTest, ACollectionsFacesAreNumberedFromOneWithTheirLangua
   actions.collectionAnswer = 2;  // the one offered
   Command(kFontFileButton);
   EXPECT_EQ(FaceName(), "Noto Sans CJK SC");
-  EXPECT_EQ(SaveRequest(settings, state).faceIndex, 2) << "--face-index and faceIndex= count from 0";
+  EXPECT_EQ(SaveRequest(state).faceIndex, 2) << "--face-index and faceIndex= count from 0";
   EXPECT_NE(actions.choiceLine.find(collection + " 第 3 个字体"), std::string::npos) << actions.choiceLine;
 }
 
@@ -609,38 +609,38 @@ TEST_F(MainDialogRoutingTest, GameFolderSearchOffersWhatItFoundAndOpensTheDialog
   // One found, 是: taken without a dialog.
   g_yesNoAnswer = IDYES;
   Command(kGameFolderButton);
-  EXPECT_EQ(state.gameFolder, game);
+  EXPECT_EQ(state.choice.gameFolder, game);
   EXPECT_EQ(actions.calls, std::vector<std::string>{"search"});
   ASSERT_EQ(g_boxes.size(), 1u);
   EXPECT_EQ(g_boxes[0], "提示: 找到游戏文件夹：" + game + "\r\n用这个吗？");
   EXPECT_EQ(actions.folderLine.rfind("游戏文件夹：" + game, 0), 0u) << actions.folderLine;
 
   // One found, 否: the dialog opens at the folder above it.
-  state.gameFolder.clear();
+  state.choice.gameFolder.clear();
   g_yesNoAnswer = IDNO;
   actions.calls.clear();
   actions.folderAnswer = other;
   Command(kGameFolderButton);
   EXPECT_EQ(actions.calls, (std::vector<std::string>{"search", "choose folder at " + dir.path()}));
-  EXPECT_EQ(state.gameFolder, other);
+  EXPECT_EQ(state.choice.gameFolder, other);
 
   // Several: listed; the one picked is taken; none picked: the dialog.
-  state.gameFolder.clear();
+  state.choice.gameFolder.clear();
   actions.searchAnswer = {{other, game}, dir.path()};
   actions.foundFolderAnswer = 1;
   actions.calls.clear();
   g_boxes.clear();
   Command(kGameFolderButton);
   EXPECT_EQ(actions.calls, (std::vector<std::string>{"search", "choose found folder of " + other + "|" + game}));
-  EXPECT_EQ(state.gameFolder, game);
+  EXPECT_EQ(state.choice.gameFolder, game);
   EXPECT_TRUE(g_boxes.empty());
-  state.gameFolder.clear();
+  state.choice.gameFolder.clear();
   actions.foundFolderAnswer.reset();
   actions.folderAnswer.reset();
   actions.calls.clear();
   Command(kGameFolderButton);
   EXPECT_EQ(actions.calls.back(), "choose folder at " + dir.path());
-  EXPECT_EQ(state.gameFolder, "");
+  EXPECT_EQ(state.choice.gameFolder, "");
 
   // None: where to look, then the dialog at the likely place.
   actions.searchAnswer = {{}, "/home/me/.local/share/Steam/steamapps/common"};
@@ -663,7 +663,7 @@ TEST_F(MainDialogRoutingTest, WhileTheSearchRunsTheWindowAnswersAndASecondClickI
   EXPECT_EQ(actions.calls, std::vector<std::string>{"search"}) << "one search at a time";
 
   // A save may start and end meanwhile; the search's end gives the button back only when no save runs.
-  std::strcpy(settings.FaceName, "IPAGothic");
+  state.choice.face = "IPAGothic";
   Command(kSaveFontButton);
   RouteGameSearchFinished(GameSearchResult{}, settings, state, actions);
   EXPECT_FALSE(state.searchingGame);
@@ -745,7 +745,7 @@ TEST_F(MainDialogRoutingTest, WhileASaveRunsWorkIsDroppedAndCancelStopsIt) {
   Command(kSaveFontButton);
   FontBuildReport failed;
   failed.failures.push_back({FailureKind::kWriteFailed, "/opt/tool/F_FONTJ.vlm"});
-  RouteSaveFinished(failed, settings, state, actions);
+  RouteSaveFinished(failed, state, actions);
   ASSERT_EQ(g_boxes.size(), 1u);
   EXPECT_EQ(g_boxes[0].rfind("制作失败: 个性字体制作失败！\r\n", 0), 0u) << g_boxes[0];
 

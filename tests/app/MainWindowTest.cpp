@@ -517,7 +517,7 @@ TEST_F(MainWindowTest, GameFolderSearchRunsAsideAndOffersWhatItFound) {
     box->button(QMessageBox::Yes)->click();
   });
   searchMayEnd = true;
-  EXPECT_TRUE(QTest::qWaitFor([&] { return state.gameFolder == dir.path(); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return state.choice.gameFolder == dir.path(); }, 5000));
   SetMessageBoxSink(previous);
   EXPECT_TRUE(offered);
   EXPECT_TRUE(folderDialogStarts.empty()) << "the folder taken, no dialog";
