@@ -124,10 +124,10 @@ constexpr MessageWordings kWordings[] = {
      "draw in italic: the face's own italic face, else slanted glyphs",
      "画成斜体：用字体自带的斜体，没有时把字形倾斜"},
     {Message::kHelpFallback,
-     "the face that supplies what --face lacks (default: the system's\n"
-     "best Chinese face)",
-     "补字字体：--face 缺少的字由它补上（默认：系统中\n"
-     "最合适的中文字体）"},
+     "the face that supplies what --face lacks (default: the installed Chinese\n"
+     "faces, those of the face's own kind first)",
+     "补字字体：--face 缺少的字由它补上（默认：已安装的中文字体，\n"
+     "与 --face 同类的优先）"},
     {Message::kHelpVerbose,
      "also list the characters --face lacks",
      "同时列出 --face 缺少的字"},
