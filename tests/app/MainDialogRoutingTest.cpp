@@ -825,7 +825,10 @@ TEST_F(MainDialogRoutingTest, TheFolderLineAndRestoreFollowTheFoldersDecidedStat
   const std::string original = ReadWholeFile(fontFile);
   std::string built = original;
   built[4] = 'B';
+  // The files below change within a second and keep their size; the window's cache trusts size and time,
+  // which the Windows C runtime gives to the second, so each look starts afresh.
   auto show = [&] {
+    ForgetGameFolderHashes();
     Send(DialogMessage::InitDialog);
     return actions.folderLine;
   };

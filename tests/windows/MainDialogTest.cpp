@@ -24,6 +24,7 @@
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/Messages.h"
 #include "fontbuild/PreviewLine.h"
+#include "platform/TextCodes.h"
 #include "fontbuild/SampleText.h"
 #include "platform/MessageBoxSink.h"
 
@@ -440,8 +441,8 @@ TEST_F(MainDialog, ChooseInTheSystemChooserThenSave) {
     Sleep(20);
   }
   ASSERT_EQ(g_shown.size(), 1u);
-  EXPECT_EQ(g_shown[0].caption, messages::kCongratulationsCaption);
-  EXPECT_EQ(g_shown[0].text.rfind(messages::kBuildSucceeded, 0), 0u) << "the old words first";
+  EXPECT_EQ(g_shown[0].caption, Utf8ToGbk(messages::kCongratulationsCaption));
+  EXPECT_EQ(g_shown[0].text.rfind(Utf8ToGbk(messages::kBuildSucceeded), 0), 0u) << "the old words first";
   EXPECT_NE(g_shown[0].text.find(dir.file("F_FONTJ.vlm")), std::string::npos) << "then the file's full path";
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog_, 1002)));
   EXPECT_EQ(std::filesystem::file_size(dir.file("F_FONTJ.vlm")), 20113468u);
