@@ -78,7 +78,7 @@ for set in "${sets[@]}"; do
     fi
   done
   cmp -s "$work/$number/old/report" "$work/$number/new/report" || problems+=("the reports differ:
-$(diff "$work/$number/old/report" "$work/$number/new/report" | head -20)")
+$(diff "$work/$number/old/report" "$work/$number/new/report" | head -20 || true)")
   if [ ${#problems[@]} -eq 0 ]; then
     kept=""
     [ ! -e "$work/$number/old/game/F_FONTJ.vlm.orig" ] || kept=", and the kept .orig"
