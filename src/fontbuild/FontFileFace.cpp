@@ -55,7 +55,8 @@ std::optional<TableSpan> FindTable(const Reader& file, uint64_t fontOffset, uint
   return std::nullopt;
 }
 
-// The family names (name 1) of Windows' Unicode records with their languages, in table order.
+// The family names (name 1) of Windows' Unicode records with their languages, in table order. A name with
+// a broken surrogate is skipped whole, never used cut short.
 std::vector<LocalizedName> LocalizedFamilyNames(const Reader& file, const TableSpan& name) {
   std::vector<LocalizedName> names;
   const auto count = file.U16(name.offset + 2);
@@ -86,29 +87,11 @@ uint32_t CodePageRange1(const Reader& file, uint64_t fontOffset);
 // The family name (name 1) in Windows' Unicode records: US English first, then any language whose name GBK
 // can write, then the first.
 std::string FamilyName(const Reader& file, const TableSpan& name) {
-  const auto count = file.U16(name.offset + 2);
-  const auto strings = file.U16(name.offset + 4);
-  if (!count || !strings) return {};
   std::string english, writable, first;
-  for (uint32_t i = 0; i < *count; ++i) {
-    const uint64_t record = name.offset + 6 + 12 * uint64_t{i};
-    const auto platform = file.U16(record);
-    const auto encoding = file.U16(record + 2);
-    const auto language = file.U16(record + 4);
-    const auto nameId = file.U16(record + 6);
-    const auto length = file.U16(record + 8);
-    const auto offset = file.U16(record + 10);
-    if (!offset) break;
-    if (*platform != 3 || (*encoding != 1 && *encoding != 10) || *nameId != 1) continue;
-    const uint64_t at = name.offset + *strings + *offset;
-    if (at + *length > name.offset + name.length || !file.Has(at, *length)) continue;
-    // A name with a broken surrogate is skipped whole, never used cut short.
-    bool complete = false;
-    const std::string text = Utf16BeToUtf8({file.At(at), *length}, &complete);
-    if (!complete || text.empty()) continue;
-    if (*language == 0x0409 && english.empty()) english = text;
-    if (writable.empty() && FaceNameForBuild(text)) writable = text;
-    if (first.empty()) first = text;
+  for (const LocalizedName& family : LocalizedFamilyNames(file, name)) {
+    if (family.language == 0x0409 && english.empty()) english = family.text;
+    if (writable.empty() && FaceNameForBuild(family.text)) writable = family.text;
+    if (first.empty()) first = family.text;
   }
   if (!english.empty()) return english;
   return !writable.empty() ? writable : first;
