@@ -221,17 +221,6 @@ SettingsEnvironment ProcessSettingsEnvironment() {
 
 namespace {
 
-// The folder that holds the file at path: where a missing settings file's folders are made.
-std::string FolderOf(const std::string& path) {
-#ifdef _WIN32
-  const size_t separator = path.find_last_of("\\/");
-#else
-  const size_t separator = path.rfind(kPathSeparator);
-#endif
-  if (separator == std::string::npos) return ".";
-  return separator == 0 ? path.substr(0, 1) : path.substr(0, separator);
-}
-
 // Why nothing may be read from or written to what is at path, in the window's words; empty when a
 // regular file is there, or nothing.
 std::string Unusable(const std::string& path, const LinkedFile& file) {
@@ -287,8 +276,8 @@ bool WriteWindowSettings(const std::string& path, const WindowSettings& settings
   // it; a settings file that is a link is replaced where the link leads, so the link stays.
   const LinkedFile file = LocateLinkedFile(path);
   if (*error = Unusable(path, file); !error->empty()) return false;
-  if (file.spot == FileSpot::kNothing && !MakeDirectories(FolderOf(path))) {
-    *error = PathForDisplay(FolderOf(path).c_str()) + "：" + SystemErrorWordsChinese(GetLastError());
+  if (file.spot == FileSpot::kNothing && !MakeDirectories(FolderOfPath(path))) {
+    *error = PathForDisplay(FolderOfPath(path).c_str()) + "：" + SystemErrorWordsChinese(GetLastError());
     return false;
   }
   const std::string text = FormatWindowSettings(settings);

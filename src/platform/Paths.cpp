@@ -6,6 +6,16 @@
 #include <sys/stat.h>
 #endif
 
+std::string FolderOfPath(const std::string& path) {
+#ifdef _WIN32
+  const size_t separator = path.find_last_of("\\/");
+#else
+  const size_t separator = path.rfind(kPathSeparator);
+#endif
+  if (separator == std::string::npos) return ".";
+  return separator == 0 ? path.substr(0, 1) : path.substr(0, separator);
+}
+
 std::string PathForDisplay(const char* path) { return path != nullptr ? path : std::string(); }
 
 std::filesystem::path FileSystemPath(const std::string& utf8) {

@@ -10,6 +10,10 @@ constexpr char kPathSeparator = '\\';
 constexpr char kPathSeparator = '/';
 #endif
 
+// The folder that holds the file at path ("." for a bare name; the root for a file in it). On Windows both
+// slashes separate.
+std::string FolderOfPath(const std::string& path);
+
 // A path as a person reads it (UTF-8). The core holds paths as UTF-8 on both platforms (on Windows the
 // platform's file operations take UTF-8 and call the system's UTF-16 ones), so this is the path itself:
 // every message that shows a path goes through here, the one place that would change otherwise.

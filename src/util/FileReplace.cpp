@@ -4,21 +4,11 @@
 #include <optional>
 
 #include "platform/FileMarks.h"
+#include "platform/Paths.h"
 #include "platform/WorkDirectory.h"
 #include "util/WorkFileNames.h"
 
 namespace {
-
-// The directory path is in: its own working directory must be there, since a rename does not cross disks.
-std::string DirectoryOf(const std::string& path) {
-#ifdef _WIN32
-  const size_t separator = path.find_last_of("\\/");
-#else
-  const size_t separator = path.rfind(kPathSeparator);
-#endif
-  if (separator == std::string::npos) return ".";
-  return separator == 0 ? path.substr(0, 1) : path.substr(0, separator);
-}
 
 bool WriteDurably(const std::string& path, const void* data, uint32_t size, DWORD* error) {
   HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -38,7 +28,8 @@ bool WriteDurably(const std::string& path, const void* data, uint32_t size, DWOR
 
 bool WriteInWorkDirectoryThenMove(const std::string& path, const void* data, uint32_t size, bool replace,
                                   DWORD* error) {
-  const std::string parent = DirectoryOf(path);
+  // The working directory goes beside path, since a rename does not cross disks.
+  const std::string parent = FolderOfPath(path);
   RemoveDeadWorkDirectories(parent, kWorkFileNames, kWorkFileCount);
   std::unique_ptr<LiveWorkDirectory> live = CreateLiveWorkDirectory(parent, error);
   if (live == nullptr) return false;
