@@ -9,6 +9,7 @@
 #include "app/BuildSettings.h"
 #include "app/MainDialogTemplate.h"
 #include "app/SaveCommand.h"
+#include "app/WindowWords.h"
 #include "fontbuild/BuildChoice.h"
 #include "fontbuild/ChoiceWords.h"
 #include "fontbuild/FaceNaming.h"
@@ -17,9 +18,8 @@
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/GameFolder.h"
 #include "fontbuild/GameFolderState.h"
-#include "fontbuild/MessageFill.h"
-#include "fontbuild/Messages.h"
 #include "platform/GlyphSources.h"
+#include "platform/MessageBoxSink.h"
 #include "platform/Paths.h"
 #include "platform/TextCodes.h"
 #include "platform/Win32.h"
@@ -30,35 +30,35 @@ namespace {
 
 using namespace main_dialog;
 
-// The boxes' words, in the GBK the window's A calls take.
-std::string Gbk(const char* utf8) {
-  return Utf8ToGbk(utf8);
+using W = WindowWord;
+
+// A box of the window's: UTF-8 words, its caption 提示 unless another is given; the answer.
+int Ask(const std::string& text, UINT type, WindowWord caption = W::kNoticeCaption) {
+  return MessageBoxUtf8(text.c_str(), Words(caption), type);
 }
-constexpr char kFaceNameUnusable[] = "无法使用所选字体的名称，请选择其他字体。";
 // A collection lists at most this many faces to choose from (real ones hold a handful).
 constexpr uint32_t kMaxListedFaces = 64;
 
-// A face the build would refuse, or one that lacks characters: what the player is told, in GBK.
+// A face the build would refuse, or one that lacks characters: what the player is told.
 std::string RefusalText(const FaceCheck& check) {
   const std::string face = VisibleText(GbkToUtf8(check.face));
-  if (check.verdict == FaceVerdict::kNotInstalled) return Utf8ToGbk("找不到字体“" + face + "”，请选择其他字体。");
+  if (check.verdict == FaceVerdict::kNotInstalled) return WindowText(W::kFaceNotFound, {{"face", face}});
   if (check.verdict == FaceVerdict::kReplaced) {
-    return Utf8ToGbk("系统每次都用另一个字体（" + VisibleText(check.replacedBy) + "）代替字体“" + face +
-                     "”，无法用它制作字体。请选择其他字体。");
+    return WindowText(W::kFaceReplaced, {{"replacement", VisibleText(check.replacedBy)}, {"face", face}});
   }
-  return Utf8ToGbk("字体“" + face + "”没有游戏所用的汉字，无法用它制作字体。请选择一个中文字体。");
+  return WindowText(W::kFaceWithoutChinese, {{"face", face}});
 }
 
-// The same words as the command line's report (one text in messages::).
+// The same words as the command line's report.
 std::string LackingText(const FaceCheck& check) {
-  const std::string supplier = check.fallbackFamily.empty() ? std::string(messages::kOtherInstalledFaces)
-                                                            : "“" + VisibleText(check.fallbackFamily) + "”";
-  return Utf8ToGbk(
-      FillMessage(messages::kFaceLacksCharacters, {{"face", VisibleText(check.family)},
-                                                   {"count", std::to_string(check.lacking.size())},
-                                                   {"total", std::to_string(check.characters)},
-                                                   {"supplier", supplier}}) +
-      "。");
+  const std::string supplier = check.fallbackFamily.empty()
+                                   ? std::string(Words(W::kOtherInstalledFaces))
+                                   : WindowText(W::kQuotedFace, {{"face", VisibleText(check.fallbackFamily)}});
+  return WindowText(W::kFaceLacksCharacters, {{"face", VisibleText(check.family)},
+                                              {"count", std::to_string(check.lacking.size())},
+                                              {"total", std::to_string(check.characters)},
+                                              {"supplier", supplier}}) +
+         Words(W::kSentenceEnd);
 }
 
 void GivePreviewFont(const PreviewFont& font, MainDialogActions& actions) {
@@ -92,18 +92,19 @@ void WriteBuildSettings(const BuildChoice& choice, BuildSettingsData& settings) 
   CopyInto(settings.BaseFontFile, sizeof settings.BaseFontFile, choice.base);
 }
 
-void ShowNotice(const std::string& textUtf8) {
-  MessageBoxA(nullptr, Utf8ToGbk(textUtf8).c_str(), Gbk(messages::kNoticeCaption).c_str(),
-              MB_OK | MB_ICONINFORMATION);
+void ShowNotice(const std::string& text) {
+  Ask(text, MB_OK | MB_ICONINFORMATION);
 }
 
 // The choice a record names, as the window's lines word a choice: "文泉驿微米黑 粗体，20 像素表 22 像素".
 std::string RecordedChoiceWords(const std::string& choiceLines) {
   const BuildChoice recorded = ParseWindowSettings("[build]\n" + choiceLines).choice;
   std::string words = VisibleText(recorded.face);
-  if (recorded.bold || recorded.italic) words += " " + StyleWords(recorded.bold, recorded.italic, Wording::kChinese);
-  if (const std::string tables = ChangedTablesWords(recorded.tables); !tables.empty()) words += "，" + tables;
-  if (!recorded.fallback.empty()) words += "，补字字体 " + VisibleText(recorded.fallback);
+  if (recorded.bold || recorded.italic)
+    words += WindowText(W::kRecordedStyle, {{"style", StyleWords(recorded.bold, recorded.italic, Wording::kChinese)}});
+  if (const std::string tables = ChangedTablesWords(recorded.tables); !tables.empty())
+    words += WindowText(W::kRecordedTables, {{"tables", tables}});
+  if (!recorded.fallback.empty()) words += WindowText(W::kRecordedFallback, {{"face", VisibleText(recorded.fallback)}});
   return words;
 }
 
@@ -130,7 +131,7 @@ void Remember(WindowState& state) {
   remembered.choice = state.choice;
   std::string error;  // Chinese, naming the file
   if (!WriteWindowSettings(state.settingsPath, remembered, &error)) {
-    state.settingsProblem = "选择未能记下（" + error + "）";
+    state.settingsProblem = WindowText(W::kSettingsNotWritten, {{"reason", error}});
   } else {
     state.settingsProblem.clear();
   }
@@ -143,8 +144,8 @@ void Refresh(BuildSettingsData& settings, WindowState& state, MainDialogActions&
   ShowState(state, actions);
 }
 
-void ShowChosenFace(const FontChoice& choice, const std::string& faceGbk, MainDialogActions& actions) {
-  GivePreviewFont(PreviewFontFor(choice, faceGbk), actions);
+void ShowChosenFace(const FontChoice& choice, const std::string& face, MainDialogActions& actions) {
+  GivePreviewFont(PreviewFontFor(choice, face), actions);
   actions.InvalidateAll();
   actions.UpdateNow();
 }
@@ -155,12 +156,12 @@ void LoadRemembered(BuildSettingsData& settings, WindowState& state, MainDialogA
   if (state.settingsPath.empty()) return;
   std::string problem;
   const WindowSettings file = ReadWindowSettings(state.settingsPath, &problem);
-  if (!problem.empty()) state.settingsProblem = "设置文件没有读取（" + problem + "），用了默认值";
+  if (!problem.empty()) state.settingsProblem = WindowText(W::kSettingsNotRead, {{"reason", problem}});
   BuildChoice remembered = file.choice;
   if (!file.ignored.empty()) {
     std::string keys;
-    for (const std::string& key : file.ignored) keys += (keys.empty() ? "" : "、") + key;
-    state.settingsProblem = "设置文件里 " + keys + " 的值无效，用了默认值";
+    for (const std::string& key : file.ignored) keys += (keys.empty() ? "" : Words(W::kListSeparator)) + key;
+    state.settingsProblem = WindowText(W::kSettingsValuesIgnored, {{"keys", keys}});
   }
   if (remembered.base.size() > kMaxPathBytes) remembered.base.clear();
   if (remembered.fontFile.size() > kMaxPathBytes) remembered.fontFile.clear();
@@ -196,7 +197,7 @@ void LoadRemembered(BuildSettingsData& settings, WindowState& state, MainDialogA
   state.choice = remembered;
   WriteBuildSettings(state.choice, settings);
   if (!faceGbk.empty() && state.faceNotInstalled.empty() && state.fontFileUnusable.empty())
-    ShowChosenFace(style, faceGbk, actions);
+    ShowChosenFace(style, state.choice.face, actions);
 }
 
 void StartDialog(BuildSettingsData& settings, WindowState& state, MainDialogActions& actions) {
@@ -224,31 +225,28 @@ void StartSave(const FontBuildRequest& request, WindowState& state, MainDialogAc
 void OfferUpdate(const GameFolderState& inside, WindowState& state, MainDialogActions& actions) {
   const std::string fontFile = VisiblePath(FontFilePathIn(state.choice.gameFolder));
   if (inside.changedFileRefused) {
-    ShowNotice(fontFile + " 在本工具装入字体后被改动过，但现在的文件不能作为原版：" +
-               DescribeFailureIn(*inside.changedFileRefused, Wording::kChinese) + "。");
+    ShowNotice(WindowText(W::kChangedFileRefused,
+                          {{"file", fontFile},
+                           {"reason", DescribeFailureIn(*inside.changedFileRefused, Wording::kChinese)}}));
     return;
   }
   std::optional<FontBuildRequest> request =
       inside.record ? RecordedRequest(inside.record->choice, state.choice.gameFolder) : std::nullopt;
   std::string choice = inside.record
-                           ? "上次装入时的选择（" + RecordedChoiceWords(inside.record->choice) + "）"
+                           ? WindowText(W::kRecordedChoice, {{"choice", RecordedChoiceWords(inside.record->choice)}})
                            : std::string();
   if (!request) {
     // Nothing was built here yet (the first save stopped): the current choice is built instead.
     const ChoiceProblem problem = RequestForChoice(state.choice).problem;
     if (problem == ChoiceProblem::kNoFace || problem == ChoiceProblem::kFaceName) {
-      MessageBoxA(nullptr, Gbk(messages::kChooseFaceFirst).c_str(), Gbk(messages::kNoticeCaption).c_str(), MB_OK);
+      Ask(Words(W::kChooseFaceFirst), MB_OK);
       return;
     }
     request = SaveRequest(state);
     request->takeChangedFile = true;
-    choice = "现在选的字体";
+    choice = Words(W::kCurrentChoice);
   }
-  const std::string question = fontFile + " 在本工具装入字体后被改动过（多半是游戏更新了）。\r\n\r\n" +
-                               "游戏更新后重新装入：把现在的 F_FONTJ.vlm 作为新的原版（以前的原版保留为 " +
-                               "F_FONTJ.vlm.orig.previous），再用" + choice +
-                               "重新制作。\r\n\r\n要游戏更新后重新装入吗？";
-  if (MessageBoxA(nullptr, Utf8ToGbk(question).c_str(), Gbk(messages::kNoticeCaption).c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+  if (Ask(WindowText(W::kOfferUpdate, {{"file", fontFile}, {"choice", choice}}), MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
   StartSave(*request, state, actions);
 }
@@ -270,14 +268,12 @@ void ChooseFace(BuildSettingsData& settings, WindowState& state, MainDialogActio
   // A name the build cannot look up again would silently give another face: refuse it, keep the old one.
   const std::optional<std::string> faceName = FaceNameForBuild(choice->faceName);
   if (!faceName) {
-    MessageBoxA(nullptr, Gbk(kFaceNameUnusable).c_str(), Gbk(messages::kNoticeCaption).c_str(),
-                MB_OK | MB_ICONWARNING);
+    Ask(Words(W::kFaceNameUnusable), MB_OK | MB_ICONWARNING);
     return;
   }
   const FaceCheck check = actions.CheckChosenFace(*faceName);
   if (check.verdict != FaceVerdict::kUsable) {
-    MessageBoxA(nullptr, RefusalText(check).c_str(), Gbk(messages::kNoticeCaption).c_str(),
-                MB_OK | MB_ICONWARNING);
+    Ask(RefusalText(check), MB_OK | MB_ICONWARNING);
     return;
   }
   state.choice.face = GbkToUtf8(check.face);
@@ -286,12 +282,11 @@ void ChooseFace(BuildSettingsData& settings, WindowState& state, MainDialogActio
   ForgetFontFile(state.choice);  // an installed face now, not a dropped file's
   state.faceNotInstalled.clear();
   state.fontFileUnusable.clear();
-  ShowChosenFace(*choice, check.face, actions);
+  ShowChosenFace(*choice, state.choice.face, actions);
   Refresh(settings, state, actions);
   // The choice is in place before the player reads about it.
   if (!check.lacking.empty())
-    MessageBoxA(nullptr, LackingText(check).c_str(), Gbk(messages::kNoticeCaption).c_str(),
-                MB_OK | MB_ICONINFORMATION);
+    Ask(LackingText(check), MB_OK | MB_ICONINFORMATION);
 }
 
 bool IsCollectionFileName(std::string_view path) {
@@ -308,13 +303,14 @@ std::vector<std::string> CollectionFaceItems(const std::string& path, uint32_t f
   std::vector<std::string> items;
   for (uint32_t i = 0; i < std::min(faceCount, kMaxListedFaces); ++i) {
     FontFileFace each;
-    std::string item = "第 " + std::to_string(i + 1) + " 个：";
+    const std::string number = std::to_string(i + 1);
+    std::string item;
     if (ReadFontFileFace(path, static_cast<int>(i), &each)) {
-      item += "不能用";
+      item = WindowText(W::kCollectionItemUnusable, {{"number", number}});
     } else {
-      item += VisibleText(each.shownName);
+      item = WindowText(W::kCollectionItem, {{"number", number}, {"face", VisibleText(each.preferredName)}});
       if (const std::string language = FaceLanguageWords(each.language); !language.empty()) {
-        item += "（" + language + "）";
+        item += WindowText(W::kFaceLanguage, {{"language", language}});
       }
       if (*offered < 0 && each.language == FaceLanguage::kSimplifiedChinese) *offered = static_cast<int>(i);
     }
@@ -326,14 +322,18 @@ std::vector<std::string> CollectionFaceItems(const std::string& path, uint32_t f
 // A font file as the choice, a collection's face asked for: false (a notice shown) when it cannot serve.
 bool TakeFontFile(const std::string& path, BuildSettingsData& settings, WindowState& state,
                   MainDialogActions& actions) {
-  const std::string shown = VisiblePath(path);
+  const std::string visiblePath = VisiblePath(path);
+  const auto cannotUse = [&](const BuildFailure& failure) {
+    ShowNotice(WindowText(W::kCannotUse,
+                          {{"path", visiblePath}, {"reason", DescribeFailureIn(failure, Wording::kChinese)}}));
+  };
   if (path.size() > kMaxPathBytes) {
-    ShowNotice("无法使用 " + shown + "：路径太长。");
+    ShowNotice(WindowText(W::kPathTooLong, {{"path", visiblePath}}));
     return false;
   }
   FontFileFace face;
   if (const std::optional<BuildFailure> failure = ReadFontFileFace(path, 0, &face)) {
-    ShowNotice("无法使用 " + shown + "：" + GbkToUtf8(DescribeFailureGbk(*failure)) + "。");
+    cannotUse(*failure);
     return false;
   }
   int index = 0;
@@ -344,14 +344,13 @@ bool TakeFontFile(const std::string& path, BuildSettingsData& settings, WindowSt
     if (!chosen) return false;
     index = *chosen;
     if (const std::optional<BuildFailure> failure = ReadFontFileFace(path, index, &face)) {
-      ShowNotice("无法使用 " + shown + "：" + GbkToUtf8(DescribeFailureGbk(*failure)) + "。");
+      cannotUse(*failure);
       return false;
     }
   }
   // Only the chosen face is added for this process, so that the preview and the build find it by its name.
   if (AddFontFileFace(path.c_str(), index) == 0) {
-    ShowNotice("无法使用 " + shown + "：" +
-               GbkToUtf8(DescribeFailureGbk({.kind = FailureKind::kFontFileRefused, .subject = path})) + "。");
+    cannotUse({.kind = FailureKind::kFontFileRefused, .subject = path});
     return false;
   }
   ForgetFontFile(state.choice);
@@ -363,7 +362,7 @@ bool TakeFontFile(const std::string& path, BuildSettingsData& settings, WindowSt
   state.faceNotInstalled.clear();
   state.fontFileUnusable.clear();
   actions.AddPreviewFontFile(path);
-  ShowChosenFace(FontChoice{}, face.familyGbk, actions);
+  ShowChosenFace(FontChoice{}, state.choice.face, actions);
   Refresh(settings, state, actions);
   return true;
 }
@@ -384,12 +383,9 @@ void ChooseGameFolder(BuildSettingsData& settings, WindowState& state, MainDialo
     WindowState without = state;
     without.choice.gameFolder.clear();
     const std::string question =
-        Utf8ToGbk("不再使用游戏文件夹 " + VisiblePath(state.choice.gameFolder) +
-                  " 吗？\r\n选“是”，保存字体就保存到 " + VisiblePath(SaveDirectory(without)) +
-                  "；游戏文件夹里的文件保持原样（要还原原版时，再选择这个文件夹）。");
-    if (MessageBoxA(nullptr, question.c_str(), Gbk(messages::kNoticeCaption).c_str(),
-                    MB_YESNO | MB_ICONQUESTION) != IDYES)
-      return;
+        WindowText(W::kStopUsingGameFolder, {{"folder", VisiblePath(state.choice.gameFolder)},
+                                             {"saveFolder", VisiblePath(SaveDirectory(without))}});
+    if (Ask(question, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     state.choice.gameFolder.clear();
     Refresh(settings, state, actions);
     return;
@@ -403,8 +399,7 @@ void TakeGameFolder(const std::string& folder, BuildSettingsData& settings, Wind
   Refresh(settings, state, actions);
   const std::optional<GameFolderState> inside = InspectGameFolder(state.choice.gameFolder);
   if (inside && (inside->state == FolderState::kNotUsable || inside->state == FolderState::kUnreadable)) {
-    ShowNotice("这个文件夹无法使用：" + DescribeFailureIn(*inside->failure, Wording::kChinese) +
-               "。\r\n保存字体会失败；请选择游戏的文件夹（F_FONTJ.vlm 所在的文件夹）。");
+    ShowNotice(WindowText(W::kFolderCannotServe, {{"reason", DescribeFailureIn(*inside->failure, Wording::kChinese)}}));
   } else if (inside && inside->state == FolderState::kChanged) {
     OfferUpdate(*inside, state, actions);
   }
@@ -413,43 +408,30 @@ void TakeGameFolder(const std::string& folder, BuildSettingsData& settings, Wind
 void RestoreCommand(WindowState& state, MainDialogActions& actions) {
   const std::optional<GameFolderState> inside = InspectGameFolder(state.choice.gameFolder);
   if (!CanRestore(state)) {
-    ShowNotice(inside && inside->state == FolderState::kOriginal
-                   ? "游戏文件夹里已经是游戏的原版字体，不用还原。"
-                   : "游戏文件夹里没有可以还原的原版（F_FONTJ.vlm.orig）。");
+    ShowNotice(Words(inside && inside->state == FolderState::kOriginal ? W::kAlreadyOriginal
+                                                                        : W::kNothingToRestore));
     ShowState(state, actions);
     return;
   }
   const std::string fontFile = VisiblePath(FontFilePathIn(state.choice.gameFolder));
   const bool changed = inside->state == FolderState::kChanged;
-  const std::string question =
-      changed
-          ? "游戏文件夹里的 " + fontFile + " 在本工具装入字体后被改动过（多半是游戏更新了）。\r\n" +
-                "还原会用以前保留的原版 F_FONTJ.vlm.orig 替换它，游戏更新带来的字体就没有了。\r\n仍要还原吗？"
-          : "把 " + fontFile +
-                " 还原为游戏的原版吗？\r\n本工具做的字体将被原版替换；原版 F_FONTJ.vlm.orig 保留。";
-  if (MessageBoxA(nullptr, Utf8ToGbk(question).c_str(), Gbk(messages::kNoticeCaption).c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+  if (Ask(WindowText(changed ? W::kRestoreOverUpdate : W::kRestoreQuestion, {{"file", fontFile}}),
+          MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
   // Over a game update the older original goes back only when asked twice.
-  if (changed &&
-      MessageBoxA(nullptr,
-                  Utf8ToGbk("确定要用以前的原版替换游戏更新后的 " + fontFile +
-                            " 吗？\r\n（要保留更新，请选“否”，再按“保存字体”游戏更新后重新装入。）")
-                      .c_str(),
-                  Gbk(messages::kNoticeCaption).c_str(), MB_YESNO | MB_ICONWARNING) != IDYES) {
+  if (changed && Ask(WindowText(W::kRestoreOverUpdateAgain, {{"file", fontFile}}), MB_YESNO | MB_ICONWARNING) != IDYES) {
     return;
   }
   const std::optional<BuildFailure> failure = RestoreOriginal(state.choice.gameFolder, changed);
   ForgetGameFolderHashes();
   ShowState(state, actions);
   if (failure) {
-    MessageBoxA(nullptr,
-                (Utf8ToGbk("无法还原原版：") + DescribeFailureGbk(*failure) + "\r\n" +
-                 Utf8ToGbk(messages::kPreviousFontKept))
-                    .c_str(),
-                Gbk(messages::kNoticeCaption).c_str(), MB_OK | MB_ICONERROR);
+    Ask(WindowText(W::kRestoreFailed, {{"reason", DescribeFailureIn(*failure, Wording::kChinese)}}) +
+            Words(W::kPreviousFontKept),
+        MB_OK | MB_ICONERROR);
     return;
   }
-  ShowNotice("已还原游戏的原版字体：" + fontFile + "。");
+  ShowNotice(WindowText(W::kRestored, {{"file", fontFile}}));
 }
 
 // The file the save starts from, the adjustment window's "before": the folder's original, else the base.
@@ -481,8 +463,7 @@ void SetWorkEnabled(bool enabled, const WindowState& state, MainDialogActions& a
 void SaveCommand(WindowState& state, MainDialogActions& actions) {
   const ChoiceProblem problem = RequestForChoice(state.choice).problem;
   if (problem == ChoiceProblem::kNoFace || problem == ChoiceProblem::kFaceName) {
-    MessageBoxA(nullptr, Gbk(messages::kChooseFaceFirst).c_str(), Gbk(messages::kNoticeCaption).c_str(),
-                MB_OK);
+    Ask(Words(W::kChooseFaceFirst), MB_OK);
     return;
   }
   const std::optional<GameFolderState> inside = InspectGameFolder(state.choice.gameFolder);
@@ -504,7 +485,7 @@ bool WasCancelled(const FontBuildReport& report) {
 
 // A cancelled save is the player's own wish, not a failure: said plainly, with what stayed as it was.
 std::string CancelledText(const WindowState& state) {
-  return "已取消。\r\n" + VisiblePath(FontFilePathIn(SaveDirectory(state))) + " 没有改动。";
+  return WindowText(W::kCancelled, {{"file", VisiblePath(FontFilePathIn(SaveDirectory(state)))}});
 }
 
 // ---- The game folder found for the player ----
@@ -513,7 +494,7 @@ void StartGameSearch(WindowState& state, MainDialogActions& actions) {
   if (state.searchingGame) return;
   state.searchingGame = true;
   actions.SetControlEnabled(kGameFolderButton, false);
-  actions.SetControlText(kFolderLine, Utf8ToGbk("正在查找游戏文件夹……").c_str());
+  actions.SetControlText(kFolderLine, Words(W::kSearchingGame));
   actions.StartGameSearch();
 }
 
@@ -521,15 +502,11 @@ void StartGameSearch(WindowState& state, MainDialogActions& actions) {
 std::string NoGameFoundText() {
   const std::string common = std::string("steamapps") + kPathSeparator + "common";
 #ifdef _WIN32
-  const std::string elsewhere = "，或者 Program Files 里";
+  const std::string elsewhere = Words(W::kOrProgramFiles);
 #else
   const std::string elsewhere;
 #endif
-  // Short lines: a message box is as wide as its longest line.
-  return "没有找到游戏文件夹（放着 F_FONTJ.vlm 的文件夹）。\r\n游戏通常在 Steam 库的 " + common +
-         " 下它自己的文件夹里" + elsewhere +
-         "。\r\n在 Steam 的“库”里右键点这个游戏，选“管理”→“浏览本地文件”，\r\n就会打开这个文件夹。"
-         "请在接下来的窗口里选择它。";
+  return WindowText(W::kNoGameFound, {{"common", common}, {"elsewhere", elsewhere}});
 }
 
 std::string FolderAbove(const std::string& folder) {
@@ -590,8 +567,7 @@ void RouteGameSearchFinished(const GameSearchResult& result, BuildSettingsData& 
   std::string start = result.likelyParent;
   if (result.folders.size() == 1) {
     const std::string& found = result.folders.front();
-    const std::string question = Utf8ToGbk("找到游戏文件夹：" + VisiblePath(found) + "\r\n用这个吗？");
-    if (MessageBoxA(nullptr, question.c_str(), Gbk(messages::kNoticeCaption).c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    if (Ask(WindowText(W::kFoundGameFolder, {{"folder", VisiblePath(found)}}), MB_YESNO | MB_ICONQUESTION) == IDYES) {
       TakeGameFolder(found, settings, state, actions);
       return;
     }
@@ -610,106 +586,100 @@ void RouteGameSearchFinished(const GameSearchResult& result, BuildSettingsData& 
   if (folder && !folder->empty()) TakeGameFolder(*folder, settings, state, actions);
 }
 
-std::string MainDialogActions::ShownFaceName(const std::string& faceNameGbk) {
+std::string MainDialogActions::FaceNameForWindow(const std::string& faceUtf8) {
   std::vector<std::string> names;
-  const std::string family = InstalledFamily(faceNameGbk, &names);
-  return VisibleText(ShownFamilyName(family.empty() ? GbkToUtf8(faceNameGbk) : family, names));
+  const std::string family = InstalledFamily(Utf8ToGbk(faceUtf8), &names);
+  return VisibleText(ChineseNameWithFamily(family.empty() ? faceUtf8 : family, names));
 }
 
 std::string ChoiceLineText(const WindowState& state, MainDialogActions& actions) {
   const BuildChoice& choice = state.choice;
-  std::string line = "字体：";
+  std::string line = Words(W::kChoiceLine);
   if (choice.face.empty() && state.fontFileUnusable.empty()) {
-    line += "未选择（按“选择字体”或“字体文件…”）";
+    line += Words(W::kNoFaceChosen);
   } else {
     if (!state.faceNotInstalled.empty()) {
-      line += VisibleText(state.faceNotInstalled) + "（未安装，请另选）";
+      line += WindowText(W::kFaceNotInstalled, {{"face", VisibleText(state.faceNotInstalled)}});
     } else if (!choice.face.empty()) {
-      line +=
-          !choice.fontFile.empty() ? VisibleText(choice.face) : actions.ShownFaceName(Utf8ToGbk(choice.face));
+      line += !choice.fontFile.empty() ? VisibleText(choice.face) : actions.FaceNameForWindow(choice.face);
     }
     line += ' ';
     line += StyleWords(choice.bold, choice.italic, Wording::kChinese);
     if (!state.fontFileUnusable.empty()) {
-      line += "，字体文件 " + VisiblePath(state.fontFileUnusable) + " 已无法使用";
+      line += WindowText(W::kFontFileUnusable, {{"path", VisiblePath(state.fontFileUnusable)}});
     } else if (!choice.fontFile.empty()) {
-      line += "，来自 " + VisiblePath(choice.fontFile);
+      line += WindowText(W::kFromFontFile, {{"path", VisiblePath(choice.fontFile)}});
       // The player counts from 1; a single font's one face needs no number.
       if (choice.faceIndex > 0 || IsCollectionFileName(choice.fontFile)) {
-        line += " 第 " + std::to_string(choice.faceIndex + 1) + " 个字体";
+        line += WindowText(W::kFaceNumber, {{"number", std::to_string(choice.faceIndex + 1)}});
       }
     }
   }
   const std::string adjusted = ChangedTablesWords(choice.tables);
-  if (!adjusted.empty()) line += "；调整：" + adjusted;
-  if (!choice.fallback.empty()) line += "；补字字体：" + choice.fallback;
-  return Utf8ToGbk(line);
+  if (!adjusted.empty()) line += WindowText(W::kAdjusted, {{"tables", adjusted}});
+  if (!choice.fallback.empty()) line += WindowText(W::kFallbackFace, {{"face", VisibleText(choice.fallback)}});
+  return line;
 }
 
 std::string FolderLineText(const WindowState& state) {
   const std::optional<GameFolderState> inside = InspectGameFolder(state.choice.gameFolder);
-  const std::string folder = "游戏文件夹：" + VisiblePath(state.choice.gameFolder);
+  const std::string folder = WindowText(W::kGameFolder, {{"folder", VisiblePath(state.choice.gameFolder)}});
   std::string line;
   if (!inside) {
-    line = "未选择游戏文件夹：保存到 " + VisiblePath(SaveDirectory(state));
+    line = WindowText(W::kNoGameFolder, {{"folder", VisiblePath(SaveDirectory(state))}});
   } else {
     switch (inside->state) {
       case FolderState::kUnreadable: {
         const uint32_t error = inside->failure->systemError;
-        line =
-            folder + (error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY
-                          ? "（已不存在或不是文件夹，请重新选择）"
-                          : "（无法读取：" + DescribeFailureIn(*inside->failure, Wording::kChinese) + "）");
+        line = folder + (error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY
+                             ? std::string(Words(W::kFolderGone))
+                             : WindowText(W::kFolderUnreadable,
+                                          {{"reason", DescribeFailureIn(*inside->failure, Wording::kChinese)}}));
         break;
       }
       case FolderState::kNotUsable:
-        line = folder + "（无法使用：" + DescribeFailureIn(*inside->failure, Wording::kChinese) + "）";
+        line = folder + WindowText(W::kFolderNotUsable,
+                                   {{"reason", DescribeFailureIn(*inside->failure, Wording::kChinese)}});
         break;
       case FolderState::kOriginal:
-        line = folder + (inside->originalHash.empty()
-                             ? "（游戏的原版字体；保存时先把原版保留为 F_FONTJ.vlm.orig）"
-                             : "（游戏的原版字体；原版也保留为 F_FONTJ.vlm.orig）");
+        line = folder + Words(inside->originalHash.empty() ? W::kFolderOriginalNotKept : W::kFolderOriginalKept);
         break;
       case FolderState::kInstalled:
-        line = folder + "（已装入本工具的字体" +
-               (inside->record && !inside->record->installedHash.empty()
-                    ? "：" + RecordedChoiceWords(inside->record->choice)
-                    : std::string()) +
-               "，原版保留为 F_FONTJ.vlm.orig）";
+        line = folder + (inside->record && !inside->record->installedHash.empty()
+                             ? WindowText(W::kFolderInstalledWith,
+                                          {{"choice", RecordedChoiceWords(inside->record->choice)}})
+                             : std::string(Words(W::kFolderInstalled)));
         break;
       case FolderState::kChanged:
-        line =
-            folder + "（F_FONTJ.vlm 在装入后被改动过，多半是游戏更新了：按“保存字体”可以游戏更新后重新装入）";
+        line = folder + Words(W::kFolderChanged);
         break;
       case FolderState::kGameFileMissing:
-        line = folder + "（F_FONTJ.vlm 不见了，原版保留为 F_FONTJ.vlm.orig：按“还原原版”放回）";
+        line = folder + Words(W::kFolderGameFileMissing);
         break;
     }
   }
   if (!state.settingsProblem.empty()) line += "\r\n" + state.settingsProblem;
-  return Utf8ToGbk(line);
+  return line;
 }
 
 DroppedFile RouteDroppedFile(const std::string& path, BuildSettingsData& settings, WindowState& state,
                              MainDialogActions& actions) {
   if (state.saving) return DroppedFile::kRefused;  // the running save decides nothing new
-  const std::string shown = VisiblePath(path);
+  const std::string visiblePath = VisiblePath(path);
   if (path.size() > kMaxPathBytes) {
-    ShowNotice("无法使用 " + shown + "：路径太长。");
+    ShowNotice(WindowText(W::kPathTooLong, {{"path", visiblePath}}));
     return DroppedFile::kRefused;
   }
   if (LooksLikeGameFontFile(path)) {
     if (const std::optional<BuildFailure> failure = CheckGameFontFile(path)) {
-      ShowNotice("无法以 " + shown + " 为底：" + GbkToUtf8(DescribeFailureGbk(*failure)) + "。\r\n" +
-                 "游戏的字体文件 F_FONTJ.vlm 正好是 20113468 字节。");
+      ShowNotice(WindowText(W::kCannotBeBase,
+                            {{"path", visiblePath}, {"reason", DescribeFailureIn(*failure, Wording::kChinese)}}));
       return DroppedFile::kRefused;
     }
     state.choice.base = path;
     Refresh(settings, state, actions);
-    ShowNotice(
-        "以后保存时，以游戏字体文件 " + shown + " 为底：本工具不重画的字保持它原来的样子。\r\n" +
-        "这个文件只会被读取，不会被改动。" +
-        (state.choice.gameFolder.empty() ? "" : "\r\n（选了游戏文件夹时，保存总是从那里保留的原版开始。）"));
+    ShowNotice(WindowText(W::kBaseTaken, {{"path", visiblePath}}) +
+               (state.choice.gameFolder.empty() ? "" : Words(W::kBaseBesideGameFolder)));
     return DroppedFile::kGameFontFile;
   }
   return TakeFontFile(path, settings, state, actions) ? DroppedFile::kFontFile : DroppedFile::kRefused;
@@ -759,12 +729,11 @@ void RouteSaveFinished(const FontBuildReport& report, WindowState& state, MainDi
   }
   const std::string text = SaveResultText(report, state);
   if (!report.succeeded) {
-    MessageBoxA(nullptr, text.c_str(), Utf8ToGbk(messages::kFailureCaption).c_str(), MB_OK | MB_ICONERROR);
+    Ask(text, MB_OK | MB_ICONERROR, W::kFailureCaption);
     return;
   }
   const std::string folder = SaveDirectory(state);
-  if (MessageBoxA(nullptr, text.c_str(), Utf8ToGbk(messages::kCongratulationsCaption).c_str(),
-                  MB_YESNO | MB_ICONINFORMATION) == IDYES) {
+  if (Ask(text, MB_YESNO | MB_ICONINFORMATION, W::kCongratulationsCaption) == IDYES) {
     actions.OpenFolder(folder);
   }
 }
@@ -778,11 +747,11 @@ PreviewFont FirstPreviewFont() {
   return font;
 }
 
-PreviewFont PreviewFontFor(const FontChoice& choice, std::string faceNameGbk) {
+PreviewFont PreviewFontFor(const FontChoice& choice, std::string faceUtf8) {
   // What a glyph table can hold: the face, bold and italic. Size, underline, strike-out and colour
   // cannot live in it, so the preview does not show them either.
   PreviewFont font = FirstPreviewFont();
-  font.faceName = std::move(faceNameGbk);
+  font.faceName = std::move(faceUtf8);
   font.weight = IsBoldWeight(choice.weight) ? choice.weight : kPreviewWeight;
   font.italic = choice.italic;
   return font;

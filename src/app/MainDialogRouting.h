@@ -41,7 +41,7 @@ struct FontChoice {
 
 // The font the preview lines draw with.
 struct PreviewFont {
-  std::string faceName;  // GBK
+  std::string faceName;  // UTF-8
   int pixelHeight = 0;
   int weight = 0;
   bool italic = false;
@@ -58,7 +58,7 @@ class MainDialogActions {
   virtual ~MainDialogActions() = default;
 
   virtual void MoveWindowTo(int x, int y) = 0;                              // top-left corner on the screen
-  virtual void SetControlText(int controlId, const char* text) = 0;         // GBK
+  virtual void SetControlText(int controlId, const char* text) = 0;         // UTF-8
   virtual void SetControlFont(int controlId, const PreviewFont& font) = 0;  // and redraw the control
   virtual void SetStaticColours(int controlId, uint32_t textColour) = 0;    // text colour, no background
   virtual void PaintBackground() = 0;                  // the picture over the client area
@@ -97,8 +97,8 @@ class MainDialogActions {
   virtual void StopSave() = 0;  // the running build's stop request
   virtual void SetControlEnabled(int controlId, bool enabled) = 0;
   virtual void OpenFolder(const std::string& path) = 0;  // in the platform's file manager
-  // A face (GBK) as the window names it: its Chinese name where it has one (UTF-8).
-  virtual std::string ShownFaceName(const std::string& faceNameGbk);
+  // An installed face (UTF-8) as the window names it: its Chinese name where it has one, the family after it.
+  virtual std::string FaceNameForWindow(const std::string& faceUtf8);
 };
 
 // Answers one message. What the player chooses goes into state.choice, the only choice the window reads;
@@ -135,7 +135,7 @@ enum class DroppedFile { kFontFile, kGameFontFile, kRefused };
 DroppedFile RouteDroppedFile(const std::string& path, BuildSettingsData& settings, WindowState& state,
                              MainDialogActions& actions);
 
-// The two lines that say what is chosen (GBK): the face, style, file and adjustments; the game folder
+// The two lines that say what is chosen (UTF-8): the face, style, file and adjustments; the game folder
 // and its state.
 std::string ChoiceLineText(const WindowState& state, MainDialogActions& actions);
 std::string FolderLineText(const WindowState& state);
@@ -143,5 +143,5 @@ std::string FolderLineText(const WindowState& state);
 // The font of the preview before any choice, and after a confirmed choice: the chosen face in its
 // style (italic, underline, strike-out), but always 24 pixels, thin and antialiased.
 PreviewFont FirstPreviewFont();
-PreviewFont PreviewFontFor(const FontChoice& choice, std::string faceNameGbk);
+PreviewFont PreviewFontFor(const FontChoice& choice, std::string faceUtf8);
 

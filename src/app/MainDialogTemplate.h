@@ -1,9 +1,11 @@
 // The main window as a dialog template: its size, caption and controls in dialog units, the preview
 // texts and the preview font. Plain data, shared by the routing and whichever view shows the window.
-// Texts are GBK, as the core holds them.
+// Texts are UTF-8, from the window's catalog (app/WindowWords.h).
 #pragma once
 
 #include <cstdint>
+
+#include "app/WindowWords.h"
 
 namespace main_dialog {
 
@@ -19,9 +21,7 @@ inline constexpr int kPreviewLine3 = 1004;
 inline constexpr int kScreenX = 200;
 inline constexpr int kScreenY = 10;
 
-// "Velmora个性化字体工具  Brightmark" (two blanks before the last word)
-inline constexpr char kCaption[] =
-    "Velmora\xB8\xF6\xD0\xD4\xBB\xAF\xD7\xD6\xCC\xE5\xB9\xA4\xBE\xDF  Brightmark";
+inline constexpr const char* kCaption = Words(WindowWord::kCaption);
 
 struct PixelRect {
   int x;
@@ -44,13 +44,13 @@ enum class ControlKind { PushButton, Static };
 struct ControlTemplate {
   int id;
   ControlKind kind;
-  const char* text;  // GBK
+  const char* text;  // UTF-8
   DialogRect rect;
   bool tabStop;
 };
 
-inline constexpr char kChooseFontText[] = "\xD1\xA1\xD4\xF1\xD7\xD6\xCC\xE5";  // 选择字体
-inline constexpr char kSaveFontText[] = "\xB1\xA3\xB4\xE6\xD7\xD6\xCC\xE5";    // 保存字体
+inline constexpr const char* kChooseFontText = Words(WindowWord::kChooseFont);
+inline constexpr const char* kSaveFontText = Words(WindowWord::kSaveFont);
 
 // In template order, which is also the tab order and the z order (first on top).
 // The statics' template texts are replaced by the preview texts when the window starts.
@@ -62,20 +62,13 @@ inline constexpr ControlTemplate kControls[] = {
     {kPreviewLine2, ControlKind::Static, "Static1", {185, 376, 413, 16}, false},
 };
 
-// 古今英雄现在穿越时空汇聚一堂。
-inline constexpr char kPreviewText1[] =
-    "\xB9\xC5\xBD\xF1\xD3\xA2\xD0\xDB\xCF\xD6\xD4\xDA\xB4\xA9\xD4\xBD"
-    "\xCA\xB1\xBF\xD5\xBB\xE3\xBE\xDB\xD2\xBB\xCC\xC3\xA1\xA3";
-// 为夺取天下的新战争，
-inline constexpr char kPreviewText2[] =
-    "\xCE\xAA\xB6\xE1\xC8\xA1\xCC\xEC\xCF\xC2\xB5\xC4\xD0\xC2\xD5\xBD\xD5\xF9\xA3\xAC";
-// 已经拉开了帷幕……
-inline constexpr char kPreviewText3[] =
-    "\xD2\xD1\xBE\xAD\xC0\xAD\xBF\xAA\xC1\xCB\xE1\xA1\xC4\xBB\xA1\xAD\xA1\xAD";
+inline constexpr const char* kPreviewText1 = Words(WindowWord::kPreviewText1);
+inline constexpr const char* kPreviewText2 = Words(WindowWord::kPreviewText2);
+inline constexpr const char* kPreviewText3 = Words(WindowWord::kPreviewText3);
 
 struct PreviewText {
   int id;
-  const char* text;  // GBK
+  const char* text;  // UTF-8
 };
 
 // Set in this order when the window starts.
@@ -88,7 +81,7 @@ inline constexpr PreviewText kPreviewTexts[] = {
 // The order in which the preview lines are coloured and get their font.
 inline constexpr int kPreviewLines[] = {kPreviewLine1, kPreviewLine2, kPreviewLine3};
 
-inline constexpr char kFirstPreviewFace[] = "\xCB\xCE\xCC\xE5";  // 宋体
+inline constexpr char kFirstPreviewFace[] = "宋体";
 inline constexpr int kPreviewPixelHeight = 24;
 inline constexpr int kPreviewWeight = 100;  // thin
 
@@ -123,23 +116,19 @@ enum class PanelKind { PushButton, Label, ProgressBar };
 struct PanelControl {
   int id;
   PanelKind kind;
-  const char* text;  // GBK
+  const char* text;  // UTF-8
   PixelRect rect;
 };
 
-// 字体文件… / 游戏文件夹… / 还原原版 / 调整… / 取消
 inline constexpr PanelControl kPanelControls[] = {
-    {kFontFileButton, PanelKind::PushButton, "\xD7\xD6\xCC\xE5\xCE\xC4\xBC\xFE\xA1\xAD", {905, 562, 108, 28}},
-    {kGameFolderButton,
-     PanelKind::PushButton,
-     "\xD3\xCE\xCF\xB7\xCE\xC4\xBC\xFE\xBC\xD0\xA1\xAD",
-     {905, 596, 108, 28}},
-    {kRestoreButton, PanelKind::PushButton, "\xBB\xB9\xD4\xAD\xD4\xAD\xB0\xE6", {905, 630, 108, 28}},
-    {kAdjustButton, PanelKind::PushButton, "\xB5\xF7\xD5\xFB\xA1\xAD", {905, 664, 108, 28}},
+    {kFontFileButton, PanelKind::PushButton, Words(WindowWord::kFontFileButton), {905, 562, 108, 28}},
+    {kGameFolderButton, PanelKind::PushButton, Words(WindowWord::kGameFolderButton), {905, 596, 108, 28}},
+    {kRestoreButton, PanelKind::PushButton, Words(WindowWord::kRestoreButton), {905, 630, 108, 28}},
+    {kAdjustButton, PanelKind::PushButton, Words(WindowWord::kAdjustButton), {905, 664, 108, 28}},
     {kChoiceLine, PanelKind::Label, "", {16, 702, 860, 20}},
     {kFolderLine, PanelKind::Label, "", {16, 726, 860, 34}},
     {kSaveProgress, PanelKind::ProgressBar, "", {886, 704, 127, 18}},
-    {kCancelSaveButton, PanelKind::PushButton, "\xC8\xA1\xCF\xFB", {905, 730, 108, 28}},
+    {kCancelSaveButton, PanelKind::PushButton, Words(WindowWord::kCancelSaveButton), {905, 730, 108, 28}},
 };
 
 // The commands that start work: dropped while a save runs.

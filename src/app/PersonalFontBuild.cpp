@@ -40,7 +40,7 @@ void ShowOutcome(const FontBuildReport& report) {
                 Utf8ToGbk(messages::kCongratulationsCaption).c_str(), MB_OK);
     return;
   }
-  MessageBoxA(nullptr, SaveResultText(report, WindowState{}).c_str(),
+  MessageBoxA(nullptr, Utf8ToGbk(SaveResultText(report, WindowState{})).c_str(),
               Utf8ToGbk(messages::kFailureCaption).c_str(), MB_OK | MB_ICONERROR);
 }
 

@@ -4,21 +4,12 @@
 #include <cstring>
 
 #include "app/BuildDirectory.h"
+#include "app/WindowWords.h"
 #include "fontbuild/BuildChoice.h"
 #include "fontbuild/GameFolder.h"
-#include "fontbuild/Messages.h"
 #include "platform/Paths.h"
-#include "platform/TextCodes.h"
 #include "platform/WorkDirectory.h"
-
-namespace {
-
-// A path as the result box shows it, in the box's GBK.
-std::string PathInGbk(const std::string& path) {
-  return Utf8ToGbk(PathForDisplay(path.c_str()));
-}
-
-}  // namespace
+#include "util/VisibleText.h"
 
 std::string SaveDirectory(const WindowState& state) {
   if (!state.choice.gameFolder.empty()) return state.choice.gameFolder;
@@ -68,32 +59,29 @@ std::optional<FontBuildRequest> RecordedRequest(const std::string& choiceLines, 
 }
 
 std::string SaveResultText(const FontBuildReport& report, const WindowState& state) {
+  using W = WindowWord;
   const std::string& gameFolder = state.choice.gameFolder;
   const bool intoGame = !gameFolder.empty();
   if (!report.succeeded) {
-    std::string text = Utf8ToGbk(messages::kBuildFailed);
-    for (const BuildFailure& failure : report.failures) text += DescribeFailureGbk(failure) + "\r\n";
-    text += Utf8ToGbk(messages::kPreviousFontKept);
-    if (intoGame && KindOfPath(OriginalFilePathIn(gameFolder).c_str()) == PathKind::kRegular) {
-      text +=
-          Utf8ToGbk("\r\n游戏的原版仍保留在 ") + PathInGbk(OriginalFilePathIn(gameFolder)) + Utf8ToGbk("。");
-    }
+    std::string text = Words(W::kBuildFailed);
+    for (const BuildFailure& failure : report.failures) text += DescribeFailureIn(failure, Wording::kChinese) + "\r\n";
+    text += Words(W::kPreviousFontKept);
+    if (intoGame && KindOfPath(OriginalFilePathIn(gameFolder).c_str()) == PathKind::kRegular)
+      text += WindowText(W::kOriginalStillKept, {{"path", VisiblePath(OriginalFilePathIn(gameFolder))}});
     return text;
   }
   // Beside the program the old words hold; in a game folder its second line would not.
-  std::string text = intoGame ? Utf8ToGbk("个性字体制作成功！\r\n新字体已装入游戏文件夹。")
-                              : Utf8ToGbk(messages::kBuildSucceeded);
-  text += Utf8ToGbk("\r\n\r\n文件：") + PathInGbk(report.fontFilePath);
+  std::string text = Words(intoGame ? W::kInstalledIntoGame : W::kBuildSucceeded);
+  text += WindowText(W::kResultFile, {{"path", VisiblePath(report.fontFilePath)}});
   if (intoGame) {
-    text += Utf8ToGbk("\r\n游戏的原版保留为：") + PathInGbk(OriginalFilePathIn(gameFolder)) +
-            Utf8ToGbk("\r\n（按“还原原版”可以把它放回。）");
-    if (report.originalRenewed) {
-      text += Utf8ToGbk("\r\n游戏更新后的 F_FONTJ.vlm 成了新的原版；以前的原版保留为：") +
-              PathInGbk(PreviousOriginalPathIn(gameFolder));
+    text += WindowText(W::kResultOriginalKept, {{"path", VisiblePath(OriginalFilePathIn(gameFolder))}});
+    if (report.originalRenewed)
+      text += WindowText(W::kResultOriginalRenewed, {{"path", VisiblePath(PreviousOriginalPathIn(gameFolder))}});
+    if (report.recordFailure) {
+      text += WindowText(W::kResultRecordNotWritten,
+                         {{"reason", DescribeFailureIn(*report.recordFailure, Wording::kChinese)}});
     }
-    if (report.recordFailure)
-      text += Utf8ToGbk("\r\n注意：记录没能写下：") + DescribeFailureGbk(*report.recordFailure);
   }
-  text += Utf8ToGbk("\r\n\r\n要打开这个文件夹吗？");
+  text += Words(W::kOpenFolderQuestion);
   return text;
 }

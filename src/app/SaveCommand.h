@@ -29,6 +29,7 @@ void ForgetGameFolderHashes();
 // when the record names no face.
 std::optional<FontBuildRequest> RecordedRequest(const std::string& choiceLines, const std::string& folder);
 
-// The result box: the success text, the full path of the file written and, into a game folder, where
-// the original is kept, then the question whether to open the folder. Failures say what failed and why.
+// The result box (UTF-8): the success text, the full path of the file written (as the system holds it) and,
+// into a game folder, where the original is kept, then the question whether to open the folder. Failures
+// say what failed and why.
 std::string SaveResultText(const FontBuildReport& report, const WindowState& state);

@@ -101,7 +101,7 @@ bool FaceInstalled(const std::string& familyUtf8) {
 
 std::string DefaultSampleText() {
   using namespace main_dialog;
-  return GbkToUtf8(std::string(kPreviewText1) + kPreviewText2 + kPreviewText3);
+  return std::string(kPreviewText1) + kPreviewText2 + kPreviewText3;
 }
 
 int PreviewMagnification(int table) {

@@ -60,7 +60,7 @@ std::string ChineseFamilyName(const std::vector<std::string>& names) {
   return {};
 }
 
-std::string ShownFamilyName(const std::string& family, const std::vector<std::string>& names) {
+std::string ChineseNameWithFamily(const std::string& family, const std::vector<std::string>& names) {
   const std::string chinese = ChineseFamilyName(names);
   if (chinese.empty() || chinese == family) return family;
   // A family the platform reports by a Chinese name of its own is that name: the Simplified one instead.

@@ -26,7 +26,7 @@ std::string ChineseFamilyName(const std::vector<std::string>& names);
 
 // A face as the window names it: its Chinese name with the family after it ("文泉驿微米黑（WenQuanYi
 // Micro Hei）"), the family alone when it has no Chinese name or is that name.
-std::string ShownFamilyName(const std::string& family, const std::vector<std::string>& names);
+std::string ChineseNameWithFamily(const std::string& family, const std::vector<std::string>& names);
 
 // What a face of a collection is made for.
 enum class FaceLanguage : uint8_t { kUnknown, kSimplifiedChinese, kTraditionalChinese, kJapanese, kKorean };

@@ -152,8 +152,8 @@ std::optional<BuildFailure> ParseFontFileFace(const std::vector<uint8_t>& bytes,
   face->head.assign(file.At(head->offset), file.At(head->offset) + head->length);
   face->familyUtf8 = FamilyName(file, *name);
   const std::vector<LocalizedName> names = LocalizedFamilyNames(file, *name);
-  face->shownName = PreferredFamilyName(names);
-  if (face->shownName.empty()) face->shownName = face->familyUtf8;
+  face->preferredName = PreferredFamilyName(names);
+  if (face->preferredName.empty()) face->preferredName = face->familyUtf8;
   face->language = LanguageOfFace(names, face->familyUtf8, CodePageRange1(file, fontOffset));
   // Names a face could not be asked for by, nor shown as: the platform's C strings end at a NUL.
   if (face->familyUtf8.find('\0') != std::string::npos) return BuildFailure{FailureKind::kFaceNameWithNul};

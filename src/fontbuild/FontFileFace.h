@@ -16,7 +16,7 @@ struct FontFileFace {
   std::string familyGbk;       // the same as a build takes it
   uint32_t faceCount = 0;      // faces in the file (1 for a single font)
   std::vector<uint8_t> head;   // the face's 'head' table
-  std::string shownName;       // as the window shows it: the zh-CN family name first (PreferredFamilyName)
+  std::string preferredName;   // the zh-CN family name first, then zh-TW, Hong Kong, English (PreferredFamilyName)
   FaceLanguage language = FaceLanguage::kUnknown;  // what the face is made for (LanguageOfFace)
 };
 

@@ -29,7 +29,7 @@ namespace {
 using namespace main_dialog;
 
 std::string Describe(const PreviewFont& font) {
-  return GbkToUtf8(font.faceName) + "/" + std::to_string(font.pixelHeight) + "/" +
+  return font.faceName + "/" + std::to_string(font.pixelHeight) + "/" +
          std::to_string(font.weight) + (font.italic ? "/italic" : "") + (font.underline ? "/underline" : "") +
          (font.strikeOut ? "/strikeout" : "") + (font.antialiased ? "/antialiased" : "");
 }
@@ -54,11 +54,11 @@ class RecordingActions : public MainDialogActions {
   void MoveWindowTo(int x, int y) override { Record("move " + std::to_string(x) + "," + std::to_string(y)); }
   void SetControlText(int id, const char* text) override {
     if (id == kChoiceLine)
-      choiceLine = GbkToUtf8(text);
+      choiceLine = text;
     else if (id == kFolderLine)
-      folderLine = GbkToUtf8(text);
+      folderLine = text;
     else
-      Record("text " + std::to_string(id) + " " + GbkToUtf8(text));
+      Record("text " + std::to_string(id) + " " + text);
   }
   void SetControlFont(int id, const PreviewFont& font) override {
     Record("font " + std::to_string(id) + " " + Describe(font));
@@ -118,7 +118,7 @@ class RecordingActions : public MainDialogActions {
   void StopSave() override { Record("stop"); }
   void SetControlEnabled(int id, bool on) override { enabled[id] = on; }
   void OpenFolder(const std::string& path) override { opened.push_back(path); }
-  std::string ShownFaceName(const std::string& faceNameGbk) override { return GbkToUtf8(faceNameGbk); }
+  std::string FaceNameForWindow(const std::string& face) override { return face; }
   // Every face is usable and complete unless the test says otherwise; the real check has its own tests.
   FaceCheck CheckChosenFace(const std::string& faceNameGbk) override {
     FaceCheck check = checkAnswer.value_or(FaceCheck{});
@@ -139,7 +139,7 @@ class RecordingActions : public MainDialogActions {
 std::vector<std::string> g_boxes;
 int g_yesNoAnswer = IDNO;  // what a question box is answered
 int RecordBox(const char* text, const char* caption, UINT type) {
-  g_boxes.push_back(GbkToUtf8(caption) + ": " + GbkToUtf8(text));
+  g_boxes.push_back(std::string(caption) + ": " + text);
   return (type & 0x0F) == MB_YESNO ? g_yesNoAnswer : IDOK;
 }
 
@@ -378,9 +378,9 @@ TEST(MainDialogTemplate, PixelLayoutOfTheWindowAndItsControls) {
   expectRect(kControls[4].rect, {278, 611, 620, 26}, "line 2");
   expectRect({-3, -5, 1, 1}, {-5, -8, 2, 2}, "halves round away from zero");
 
-  EXPECT_EQ(GbkToUtf8(kCaption), "Velmora个性化字体工具  Brightmark");
-  EXPECT_EQ(GbkToUtf8(kControls[0].text), "选择字体");
-  EXPECT_EQ(GbkToUtf8(kControls[2].text), "保存字体");
+  EXPECT_EQ(std::string(kCaption), "Velmora个性化字体工具  Brightmark");
+  EXPECT_EQ(std::string(kControls[0].text), "选择字体");
+  EXPECT_EQ(std::string(kControls[2].text), "保存字体");
   EXPECT_EQ(RedOf(kPreviewTextColour), 238);
   EXPECT_EQ(GreenOf(kPreviewTextColour), 222);
   EXPECT_EQ(BlueOf(kPreviewTextColour), 206);
@@ -573,7 +573,7 @@ TEST_F(MainDialogRoutingTest, ChooseGameFolderShowsWhatTheFolderHolds) {
 
   std::filesystem::remove(empty);
   EXPECT_EQ(FolderLineText(state),
-            Utf8ToGbk("游戏文件夹：" + empty + "（已不存在或不是文件夹，请重新选择）"));
+            "游戏文件夹：" + empty + "（已不存在或不是文件夹，请重新选择）");
 
   // Cancelling the dialog asks whether to stop using the folder: 否 keeps it, 是 forgets it, remembered.
   g_boxes.clear();
@@ -778,7 +778,7 @@ TEST_F(MainDialogRoutingTest, TheResultBoxNamesTheFileAndOffersItsFolder) {
 
   state.choice.gameFolder.clear();
   built.fontFilePath = "/opt/tool/F_FONTJ.vlm";
-  EXPECT_EQ(GbkToUtf8(SaveResultText(built, state)),
+  EXPECT_EQ(SaveResultText(built, state),
             "个性字体制作成功！\r\n新字体存放在工具的相同目录！\r\n\r\n文件：/opt/tool/"
             "F_FONTJ.vlm\r\n\r\n要打开这个文件夹吗？");
 }
@@ -932,7 +932,7 @@ TEST_F(MainDialogRoutingTest, AfterAGameUpdateTheRecordedChoiceIsInstalledAgainF
   g_boxes.clear();
   g_yesNoAnswer = IDYES;
   SetMessageBoxSink([](const char* text, const char* caption, UINT type) {
-    g_boxes.push_back(GbkToUtf8(caption) + ": " + GbkToUtf8(text));
+    g_boxes.push_back(std::string(caption) + ": " + text);
     return g_boxes.size() == 1 ? IDYES : g_yesNoAnswer == IDYES && (type & 0x0F) == MB_YESNO ? IDNO : IDOK;
   });
   Command(kRestoreButton);
@@ -1026,6 +1026,32 @@ TEST_F(MainDialogRoutingTest, RememberedChoicesComeBackAndThoseNoLongerValidAreS
   EXPECT_EQ(SaveRequest(state).fontFile, dir.file("gone.ttf")) << "the save says why it cannot use it";
 }
 
+// Paths reach the lines and the boxes as the system holds them, whatever GBK can hold; a name read from the
+// settings file shows its control characters as escapes, never as what they would do to the line.
+TEST_F(MainDialogRoutingTest, PathsOutsideGbkAreShownWholeAndControlCharactersVisible) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.file("wö"));
+  const std::string game = dir.file("wö/Björn 😀 게임");
+  std::filesystem::rename(MakeGameFolder(dir), game);
+  state.settingsPath = dir.file("settings.ini");
+  WriteWholeFile(state.settingsPath, "[build]\nface=AR PL KaitiM GB\ngameFolder=" + game +
+                                         "\nfallback=Evil\x1b[2JFace\n");
+  Send(DialogMessage::InitDialog);
+  ASSERT_EQ(state.choice.gameFolder, game);
+  EXPECT_EQ(actions.folderLine.rfind("游戏文件夹：" + game + "（", 0), 0u) << actions.folderLine;
+  EXPECT_EQ(actions.choiceLine, "字体：AR PL KaitiM GB 常规；补字字体：Evil\\x1b[2JFace");
+
+  FontBuildReport built;
+  built.succeeded = true;
+  built.fontFilePath = FontFilePathIn(game);
+  g_boxes.clear();
+  state.saving = true;
+  RouteSaveFinished(built, state, actions);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_NE(g_boxes[0].find("文件：" + FontFilePathIn(game) + "\r\n"), std::string::npos) << g_boxes[0];
+  EXPECT_NE(g_boxes[0].find("原版保留为：" + OriginalFilePathIn(game)), std::string::npos) << g_boxes[0];
+}
+
 // The window reads its own choice only: what the thin forms' settings hold never reaches a save or a line.
 TEST_F(MainDialogRoutingTest, TheWindowReadsOnlyItsOwnChoice) {
   std::strcpy(settings.FaceName, "IPAGothic");
@@ -1033,7 +1059,7 @@ TEST_F(MainDialogRoutingTest, TheWindowReadsOnlyItsOwnChoice) {
   Command(kSaveFontButton);
   EXPECT_EQ(g_boxes, std::vector<std::string>{"提示: 请先选择字体！"});
   EXPECT_TRUE(actions.saves.empty());
-  EXPECT_NE(GbkToUtf8(ChoiceLineText(state, actions)).find("未选择"), std::string::npos);
+  EXPECT_NE(ChoiceLineText(state, actions).find("未选择"), std::string::npos);
 
   g_boxes.clear();
   state.choice.face = "AR PL KaitiM GB";
@@ -1041,7 +1067,7 @@ TEST_F(MainDialogRoutingTest, TheWindowReadsOnlyItsOwnChoice) {
   ASSERT_EQ(actions.saves.size(), 1u);
   EXPECT_EQ(actions.saves[0].faceName, "AR PL KaitiM GB");
   EXPECT_FALSE(actions.saves[0].bold);
-  EXPECT_EQ(GbkToUtf8(ChoiceLineText(state, actions)), "字体：AR PL KaitiM GB 常规");
+  EXPECT_EQ(ChoiceLineText(state, actions), "字体：AR PL KaitiM GB 常规");
 }
 
 // A settings file that cannot be written is said in the window's language, naming the file.
@@ -1052,7 +1078,7 @@ TEST_F(MainDialogRoutingTest, AnUnwritableSettingsFileIsSaidInChinese) {
   Send(DialogMessage::InitDialog);
   actions.folderAnswer = dir.path();
   Command(kGameFolderButton);
-  const std::string line = GbkToUtf8(FolderLineText(state));
+  const std::string line = FolderLineText(state);
   EXPECT_NE(line.find("\r\n选择未能记下（" + state.settingsPath + " 是文件夹，不是文件）"), std::string::npos)
       << line;
   for (const char* english : {"cannot", "written", "folder for settings"})

@@ -433,9 +433,9 @@ TEST_F(MainWindowTest, ChooserOpensOnTheChoiceAndDrawsItsSampleAsTheBuild) {
       EXPECT_EQ(chooser->Choice().family, face);
 
       const std::vector<uint8_t> bold = chooser->SampleGlyphs().levels;
-      EXPECT_EQ(bold, RenderPreviewLine(kPreviewText1, face, FaceStyle{0, true, false, {}}).levels);
+      EXPECT_EQ(bold, RenderPreviewLine(Utf8ToGbk(kPreviewText1), face, FaceStyle{0, true, false, {}}).levels);
       chooser->ItalicBox()->setChecked(true);
-      EXPECT_EQ(chooser->SampleGlyphs().levels, RenderPreviewLine(kPreviewText1, face, FaceStyle{0, true, true, {}}).levels);
+      EXPECT_EQ(chooser->SampleGlyphs().levels, RenderPreviewLine(Utf8ToGbk(kPreviewText1), face, FaceStyle{0, true, true, {}}).levels);
       EXPECT_NE(chooser->SampleGlyphs().levels, bold);
       confirm ? chooser->Buttons()->button(QDialogButtonBox::Ok)->click()
               : chooser->Buttons()->button(QDialogButtonBox::Cancel)->click();
@@ -465,13 +465,13 @@ TEST_F(MainWindowTest, MessageBoxesAreModalToTheWindow) {
     int result;
   };
   const std::vector<Case> cases = {
-      {"\xCC\xE1\xCA\xBE", "\xC7\xEB\xCF\xC8\xD1\xA1\xD4\xF1\xD7\xD6\xCC\xE5\xA3\xA1", MB_OK,
-       QString::fromUtf8("提示"), QString::fromUtf8("请先选择字体！"), QMessageBox::NoIcon, QMessageBox::Ok,
-       IDOK},
-      {"\xB9\xA7\xCF\xB2",
-       "\xB8\xF6\xD0\xD4\xD7\xD6\xCC\xE5\xD6\xC6\xD7\xF7\xB3\xC9\xB9\xA6\xA3\xA1\r\n\xD0\xC2",
-       MB_YESNO | MB_ICONINFORMATION, QString::fromUtf8("恭喜"), QString::fromUtf8("个性字体制作成功！\n新"),
-       QMessageBox::Information, QMessageBox::Yes, IDYES},
+      {"提示", "请先选择字体！", MB_OK, QString::fromUtf8("提示"), QString::fromUtf8("请先选择字体！"),
+       QMessageBox::NoIcon, QMessageBox::Ok, IDOK},
+      {"恭喜", "个性字体制作成功！\r\n新", MB_YESNO | MB_ICONINFORMATION, QString::fromUtf8("恭喜"),
+       QString::fromUtf8("个性字体制作成功！\n新"), QMessageBox::Information, QMessageBox::Yes, IDYES},
+      // A path outside GBK reaches the box whole.
+      {"提示", "/tmp/wö/Björn 😀 게임", MB_OK, QString::fromUtf8("提示"), QString::fromUtf8("/tmp/wö/Björn 😀 게임"),
+       QMessageBox::NoIcon, QMessageBox::Ok, IDOK},
       {"Sure?", "restore", MB_YESNO | MB_ICONQUESTION, QStringLiteral("Sure?"), QStringLiteral("restore"),
        QMessageBox::Question, QMessageBox::No, IDNO},
       {"Failed", "disk full", MB_OK | MB_ICONERROR, QStringLiteral("Failed"), QStringLiteral("disk full"),

@@ -72,7 +72,7 @@ class BoxRecorder {
 
  private:
   static int Record(const char* text, const char* caption, UINT) {
-    boxes().push_back(GbkToUtf8(caption) + "|" + GbkToUtf8(text));
+    boxes().push_back(std::string(caption) + "|" + text);
     return IDOK;
   }
 };

@@ -22,11 +22,11 @@ TEST(FaceNamingTest, TheSimplifiedChineseNameComesFirstThenTaiwanHongKongAndEngl
 // is never shown twice.
 TEST(FaceNamingTest, AFaceIsShownByItsSimplifiedNameOnce) {
   const std::vector<std::string> names = {"WenQuanYi Micro Hei", "文泉驛微米黑", "文泉驿微米黑"};
-  EXPECT_EQ(ShownFamilyName("WenQuanYi Micro Hei", names), "文泉驿微米黑（WenQuanYi Micro Hei）");
-  EXPECT_EQ(ShownFamilyName("文泉驿微米黑", names), "文泉驿微米黑");
-  EXPECT_EQ(ShownFamilyName("文泉驛微米黑", names), "文泉驿微米黑") << "the Traditional family gives way";
-  EXPECT_EQ(ShownFamilyName("AR PL UMing CN", {"AR PL UMing CN"}), "AR PL UMing CN");
-  EXPECT_EQ(ShownFamilyName("AR PL UMing TW", {"AR PL UMing TW", "文鼎ＰＬ細上海宋"}),
+  EXPECT_EQ(ChineseNameWithFamily("WenQuanYi Micro Hei", names), "文泉驿微米黑（WenQuanYi Micro Hei）");
+  EXPECT_EQ(ChineseNameWithFamily("文泉驿微米黑", names), "文泉驿微米黑");
+  EXPECT_EQ(ChineseNameWithFamily("文泉驛微米黑", names), "文泉驿微米黑") << "the Traditional family gives way";
+  EXPECT_EQ(ChineseNameWithFamily("AR PL UMing CN", {"AR PL UMing CN"}), "AR PL UMing CN");
+  EXPECT_EQ(ChineseNameWithFamily("AR PL UMing TW", {"AR PL UMing TW", "文鼎ＰＬ細上海宋"}),
             "文鼎ＰＬ細上海宋（AR PL UMing TW）") << "a Traditional name where there is no other";
   EXPECT_TRUE(IsSimplifiedChineseName("文泉驿微米黑"));
   EXPECT_FALSE(IsSimplifiedChineseName("文泉驛微米黑"));

@@ -18,6 +18,7 @@
 #include "app/BuildDirectory.h"
 #include "app/BuildSettings.h"
 #include "app/MainDialogTemplate.h"
+#include "app/WindowWords.h"
 #include "app/windows/AdjustmentWindow.h"
 #include "app/windows/FaceListWindow.h"
 #include "app/windows/MainDialogWin32.h"
@@ -185,7 +186,7 @@ TEST_F(MainDialog, FrameFitsTheWorkArea) {
 
 // The buttons' labels drawn with a face that has their characters, at a size in pixels, rather than
 // the dialog font that most systems substitute by a face without them.
-TEST_F(MainDialog, ButtonFontHasTheLabelsCharacters) {
+TEST_F(MainDialog, ButtonFontHoldsEveryCharacterOfTheWindowsWords) {
   const std::wstring labels[] = {L"选择字体", L"保存字体"};
   const int buttons[] = {1000, 1002};
   HDC memory = CreateCompatibleDC(nullptr);
@@ -209,6 +210,23 @@ TEST_F(MainDialog, ButtonFontHasTheLabelsCharacters) {
     for (const WORD glyph : glyphs) EXPECT_NE(glyph, 0xFFFF) << "a character the face lacks";
     SelectObject(memory, replaced);
   }
+  // The same font serves the panel, the adjustment window and the lists: it holds every character of the
+  // catalog's words, not just the two labels.
+  auto font = reinterpret_cast<HFONT>(SendMessageW(GetDlgItem(dialog_, 1000), WM_GETFONT, 0, 0));
+  std::wstring characters;
+  for (const char32_t c : WindowCharacters()) {
+    ASSERT_LT(c, 0x10000u) << "the window's words keep to the basic plane";
+    characters.push_back(static_cast<wchar_t>(c));
+  }
+  ASSERT_GT(characters.size(), 200u);
+  HGDIOBJ replaced = SelectObject(memory, font);
+  std::vector<WORD> glyphs(characters.size());
+  ASSERT_EQ(GetGlyphIndicesW(memory, characters.c_str(), static_cast<int>(characters.size()), glyphs.data(),
+                             GGI_MARK_NONEXISTING_GLYPHS),
+            characters.size());
+  for (size_t i = 0; i < characters.size(); ++i)
+    EXPECT_NE(glyphs[i], 0xFFFF) << "the font lacks U+" << std::hex << static_cast<unsigned>(characters[i]);
+  SelectObject(memory, replaced);
   DeleteDC(memory);
 }
 
@@ -263,7 +281,7 @@ std::vector<uint32_t> Grab(HDC source, int width, int height) {
 void ExpectFirstLineIsTheCells(HWND dialog, const std::string& faceGbk) {
   ShowWindow(dialog, SW_SHOWNOACTIVATE);
   UpdateWindow(dialog);
-  const PreviewLineImage cells = RenderPreviewLine(main_dialog::kPreviewText1, faceGbk, FaceStyle{});
+  const PreviewLineImage cells = RenderPreviewLine(Utf8ToGbk(main_dialog::kPreviewText1), faceGbk, FaceStyle{});
   ASSERT_EQ(cells.height, 24u);
   ASSERT_GT(std::count_if(cells.levels.begin(), cells.levels.end(), [](uint8_t v) { return v > 0; }), 500)
       << "the line has glyphs";
@@ -337,8 +355,8 @@ TEST_F(MainDialog, SaveWithoutFaceRefuses) {
   BuildSettings.FaceName[0] = 0;
   EXPECT_EQ(MainDialogProc(dialog_, WM_COMMAND, MAKEWPARAM(1002, BN_CLICKED), 0), 0);
   ASSERT_EQ(g_shown.size(), 1u);
-  EXPECT_EQ(g_shown[0].text, "\xC7\xEB\xCF\xC8\xD1\xA1\xD4\xF1\xD7\xD6\xCC\xE5\xA3\xA1");  // 请先选择字体！
-  EXPECT_EQ(g_shown[0].caption, "\xCC\xE1\xCA\xBE");                                       // 提示
+  EXPECT_EQ(g_shown[0].text, "请先选择字体！");
+  EXPECT_EQ(g_shown[0].caption, "提示");
 }
 
 // Answers the font chooser as a person would, from inside the thread that runs it: when it comes up,
@@ -441,8 +459,8 @@ TEST_F(MainDialog, ChooseInTheSystemChooserThenSave) {
     Sleep(20);
   }
   ASSERT_EQ(g_shown.size(), 1u);
-  EXPECT_EQ(g_shown[0].caption, Utf8ToGbk(messages::kCongratulationsCaption));
-  EXPECT_EQ(g_shown[0].text.rfind(Utf8ToGbk(messages::kBuildSucceeded), 0), 0u) << "the old words first";
+  EXPECT_EQ(g_shown[0].caption, messages::kCongratulationsCaption);
+  EXPECT_EQ(g_shown[0].text.rfind(messages::kBuildSucceeded, 0), 0u) << "the old words first";
   EXPECT_NE(g_shown[0].text.find(dir.file("F_FONTJ.vlm")), std::string::npos) << "then the file's full path";
   EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog_, 1002)));
   EXPECT_EQ(std::filesystem::file_size(dir.file("F_FONTJ.vlm")), 20113468u);

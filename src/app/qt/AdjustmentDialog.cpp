@@ -14,6 +14,7 @@
 
 #include "app/BuildSettings.h"
 #include "app/MainDialogTemplate.h"
+#include "app/qt/QtWords.h"
 #include "fontbuild/FaceCheck.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileLayout.h"
@@ -22,9 +23,7 @@
 
 namespace {
 
-QString Text(const char* utf8) {
-  return QString::fromUtf8(utf8);
-}
+using W = WindowWord;
 
 const QColor kInk(0xEE, 0xDE, 0xCE);        // the preview lines' beige
 const QColor kBand(14, 11, 18);             // the window's dark band
@@ -83,14 +82,14 @@ class TablePreviewView : public QWidget {
 AdjustmentDialog::AdjustmentDialog(const Adjustments& current, std::vector<uint8_t> beforeFile,
                                    const BuildChoice& choice, QWidget* owner)
     : QDialog(owner), before_(std::move(beforeFile)), slots_(before_), choice_(choice) {
-  setWindowTitle(Text("调整"));
+  setWindowTitle(WordsQt(W::kAdjustTitle));
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
-  grid->addWidget(new QLabel(Text("大小（像素）"), this), 0, 1);
-  grid->addWidget(new QLabel(Text("下移（像素，负数上移）"), this), 0, 2);
+  grid->addWidget(new QLabel(WordsQt(W::kSizeColumn), this), 0, 1);
+  grid->addWidget(new QLabel(WordsQt(W::kShiftColumn), this), 0, 2);
   for (int i = 0; i < 3; ++i) {
     const int cell = static_cast<int>(fontfile::kGlyphTables[i].cellPixels);
-    grid->addWidget(new QLabel(Text("%1 像素表").arg(cell), this), i + 1, 0);
+    grid->addWidget(new QLabel(WordsQt(W::kTableRow, {{"pixels", std::to_string(cell)}}), this), i + 1, 0);
     heights_[i] = new QSpinBox(this);
     heights_[i]->setRange(1, 2 * cell);  // the command line's limits
     shifts_[i] = new QSpinBox(this);
@@ -100,14 +99,14 @@ AdjustmentDialog::AdjustmentDialog(const Adjustments& current, std::vector<uint8
     connect(heights_[i], &QSpinBox::valueChanged, this, [this] { Redraw(); });
     connect(shifts_[i], &QSpinBox::valueChanged, this, [this] { Redraw(); });
   }
-  grid->addWidget(new QLabel(Text("补字字体"), this), 4, 0);
+  grid->addWidget(new QLabel(WordsQt(W::kFallbackLabel), this), 4, 0);
   fallback_ = new QComboBox(this);
-  fallback_->addItem(Text("（默认顺序）"), QString());
+  fallback_->addItem(WordsQt(W::kDefaultOrder), QString());
   for (const std::string& family : ChineseFaces())
     fallback_->addItem(QString::fromStdString(family), QString::fromStdString(family));
   grid->addWidget(fallback_, 4, 1, 1, 2);
   connect(fallback_, &QComboBox::currentIndexChanged, this, [this] { Redraw(); });
-  grid->addWidget(new QLabel(Text("示例文字"), this), 5, 0);
+  grid->addWidget(new QLabel(WordsQt(W::kSampleLabel), this), 5, 0);
   sample_ = new QLineEdit(this);
   sample_->setMaxLength(static_cast<int>(kMaxSampleCharacters));
   sample_->setPlaceholderText(QString::fromStdString(DefaultSampleText()));
@@ -120,7 +119,9 @@ AdjustmentDialog::AdjustmentDialog(const Adjustments& current, std::vector<uint8
   for (int i = 0; i < 3; ++i) {
     const int cell = static_cast<int>(fontfile::kGlyphTables[i].cellPixels);
     previewLayout->addWidget(
-        new QLabel(Text("%1 像素 ×%2：上为原来，下为调整后").arg(cell).arg(PreviewMagnification(i)), previews));
+        new QLabel(WordsQt(W::kTablePreviewCaption,
+                           {{"pixels", std::to_string(cell)}, {"zoom", std::to_string(PreviewMagnification(i))}}),
+                   previews));
     views_[i] = new TablePreviewView(i, previews);
     previewLayout->addWidget(views_[i]);
   }
@@ -131,7 +132,7 @@ AdjustmentDialog::AdjustmentDialog(const Adjustments& current, std::vector<uint8
   layout->addWidget(scroll, 1);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  defaults_ = buttons->addButton(Text("恢复默认"), QDialogButtonBox::ResetRole);
+  defaults_ = buttons->addButton(WordsQt(W::kRestoreDefaults), QDialogButtonBox::ResetRole);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(defaults_, &QPushButton::clicked, this, [this] { Show(Adjustments{}); });
@@ -153,7 +154,7 @@ void AdjustmentDialog::Show(const Adjustments& value) {
   } else {
     // A face the list names otherwise is shown as written; one no longer installed stays shown, marked,
     // rather than silently replaced.
-    const QString mark = FaceInstalled(value.fallback) ? QString() : Text("（未安装）");
+    const QString mark = FaceInstalled(value.fallback) ? QString() : WordsQt(W::kNotInstalled);
     fallback_->addItem(QString::fromStdString(value.fallback) + mark, QString::fromStdString(value.fallback));
     fallback_->setCurrentIndex(fallback_->count() - 1);
   }

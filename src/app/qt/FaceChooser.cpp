@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "app/MainDialogTemplate.h"
+#include "app/qt/QtWords.h"
 #include "fontbuild/FaceCheck.h"
 #include "fontbuild/GlyphDrawing.h"
 #include "fontbuild/FaceNaming.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+using W = WindowWord;
 
 // Beige cells over the preview's dark band, as the window shows them.
 QImage SampleImage(const PreviewLineImage& line) {
@@ -50,36 +51,36 @@ std::vector<ChooserFace> ChooserFaces() {
   for (const std::string& family : ChineseFaces()) {
     std::vector<std::string> names;
     InstalledFamily(Utf8ToGbk(family), &names);
-    faces.push_back({family, QString::fromStdString(ShownFamilyName(family, names))});
+    faces.push_back({family, QString::fromStdString(ChineseNameWithFamily(family, names))});
   }
   return faces;
 }
 
 FaceChooser::FaceChooser(std::vector<ChooserFace> faces, const ChosenFace& current, QWidget* owner)
     : QDialog(owner), faces_(std::move(faces)) {
-  setWindowTitle(QString::fromStdString(GbkToUtf8(main_dialog::kChooseFontText)));
+  setWindowTitle(WordsQt(W::kChooseFont));
   find_ = new QLineEdit(this);
-  find_->setPlaceholderText(Text("输入字体名称查找"));
+  find_->setPlaceholderText(WordsQt(W::kFindFace));
   list_ = new QListWidget(this);
   for (const ChooserFace& face : faces_) list_->addItem(face.shown);
-  bold_ = new QCheckBox(Text("粗体"), this);
-  italic_ = new QCheckBox(Text("斜体"), this);
+  bold_ = new QCheckBox(WordsQt(W::kBold), this);
+  italic_ = new QCheckBox(WordsQt(W::kItalic), this);
   sample_ = new QLabel(this);
   buttons_ = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-  buttons_->button(QDialogButtonBox::Ok)->setText(Text("确定"));
-  buttons_->button(QDialogButtonBox::Cancel)->setText(Text("取消"));
+  buttons_->button(QDialogButtonBox::Ok)->setText(WordsQt(W::kOk));
+  buttons_->button(QDialogButtonBox::Cancel)->setText(WordsQt(W::kCancel));
 
   auto* styles = new QHBoxLayout;
-  styles->addWidget(new QLabel(Text("字形："), this));
+  styles->addWidget(new QLabel(WordsQt(W::kStyleLabel), this));
   styles->addWidget(bold_);
   styles->addWidget(italic_);
   styles->addStretch();
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(new QLabel(Text("字体（已安装的中文字体）："), this));
+  layout->addWidget(new QLabel(WordsQt(W::kInstalledFacesLabel), this));
   layout->addWidget(find_);
   layout->addWidget(list_);
   layout->addLayout(styles);
-  layout->addWidget(new QLabel(Text("示例（游戏中的样子）："), this));
+  layout->addWidget(new QLabel(WordsQt(W::kSampleAsInGame), this));
   layout->addWidget(sample_);
   layout->addWidget(buttons_);
 
@@ -132,7 +133,7 @@ void FaceChooser::DrawSample() {
   const ChosenFace choice = Choice();
   sampleGlyphs_ = choice.family.empty()
                       ? PreviewLineImage{}
-                      : RenderPreviewLine(main_dialog::kPreviewText1, Utf8ToGbk(choice.family),
+                      : RenderPreviewLine(Utf8ToGbk(main_dialog::kPreviewText1), Utf8ToGbk(choice.family),
                                           FaceStyle{0, choice.bold, choice.italic, {}});
   sample_->setPixmap(QPixmap::fromImage(SampleImage(sampleGlyphs_)));
 }
@@ -140,7 +141,7 @@ void FaceChooser::DrawSample() {
 std::optional<ChosenFace> ChooseFaceForBuild(QWidget* owner, const ChosenFace& current) {
   std::vector<ChooserFace> faces = ChooserFaces();
   if (faces.empty()) {
-    QMessageBox::information(owner, Text("提示"), Text("没有找到已安装的中文字体。请先安装一个中文字体。"));
+    QMessageBox::information(owner, WordsQt(W::kNoticeCaption), WordsQt(W::kNoChineseFaceInstalled));
     return std::nullopt;
   }
   FaceChooser chooser(std::move(faces), current, owner);

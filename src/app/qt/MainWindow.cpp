@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMimeData>
@@ -27,6 +28,7 @@
 #include "app/qt/Artwork.h"
 #include "app/qt/FaceChooser.h"
 #include "app/qt/QtMessageBox.h"
+#include "app/qt/QtWords.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/PreviewLine.h"
 #include "platform/GameSearchPlaces.h"
@@ -36,9 +38,7 @@ namespace {
 
 using namespace main_dialog;
 
-QString FromGbk(const char* text) {
-  return QString::fromStdString(GbkToUtf8(text));
-}
+using W = WindowWord;
 
 QRect ToQRect(const DialogRect& rect) {
   const PixelRect pixels = ToPixels(rect);
@@ -94,8 +94,9 @@ std::optional<QFont> ChooseFontWithDialog(QWidget* owner, const BuildChoice& cur
 
 std::optional<std::string> ChooseFontFileWithDialog(QWidget* owner) {
   const QString path = QFileDialog::getOpenFileName(
-      owner, QString::fromUtf8("选择字体文件"), QString(),
-      QString::fromUtf8("字体文件 (*.ttf *.otf *.ttc *.otc *.TTF *.OTF *.TTC *.OTC);;所有文件 (*)"));
+      owner, WordsQt(W::kChooseFontFile), QString(),
+      WordsQt(W::kFontFiles) + QStringLiteral(" (*.ttf *.otf *.ttc *.otc *.TTF *.OTF *.TTC *.OTC);;") +
+          WordsQt(W::kAllFiles) + QStringLiteral(" (*)"));
   if (path.isEmpty()) return std::nullopt;
   return QFile::encodeName(path).toStdString();
 }
@@ -106,8 +107,8 @@ std::optional<int> ChooseCollectionFaceWithDialog(QWidget* owner, const std::vec
   for (const std::string& item : faceItems) items << QString::fromStdString(item);
   bool chosen = false;
   const QString item = QInputDialog::getItem(
-      owner, QString::fromUtf8("选择字体"),
-      QString::fromUtf8("这个文件里有 %1 个字体，用哪一个？").arg(items.size()), items, offered, false, &chosen);
+      owner, WordsQt(W::kChooseFont), WordsQt(W::kCollectionQuestion, {{"count", std::to_string(items.size())}}),
+      items, offered, false, &chosen);
   if (!chosen) return std::nullopt;
   const int index = static_cast<int>(items.indexOf(item));
   return index >= 0 ? std::optional<int>(index) : std::nullopt;
@@ -115,7 +116,7 @@ std::optional<int> ChooseCollectionFaceWithDialog(QWidget* owner, const std::vec
 
 std::optional<std::string> ChooseGameFolderWithDialog(QWidget* owner, const std::string& current) {
   const QString folder = QFileDialog::getExistingDirectory(
-      owner, QString::fromUtf8("选择游戏文件夹（F_FONTJ.vlm 所在的文件夹）"),
+      owner, WordsQt(W::kChooseGameFolder),
       QFile::decodeName(QByteArray::fromStdString(current)));
   if (folder.isEmpty()) return std::nullopt;
   return QFile::encodeName(folder).toStdString();
@@ -126,8 +127,8 @@ std::optional<int> ChooseFoundGameFolderWithDialog(QWidget* owner, const std::ve
   for (const std::string& folder : folders) items << QFile::decodeName(QByteArray::fromStdString(folder));
   // Every folder in sight at once: the paths differ only deep inside.
   QInputDialog dialog(owner);
-  dialog.setWindowTitle(QString::fromUtf8("选择游戏文件夹"));
-  dialog.setLabelText(QString::fromUtf8("找到 %1 个游戏文件夹，用哪一个？").arg(items.size()));
+  dialog.setWindowTitle(WordsQt(W::kChooseGameFolderShort));
+  dialog.setLabelText(WordsQt(W::kFoundFoldersQuestion, {{"count", std::to_string(items.size())}}));
   dialog.setComboBoxItems(items);
   dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
   dialog.setTextValue(items.value(0));
@@ -152,7 +153,7 @@ QString FaceNameOf(const QFont& font) {
 
 QFont ToQFont(const PreviewFont& preview) {
   QFont font;
-  font.setFamily(QString::fromStdString(GbkToUtf8(preview.faceName)));
+  font.setFamily(QString::fromStdString(preview.faceName));
   font.setPixelSize(preview.pixelHeight);
   font.setWeight(static_cast<QFont::Weight>(preview.weight));
   font.setItalic(preview.italic);
@@ -172,7 +173,7 @@ MainWindow::MainWindow(BuildSettingsData& settings, WindowState& state, MainWind
       background_(BackgroundPicture()) {
   if (background_.isNull())
     std::fprintf(stderr, "velmora-fonttool: the background picture could not be loaded\n");
-  setWindowTitle(FromGbk(kCaption));
+  setWindowTitle(QString::fromUtf8(kCaption));
   setWindowIcon(ApplicationIcon());
   const QRect client = ToQRect(kDialogRect);
   setFixedSize(client.size());
@@ -191,7 +192,7 @@ void MainWindow::CreateControls() {
   for (const ControlTemplate& control : kControls) {
     QWidget* widget = nullptr;
     if (control.kind == ControlKind::PushButton) {
-      auto* button = new QPushButton(FromGbk(control.text), this);
+      auto* button = new QPushButton(QString::fromUtf8(control.text), this);
       button->setAutoDefault(false);  // Enter presses nothing
       const int id = control.id;
       connect(button, &QPushButton::clicked, this,
@@ -199,8 +200,8 @@ void MainWindow::CreateControls() {
       widget = button;
     } else {
       QLabel* label = control.kind == ControlKind::Static && IsPreviewLine(control.id)
-                          ? new GlyphLineLabel(FromGbk(control.text), this)
-                          : new QLabel(FromGbk(control.text), this);
+                          ? new GlyphLineLabel(QString::fromUtf8(control.text), this)
+                          : new QLabel(QString::fromUtf8(control.text), this);
       label->setTextFormat(Qt::PlainText);
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       label->setAutoFillBackground(false);
@@ -238,14 +239,14 @@ void MainWindow::CreatePanel() {
     QWidget* widget = nullptr;
     const QRect rect(control.rect.x, control.rect.y, control.rect.width, control.rect.height);
     if (control.kind == PanelKind::PushButton) {
-      auto* button = new QPushButton(FromGbk(control.text), this);
+      auto* button = new QPushButton(QString::fromUtf8(control.text), this);
       button->setAutoDefault(false);
       const int id = control.id;
       connect(button, &QPushButton::clicked, this,
               [this, id] { Route(DialogMessage::Command, uintptr_t(id)); });
       widget = button;
     } else if (control.kind == PanelKind::Label) {
-      auto* label = new QLabel(FromGbk(control.text), this);
+      auto* label = new QLabel(QString::fromUtf8(control.text), this);
       label->setTextFormat(Qt::PlainText);
       label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       label->setAutoFillBackground(false);
@@ -327,10 +328,20 @@ void MainWindow::MoveWindowTo(int x, int y) {
 }
 
 void MainWindow::SetControlText(int controlId, const char* text) {
-  if (QLabel* label = PreviewLine(controlId)) {
-    label->setText(FromGbk(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    label->setToolTip(label->text());  // a long path may not fit the line
+  QLabel* label = PreviewLine(controlId);
+  if (label == nullptr) return;
+  const QString whole = FromUtf8Text(text);
+  if (controlId != kChoiceLine && controlId != kFolderLine) {
+    label->setText(whole);
+    return;
   }
+  // A line longer than the panel loses its middle (mostly a long path's folders), never its end; the whole
+  // text is shown on hover.
+  const QFontMetrics metrics(label->font());
+  QStringList lines = whole.split(QLatin1Char('\n'));
+  for (QString& line : lines) line = metrics.elidedText(line, Qt::ElideMiddle, label->width());
+  label->setText(lines.join(QLatin1Char('\n')));
+  label->setToolTip(whole);
 }
 
 void MainWindow::SetControlFont(int controlId, const PreviewFont& font) {
@@ -338,8 +349,10 @@ void MainWindow::SetControlFont(int controlId, const PreviewFont& font) {
   if (found == controls_.end()) return;
   found->second->setFont(ToQFont(font));
   if (auto* line = dynamic_cast<GlyphLineLabel*>(found->second)) {
+    // Drawn through the game's code table: the text and face as the build takes them.
     const std::string text = Utf8ToGbk(line->text().toStdString());
-    line->SetGlyphs(RenderPreviewLine(text, font.faceName, FaceStyle{0, IsBoldWeight(font.weight), font.italic, {}}));
+    line->SetGlyphs(RenderPreviewLine(text, Utf8ToGbk(font.faceName),
+                                      FaceStyle{0, IsBoldWeight(font.weight), font.italic, {}}));
   }
 }
 

@@ -6,13 +6,12 @@
 #include <QPointer>
 #include <QString>
 
-#include "platform/TextCodes.h"
+#include "app/qt/QtWords.h"
 
 namespace {
 
-QString FromGbk(const char* text) {
-  QString converted = QString::fromStdString(GbkToUtf8(text != nullptr ? text : ""));
-  return converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+QString FromUtf8(const char* text) {
+  return FromUtf8Text(text != nullptr ? text : "");
 }
 
 QMessageBox::Icon IconFor(UINT type) {
@@ -40,7 +39,7 @@ void SetMessageBoxOwner(QWidget* owner) {
 
 int ShowQtMessageBox(const char* text, const char* caption, UINT type) {
   const bool yesNo = (type & 0x0F) == MB_YESNO;
-  QMessageBox box(IconFor(type), FromGbk(caption), FromGbk(text),
+  QMessageBox box(IconFor(type), FromUtf8(caption), FromUtf8(text),
                   yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, g_owner.data());
   box.setTextFormat(Qt::PlainText);
   // Modal: a player cannot press save behind a notice about the last choice.

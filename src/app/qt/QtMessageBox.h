@@ -1,5 +1,5 @@
-// MessageBoxA in the window program: a Qt message box, modal to the main window, so that nothing can be
-// pressed behind a notice. Caption and text arrive as GBK.
+// The window program's message boxes (the sink of platform/MessageBoxSink.h): a Qt message box, modal to the
+// main window, so that nothing can be pressed behind a notice. Caption and text arrive as UTF-8.
 #pragma once
 
 #include "platform/Win32.h"

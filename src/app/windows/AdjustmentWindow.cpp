@@ -8,6 +8,7 @@
 
 #include "app/BuildSettings.h"
 #include "app/TablePreview.h"
+#include "app/WindowWords.h"
 #include "app/windows/ButtonFont.h"
 #include "app/windows/CodeMadeDialog.h"
 #include "fontbuild/FaceCheck.h"
@@ -34,9 +35,11 @@ const COLORREF kBand = RGB(14, 11, 18);             // the main window's dark ba
 const COLORREF kInk = RGB(0xEE, 0xDE, 0xCE);        // the preview lines' beige
 const COLORREF kBeforeInk = RGB(0xA8, 0xA0, 0x98);  // before: dimmer, so the eye finds the change
 
-// Every text the window shows, so that its font is one that has them all.
-const wchar_t kTexts[] =
-    L"调整大小像素下移负数上移表补字字体默认顺序未安装示例文字恢复确定取消原来后×：（），0123456789";
+using W = WindowWord;
+
+std::wstring Wide(WindowWord word, std::initializer_list<MessageArgument> arguments = {}) {
+  return WideFromUtf8(WindowText(word, arguments));
+}
 
 int CellPixels(int table) {
   return static_cast<int>(fontfile::kGlyphTables[table].cellPixels);
@@ -142,8 +145,8 @@ void DrawPane(HWND pane, HDC target, const Window& window) {
   int y = kMargin - window.scroll;
   for (int table = 0; table < 3; ++table) {
     const int zoom = PreviewMagnification(table);
-    const std::wstring header =
-        std::to_wstring(CellPixels(table)) + L" 像素 ×" + std::to_wstring(zoom) + L"：上为原来，下为调整后";
+    const std::wstring header = Wide(W::kTablePreviewCaption, {{"pixels", std::to_string(CellPixels(table))},
+                                                               {"zoom", std::to_string(zoom)}});
     TextOutW(canvas, kMargin, y + 4, header.c_str(), static_cast<int>(header.size()));
     y += kHeaderHeight;
     for (size_t i = 0; i < window.rows[table].size(); ++i) {
@@ -295,7 +298,7 @@ void Show(HWND dialog, Window& window, const Adjustments& value) {
     // written; one no longer installed stays shown, marked, rather than silently replaced.
     const bool installed = FaceInstalled(value.fallback);
     window.fallbackFaces.push_back(value.fallback);
-    const std::wstring item = WideFromUtf8(value.fallback) + (installed ? L"" : L"（未安装）");
+    const std::wstring item = WideFromUtf8(value.fallback) + (installed ? std::wstring() : Wide(W::kNotInstalled));
     SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
     found = window.fallbackFaces.end() - 1;
   }
@@ -342,25 +345,25 @@ void Redraw(HWND dialog, Window& window) {
 }
 
 void CreateControls(HWND dialog, Window& window) {
-  AddLabel(dialog, window, L"大小（像素）", {130, 12, 260, 34});
-  AddLabel(dialog, window, L"下移（像素，负数上移）", {270, 12, 470, 34});
+  AddLabel(dialog, window, Wide(W::kSizeColumn), {130, 12, 260, 34});
+  AddLabel(dialog, window, Wide(W::kShiftColumn), {270, 12, 470, 34});
   for (int table = 0; table < 3; ++table) {
     const int cell = CellPixels(table);
     const int top = 40 + table * 32;
-    AddLabel(dialog, window, std::to_wstring(cell) + L" 像素表", {20, top, 120, top + 24});
+    AddLabel(dialog, window, Wide(W::kTableRow, {{"pixels", std::to_string(cell)}}), {20, top, 120, top + 24});
     AddNumberBox(dialog, window, {130, top, 240, top + 24}, kHeightEdits[table], 1, 2 * cell);  // --size
     AddNumberBox(dialog, window, {270, top, 380, top + 24}, kShiftEdits[table], -cell, cell);   // --shift
   }
-  AddLabel(dialog, window, L"补字字体", {480, 40, 570, 64});
+  AddLabel(dialog, window, Wide(W::kFallbackLabel), {480, 40, 570, 64});
   HWND list = AddControl(dialog, window, WC_COMBOBOXW, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
                          {570, 40, 940, 340}, kFallbackList);
   window.fallbackFaces = {std::string()};
-  SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"（默认顺序）"));
+  SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(W::kDefaultOrder).c_str()));
   for (const std::string& family : ChineseFaces()) {
     window.fallbackFaces.push_back(family);
     SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromUtf8(family).c_str()));
   }
-  AddLabel(dialog, window, L"示例文字", {480, 72, 570, 96});
+  AddLabel(dialog, window, Wide(W::kSampleLabel), {480, 72, 570, 96});
   HWND sample = AddControl(dialog, window, WC_EDITW, L"", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
                            {570, 72, 940, 96}, kSampleEdit);
   SendMessageW(sample, EM_LIMITTEXT, kMaxSampleCharacters, 0);
@@ -368,17 +371,17 @@ void CreateControls(HWND dialog, Window& window) {
   SendMessageW(sample, EM_SETCUEBANNER, TRUE,
                reinterpret_cast<LPARAM>(WideFromUtf8(DefaultSampleText()).c_str()));
   AddLabel(dialog, window,
-           L"（空着时用窗口的三行预览文字；最多 " + std::to_wstring(kMaxSampleCharacters) + L" 个字）",
+           Wide(W::kSampleHint, {{"count", std::to_string(kMaxSampleCharacters)}}),
            {570, 100, 940, 122});
 
   RegisterPaneClass(reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE)));
   AddControl(dialog, window, kPreviewClass, L"", WS_TABSTOP | WS_BORDER | WS_VSCROLL, kPreviewRect, kPreview,
              &window);
 
-  AddControl(dialog, window, WC_BUTTONW, L"恢复默认", WS_TABSTOP | BS_PUSHBUTTON, {20, 656, 130, 686},
+  AddControl(dialog, window, WC_BUTTONW, Wide(W::kRestoreDefaults), WS_TABSTOP | BS_PUSHBUTTON, {20, 656, 130, 686},
              kDefaultsButton);
-  AddControl(dialog, window, WC_BUTTONW, L"确定", WS_TABSTOP | BS_DEFPUSHBUTTON, {730, 656, 830, 686}, IDOK);
-  AddControl(dialog, window, WC_BUTTONW, L"取消", WS_TABSTOP | BS_PUSHBUTTON, {840, 656, 940, 686}, IDCANCEL);
+  AddControl(dialog, window, WC_BUTTONW, Wide(W::kOk), WS_TABSTOP | BS_DEFPUSHBUTTON, {730, 656, 830, 686}, IDOK);
+  AddControl(dialog, window, WC_BUTTONW, Wide(W::kCancel), WS_TABSTOP | BS_PUSHBUTTON, {840, 656, 940, 686}, IDCANCEL);
 }
 
 INT_PTR CALLBACK WindowProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -387,10 +390,9 @@ INT_PTR CALLBACK WindowProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     case WM_INITDIALOG: {
       window = reinterpret_cast<Window*>(lParam);
       SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-      window->font = CreateFontWithCharacters(kTexts);
-      window->ownsFont = window->font != nullptr;
-      if (window->font == nullptr) window->font = ButtonFont();
-      PlaceDialog(dialog, L"调整", kClientWidth, kClientHeight);
+      window->font = ButtonFont();  // it holds every word of the window's catalog
+      window->ownsFont = false;
+      PlaceDialog(dialog, Wide(W::kAdjustTitle).c_str(), kClientWidth, kClientHeight);
       CreateControls(dialog, *window);
       Show(dialog, *window, window->value);
       Redraw(dialog, *window);

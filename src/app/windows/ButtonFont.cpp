@@ -3,8 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/MainDialogTemplate.h"
-#include "platform/TextCodes.h"
+#include "app/WindowWords.h"
 
 namespace {
 
@@ -73,12 +72,17 @@ HFONT CreateFontWithCharacters(const std::wstring& text) {
   return nullptr;
 }
 
-std::wstring ButtonLabels() {
-  std::wstring labels;
-  for (const main_dialog::ControlTemplate& control : main_dialog::kControls) {
-    if (control.kind == main_dialog::ControlKind::PushButton) labels += WideFromGbk(control.text);
+std::wstring WindowWordsWide() {
+  std::wstring characters;
+  for (const char32_t c : WindowCharacters()) {
+    if (c < 0x10000) {
+      characters.push_back(static_cast<wchar_t>(c));
+    } else {
+      characters.push_back(static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10)));
+      characters.push_back(static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    }
   }
-  return labels;
+  return characters;
 }
 
 bool FontHasCharacters(HFONT font, const std::wstring& text) {
@@ -97,6 +101,6 @@ bool FontHasCharacters(HFONT font, const std::wstring& text) {
 }
 
 HFONT ButtonFont() {
-  static const HFONT font = CreateFontWithCharacters(ButtonLabels());
+  static const HFONT font = CreateFontWithCharacters(WindowWordsWide());
   return font;
 }

@@ -10,8 +10,8 @@
 // 10.5 points (the usual body size of Chinese text) at 96 pixels an inch, as character height.
 inline constexpr int kButtonFontPixelHeight = 14;
 
-// The labels of all buttons of the template, as one UTF-16 string.
-std::wstring ButtonLabels();
+// Every character of the window's words (WindowCharacters), as one UTF-16 string.
+std::wstring WindowWordsWide();
 
 // Whether `font` itself (no substitution, no font linking) has a glyph for every character of `text`.
 bool FontHasCharacters(HFONT font, const std::wstring& text);
@@ -21,7 +21,8 @@ bool FontHasCharacters(HFONT font, const std::wstring& text);
 // nullptr when none has them all.
 HFONT CreateFontWithCharacters(const std::wstring& text);
 
-// A font of an installed face that has every character of ButtonLabels(): the usual Chinese system
-// faces first, then any face of the GB2312 character set. Made on first use and kept for the life of
-// the process; nullptr when no installed face has them all (the buttons keep the dialog font then).
+// The window's font: one of an installed face that has every character of the window's words
+// (WindowWordsWide), the usual Chinese system faces first, then any face of the GB2312 character set. Made
+// on first use and kept for the life of the process; nullptr when no installed face has them all (the
+// controls keep the dialog font then).
 HFONT ButtonFont();

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "app/WindowWords.h"
 #include "app/windows/ButtonFont.h"
 #include "app/windows/CodeMadeDialog.h"
 #include "platform/TextCodes.h"
@@ -11,8 +12,14 @@ namespace {
 constexpr int kClientWidth = 440;
 constexpr int kClientHeight = 330;
 
+using W = WindowWord;
+
+std::wstring Wide(WindowWord word, std::initializer_list<MessageArgument> arguments = {}) {
+  return WideFromUtf8(WindowText(word, arguments));
+}
+
 struct Choice {
-  const wchar_t* title;
+  std::wstring title;
   std::wstring question;
   std::vector<std::wstring> items;
   HFONT font = nullptr;
@@ -26,10 +33,10 @@ INT_PTR CALLBACK ListProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
     case WM_INITDIALOG: {
       choice = reinterpret_cast<Choice*>(lParam);
       SetWindowLongPtrW(dialog, DWLP_USER, lParam);
-      std::wstring characters = std::wstring(choice->title) + choice->question + L"确定取消";
+      std::wstring characters = choice->title + choice->question + Wide(W::kOk) + Wide(W::kCancel);
       for (const std::wstring& item : choice->items) characters += item;
       choice->font = CreateFontWithCharacters(characters.c_str());
-      PlaceDialog(dialog, choice->title, kClientWidth, kClientHeight);
+      PlaceDialog(dialog, choice->title.c_str(), kClientWidth, kClientHeight);
       AddDialogControl(dialog, choice->font, WC_STATICW, choice->question, SS_LEFT | SS_NOPREFIX,
                        {16, 12, 424, 34}, -1);
       HWND list = AddDialogControl(dialog, choice->font, WC_LISTBOXW, L"",
@@ -39,9 +46,9 @@ INT_PTR CALLBACK ListProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
         SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
       }
       SendMessageW(list, LB_SETCURSEL, choice->offered, 0);
-      AddDialogControl(dialog, choice->font, WC_BUTTONW, L"确定", WS_TABSTOP | BS_DEFPUSHBUTTON,
+      AddDialogControl(dialog, choice->font, WC_BUTTONW, Wide(W::kOk), WS_TABSTOP | BS_DEFPUSHBUTTON,
                        {224, 288, 320, 316}, IDOK);
-      AddDialogControl(dialog, choice->font, WC_BUTTONW, L"取消", WS_TABSTOP | BS_PUSHBUTTON,
+      AddDialogControl(dialog, choice->font, WC_BUTTONW, Wide(W::kCancel), WS_TABSTOP | BS_PUSHBUTTON,
                        {328, 288, 424, 316}, IDCANCEL);
       SetFocus(list);
       return FALSE;  // the focus is set
@@ -77,14 +84,16 @@ std::optional<int> RunListChoice(HWND owner, Choice& choice) {
 }  // namespace
 
 std::optional<int> ChooseFaceFromList(HWND owner, const std::vector<std::string>& faceItems, int offered) {
-  Choice choice{L"选择字体", L"这个文件里有 " + std::to_wstring(faceItems.size()) + L" 个字体，请选一个：", {}};
+  Choice choice{Wide(W::kChooseFont), Wide(W::kCollectionQuestion, {{"count", std::to_string(faceItems.size())}}),
+                {}};
   for (const std::string& item : faceItems) choice.items.push_back(WideFromUtf8(item));
   choice.offered = offered;
   return RunListChoice(owner, choice);
 }
 
 std::optional<int> ChooseFolderFromList(HWND owner, const std::vector<std::string>& folders) {
-  Choice choice{L"选择游戏文件夹", L"找到 " + std::to_wstring(folders.size()) + L" 个游戏文件夹，用哪一个？", {}};
+  Choice choice{Wide(W::kChooseGameFolderShort),
+                Wide(W::kFoundFoldersQuestion, {{"count", std::to_string(folders.size())}}), {}};
   for (const std::string& folder : folders) choice.items.push_back(WideFromUtf8(folder));
   return RunListChoice(owner, choice);
 }

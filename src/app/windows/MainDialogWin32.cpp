@@ -19,6 +19,7 @@
 #include "app/MainDialogTemplate.h"
 #include "app/WindowSettings.h"
 #include "app/WindowState.h"
+#include "app/WindowWords.h"
 #include "app/windows/AdjustmentWindow.h"
 #include "app/windows/FaceListWindow.h"
 #include "app/windows/DialogLayout.h"
@@ -39,6 +40,40 @@ constexpr UINT kGameSearchDoneMessage = WM_APP + 3;
 
 WindowState g_state;
 
+using W = WindowWord;
+
+std::wstring WideWords(WindowWord word) {
+  return WideFromUtf8(Words(word));
+}
+
+// The tooltip that shows the panel's two lines whole: a long path does not fit them.
+HWND g_lineTips = nullptr;
+
+TOOLINFOW LineTool(HWND dialog, int controlId, wchar_t* text) {
+  TOOLINFOW tool;
+  std::memset(&tool, 0, sizeof tool);
+  tool.cbSize = TTTOOLINFOW_V2_SIZE;  // understood by every version of the common controls
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = dialog;
+  tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(dialog, controlId));
+  tool.lpszText = text;
+  return tool;
+}
+
+void CreateLineTips(HWND dialog, HINSTANCE instance) {
+  g_lineTips = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr,
+                               instance, nullptr);
+  if (g_lineTips == nullptr) return;
+  SendMessageW(g_lineTips, TTM_SETMAXTIPWIDTH, 0, 720);  // wraps: a tip as wide as the screen reads badly
+  SendMessageW(g_lineTips, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
+  wchar_t none[] = L"";
+  for (const int id : {main_dialog::kChoiceLine, main_dialog::kFolderLine}) {
+    TOOLINFOW tool = LineTool(dialog, id, none);
+    SendMessageW(g_lineTips, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
+}
+
 // A path from a UTF-16 dialog as the core holds it (UTF-8, whatever the system's code page); nothing for
 // an empty one.
 std::optional<std::string> DialogPath(const wchar_t* wide) {
@@ -58,7 +93,7 @@ std::optional<std::string> ChooseFolderWithDialog(HWND owner, const std::string&
     FILEOPENDIALOGOPTIONS options = 0;
     chooser->GetOptions(&options);
     chooser->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST | FOS_NOCHANGEDIR);
-    chooser->SetTitle(L"选择游戏文件夹（F_FONTJ.vlm 所在的文件夹）");
+    chooser->SetTitle(WideWords(W::kChooseGameFolder).c_str());
     IShellItem* start = nullptr;
     if (!startFolder.empty() &&
         SUCCEEDED(SHCreateItemFromParsingName(WideFromUtf8(startFolder).c_str(), nullptr, IID_PPV_ARGS(&start)))) {
@@ -82,7 +117,8 @@ std::optional<std::string> ChooseFolderWithDialog(HWND owner, const std::string&
     BROWSEINFOW request;
     std::memset(&request, 0, sizeof request);
     request.hwndOwner = owner;
-    request.lpszTitle = L"选择游戏文件夹（F_FONTJ.vlm 所在的文件夹）";
+    const std::wstring title = WideWords(W::kChooseGameFolder);
+    request.lpszTitle = title.c_str();
     request.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE | BIF_EDITBOX;
     if (PIDLIST_ABSOLUTE picked = SHBrowseForFolderW(&request)) {
       wchar_t folder[MAX_PATH] = {};
@@ -95,8 +131,8 @@ std::optional<std::string> ChooseFolderWithDialog(HWND owner, const std::string&
 }
 
 // Carries out what the routing decides, with the real window operations. Texts and face names are
-// GBK in the core; they reach the window as UTF-16, so that they read right whatever the system's
-// ANSI code page.
+// UTF-8 in the routing; they reach the window as UTF-16, so that they read right whatever the system's
+// ANSI code page and a path outside any code page shows whole.
 class Win32DialogActions : public MainDialogActions {
  public:
   void Attach(HWND dialog) { dialog_ = dialog; }
@@ -106,8 +142,13 @@ class Win32DialogActions : public MainDialogActions {
   // The statics keep their texts and font, but draw neither: a preview line shows the glyph cells
   // of its text, drawn as the build draws them (PreviewCanvas).
   void SetControlText(int controlId, const char* text) override {
-    SetDlgItemTextW(dialog_, controlId, WideFromGbk(text).c_str());
+    SetDlgItemTextW(dialog_, controlId, WideFromUtf8(text).c_str());
     if (controlId == main_dialog::kChoiceLine || controlId == main_dialog::kFolderLine) {
+      if (g_lineTips != nullptr) {
+        std::wstring whole = WideFromUtf8(text);
+        TOOLINFOW tool = LineTool(dialog_, controlId, whole.data());
+        SendMessageW(g_lineTips, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+      }
       // A transparent static draws over its old text: the picture beneath comes back first.
       RECT area;
       HWND line = GetDlgItem(dialog_, controlId);
@@ -144,7 +185,8 @@ class Win32DialogActions : public MainDialogActions {
     if (canvas == nullptr) {
       // The picture is part of the program itself: without it the program is damaged.
       EndPaint(dialog_, &paint);
-      MessageBoxW(nullptr, L"程序文件已损坏：无法载入背景图片。", L"错误", MB_OK | MB_ICONERROR);
+      MessageBoxW(nullptr, WideWords(W::kPictureMissing).c_str(), WideWords(W::kErrorCaption).c_str(),
+                  MB_OK | MB_ICONERROR);
       ExitProcess(1);
     }
     const RECT& area = paint.rcPaint;
@@ -199,10 +241,20 @@ class Win32DialogActions : public MainDialogActions {
     std::memset(&request, 0, sizeof request);
     request.lStructSize = sizeof request;
     request.hwndOwner = dialog_;
-    request.lpstrFilter = L"字体文件 (*.ttf; *.otf; *.ttc; *.otc)\0*.ttf;*.otf;*.ttc;*.otc\0所有文件\0*.*\0";
+    // Pairs of a name and its patterns, each ended by a null, the list by another.
+    std::wstring filter = WideWords(W::kFontFiles) + L" (*.ttf; *.otf; *.ttc; *.otc)";
+    filter += L'\0';
+    filter += L"*.ttf;*.otf;*.ttc;*.otc";
+    filter += L'\0';
+    filter += WideWords(W::kAllFiles);
+    filter += L'\0';
+    filter += L"*.*";
+    filter += L'\0';
+    const std::wstring title = WideWords(W::kChooseFontFile);
+    request.lpstrFilter = filter.c_str();
     request.lpstrFile = file;
     request.nMaxFile = MAX_PATH;
-    request.lpstrTitle = L"选择字体文件";
+    request.lpstrTitle = title.c_str();
     request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     if (!GetOpenFileNameW(&request)) return std::nullopt;
     return DialogPath(file);
@@ -282,7 +334,7 @@ class Win32DialogActions : public MainDialogActions {
   void ReplacePreviewFont(const PreviewFont& font) {
     LOGFONTW record;
     std::memset(&record, 0, sizeof record);
-    const std::wstring face = WideFromGbk(font.faceName);
+    const std::wstring face = WideFromUtf8(font.faceName);
     if (!chosenFace_.empty() && Utf8FromWide(face) == chosenFace_) {
       record.lfWidth = chosenLogFont_.lfWidth;
       record.lfEscapement = chosenLogFont_.lfEscapement;
@@ -315,7 +367,8 @@ class Win32DialogActions : public MainDialogActions {
   void DrawLine(int controlId, const PreviewFont& font) {
     const auto text = lineTexts_.find(controlId);
     if (text == lineTexts_.end()) return;
-    canvas_.SetLine(controlId, RenderPreviewLine(text->second, font.faceName,
+    // Drawn through the game's code table: the text and face as the build takes them.
+    canvas_.SetLine(controlId, RenderPreviewLine(Utf8ToGbk(text->second), Utf8ToGbk(font.faceName),
                                                  FaceStyle{0, IsBoldWeight(font.weight), font.italic, {}}));
     RedrawWindow(dialog_, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
   }
@@ -323,7 +376,7 @@ class Win32DialogActions : public MainDialogActions {
   HWND dialog_ = nullptr;
   HDC colourContext_ = nullptr;
   PreviewCanvas canvas_;
-  std::map<int, std::string> lineTexts_;  // GBK
+  std::map<int, std::string> lineTexts_;  // UTF-8
   std::map<int, PreviewFont> lineFonts_;
   LOGFONTW chosenLogFont_{};
   std::string chosenFace_;  // UTF-8
@@ -352,7 +405,7 @@ int StaticControlId(HWND dialog, HWND control) {
 
 // The panel's controls at their pixel places, in the buttons' font.
 void CreatePanel(HWND dialog) {
-  INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_PROGRESS_CLASS};
+  INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_PROGRESS_CLASS | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&classes);
   const auto font =
       static_cast<WPARAM>(SendDlgItemMessageW(dialog, main_dialog::kSaveFontButton, WM_GETFONT, 0, 0));
@@ -364,13 +417,17 @@ void CreatePanel(HWND dialog) {
     // An idle progress bar says nothing: it shows only while a save runs.
     DWORD style = WS_CHILD | (control.kind == main_dialog::PanelKind::ProgressBar ? 0 : WS_VISIBLE);
     if (control.kind == main_dialog::PanelKind::PushButton) style |= BS_PUSHBUTTON;
-    if (control.kind == main_dialog::PanelKind::Label) style |= SS_LEFT | SS_NOPREFIX;
+    // SS_NOTIFY: the lines take the pointer, for their tooltips. The choice line is one line: a path too
+    // long for it loses the middle of its folders, never the file's name or what follows it.
+    if (control.kind == main_dialog::PanelKind::Label) style |= SS_LEFT | SS_NOPREFIX | SS_NOTIFY;
+    if (control.id == main_dialog::kChoiceLine) style |= SS_PATHELLIPSIS;
     HWND window =
-        CreateWindowExW(0, windowClass, WideFromGbk(control.text).c_str(), style, control.rect.x,
+        CreateWindowExW(0, windowClass, WideFromUtf8(control.text).c_str(), style, control.rect.x,
                         control.rect.y, control.rect.width, control.rect.height, dialog,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.id)), instance, nullptr);
     if (window != nullptr && font != 0) SendMessageW(window, WM_SETFONT, font, FALSE);
   }
+  CreateLineTips(dialog, instance);
 }
 
 }  // namespace

@@ -94,9 +94,9 @@ LRESULT CALLBACK WatchForTheBox(int code, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-int ShowMessageBoxInChineseFont(const char* textGbk, const char* captionGbk, UINT type) {
-  const std::wstring text = WideFromGbk(textGbk != nullptr ? textGbk : "");
-  const std::wstring caption = WideFromGbk(captionGbk != nullptr ? captionGbk : "");
+int ShowMessageBoxInChineseFont(const char* textUtf8, const char* captionUtf8, UINT type) {
+  const std::wstring text = WideFromUtf8(textUtf8 != nullptr ? textUtf8 : "");
+  const std::wstring caption = WideFromUtf8(captionUtf8 != nullptr ? captionUtf8 : "");
   PendingBox pending;
   pending.text = &text;
   pending.font = CreateFontWithCharacters(text);
@@ -105,7 +105,7 @@ int ShowMessageBoxInChineseFont(const char* textGbk, const char* captionGbk, UIN
     g_pending = &pending;
   }
   const int result =
-      MessageBoxW(GetActiveWindow(), text.c_str(), captionGbk != nullptr ? caption.c_str() : nullptr, type);
+      MessageBoxW(GetActiveWindow(), text.c_str(), captionUtf8 != nullptr ? caption.c_str() : nullptr, type);
   g_pending = nullptr;
   if (pending.hook != nullptr) UnhookWindowsHookEx(pending.hook);
   if (pending.font != nullptr) DeleteObject(pending.font);

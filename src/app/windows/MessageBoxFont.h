@@ -5,6 +5,6 @@
 
 #include "platform/Win32.h"
 
-// A message box sink (SetMessageBoxSink): text and caption GBK, the box owned by the active window. Where
+// A message box sink (SetMessageBoxSink): text and caption UTF-8, the box owned by the active window. Where
 // no installed face has every character of the text, the system's box as it is.
-int ShowMessageBoxInChineseFont(const char* textGbk, const char* captionGbk, UINT type);
+int ShowMessageBoxInChineseFont(const char* textUtf8, const char* captionUtf8, UINT type);

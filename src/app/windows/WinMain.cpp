@@ -1,8 +1,10 @@
 // velmora-fonttool.exe: the window program. Choose a face, see the preview in it, save the rebuilt
 // game font beside the program.
+#include "app/WindowWords.h"
 #include "app/windows/MainDialogWin32.h"
 #include "app/windows/MessageBoxFont.h"
 #include "platform/MessageBoxSink.h"
+#include "platform/TextCodes.h"
 
 namespace {
 
@@ -16,7 +18,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE /*previous*/, LPSTR /*commandLi
   HWND dialog = CreateDialogParamW(instance, MAKEINTRESOURCEW(kMainDialog), nullptr, &MainDialogProc, 0);
   if (dialog == nullptr) {
     // Without its window the program could only wait unseen: say so and end.
-    MessageBoxW(nullptr, L"无法创建主窗口。", L"错误", MB_OK | MB_ICONERROR);
+    MessageBoxW(nullptr, WideFromUtf8(Words(WindowWord::kNoMainWindow)).c_str(),
+                WideFromUtf8(Words(WindowWord::kErrorCaption)).c_str(), MB_OK | MB_ICONERROR);
     return 1;
   }
   ShowWindow(dialog, SW_SHOW);

@@ -8,8 +8,7 @@
 namespace {
 
 int StderrSink(const char* text, const char* caption, UINT /*type*/) {
-  const std::string line = GbkToUtf8(caption != nullptr ? caption : "") + ": " + GbkToUtf8(text != nullptr ? text : "");
-  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fprintf(stderr, "%s: %s\n", caption != nullptr ? caption : "", text != nullptr ? text : "");
   return IDOK;
 }
 
@@ -23,4 +22,12 @@ MessageBoxSink SetMessageBoxSink(MessageBoxSink sink) {
   return previous;
 }
 
-int WINAPI MessageBoxA(HWND /*owner*/, LPCSTR text, LPCSTR caption, UINT type) { return g_sink(text, caption, type); }
+int WINAPI MessageBoxA(HWND /*owner*/, LPCSTR text, LPCSTR caption, UINT type) {
+  const std::string textUtf8 = GbkToUtf8(text != nullptr ? text : "");
+  const std::string captionUtf8 = GbkToUtf8(caption != nullptr ? caption : "");
+  return g_sink(textUtf8.c_str(), caption != nullptr ? captionUtf8.c_str() : nullptr, type);
+}
+
+int MessageBoxUtf8(const char* textUtf8, const char* captionUtf8, UINT type) {
+  return g_sink(textUtf8, captionUtf8, type);
+}
