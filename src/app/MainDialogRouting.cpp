@@ -35,6 +35,8 @@ std::string Gbk(const char* utf8) {
   return Utf8ToGbk(utf8);
 }
 constexpr char kFaceNameUnusable[] = "无法使用所选字体的名称，请选择其他字体。";
+// In the choice line, after the face: how many characters other faces draw ({count}).
+constexpr char kLackingInChoiceLine[] = "（缺 {count} 个字，由补字字体补上）";
 // A collection lists at most this many faces to choose from (real ones hold a handful).
 constexpr uint32_t kMaxListedFaces = 64;
 
@@ -59,6 +61,15 @@ std::string LackingText(const FaceCheck& check) {
                                                    {"total", std::to_string(check.characters)},
                                                    {"supplier", supplier}}) +
       "。");
+}
+
+// A face just chosen: what it lacks is kept for the choice line and told in a box, once the choice is in
+// place (a choice read back at start only shows the count in the line).
+void TellWhatTheFaceLacks(const FaceCheck& check, WindowState& state) {
+  state.lackingCharacters = check.lacking.size();
+  if (!check.lacking.empty())
+    MessageBoxA(nullptr, LackingText(check).c_str(), Gbk(messages::kNoticeCaption).c_str(),
+                MB_OK | MB_ICONINFORMATION);
 }
 
 void GivePreviewFont(const PreviewFont& font, MainDialogActions& actions) {
@@ -175,6 +186,7 @@ void LoadRemembered(BuildSettingsData& settings, WindowState& state, MainDialogA
       faceGbk = face.familyGbk;
       remembered.face = face.familyUtf8;
       actions.AddPreviewFontFile(remembered.fontFile);
+      state.lackingCharacters = actions.CheckChosenFace(faceGbk).lacking.size();
     } else {
       state.fontFileUnusable = remembered.fontFile;  // shown as such; the save then says why
     }
@@ -183,6 +195,7 @@ void LoadRemembered(BuildSettingsData& settings, WindowState& state, MainDialogA
     if (check.verdict == FaceVerdict::kUsable) {
       faceGbk = check.face;
       remembered.face = GbkToUtf8(check.face);
+      state.lackingCharacters = check.lacking.size();
     } else {
       state.faceNotInstalled = remembered.face;  // kept, not replaced: the save then says why
     }
@@ -286,12 +299,10 @@ void ChooseFace(BuildSettingsData& settings, WindowState& state, MainDialogActio
   ForgetFontFile(state.choice);  // an installed face now, not a dropped file's
   state.faceNotInstalled.clear();
   state.fontFileUnusable.clear();
+  state.lackingCharacters = check.lacking.size();
   ShowChosenFace(*choice, check.face, actions);
   Refresh(settings, state, actions);
-  // The choice is in place before the player reads about it.
-  if (!check.lacking.empty())
-    MessageBoxA(nullptr, LackingText(check).c_str(), Gbk(messages::kNoticeCaption).c_str(),
-                MB_OK | MB_ICONINFORMATION);
+  TellWhatTheFaceLacks(check, state);
 }
 
 bool IsCollectionFileName(std::string_view path) {
@@ -354,7 +365,16 @@ bool TakeFontFile(const std::string& path, BuildSettingsData& settings, WindowSt
                GbkToUtf8(DescribeFailureGbk({.kind = FailureKind::kFontFileRefused, .subject = path})) + "。");
     return false;
   }
+  // The face as the build will check it: one without the game's characters is no choice.
+  const FaceCheck check = actions.CheckChosenFace(face.familyGbk);
+  if (check.verdict != FaceVerdict::kUsable) {
+    RemoveFontFileFace(path.c_str(), index);
+    MessageBoxA(nullptr, RefusalText(check).c_str(), Gbk(messages::kNoticeCaption).c_str(),
+                MB_OK | MB_ICONWARNING);
+    return false;
+  }
   ForgetFontFile(state.choice);
+  state.lackingCharacters = check.lacking.size();
   state.choice.face = face.familyUtf8;
   state.choice.fontFile = path;
   state.choice.faceIndex = index;
@@ -365,6 +385,7 @@ bool TakeFontFile(const std::string& path, BuildSettingsData& settings, WindowSt
   actions.AddPreviewFontFile(path);
   ShowChosenFace(FontChoice{}, face.familyGbk, actions);
   Refresh(settings, state, actions);
+  TellWhatTheFaceLacks(check, state);
   return true;
 }
 
@@ -630,6 +651,8 @@ std::string ChoiceLineText(const WindowState& state, MainDialogActions& actions)
     }
     line += ' ';
     line += StyleWords(choice.bold, choice.italic, Wording::kChinese);
+    if (state.lackingCharacters != 0 && state.faceNotInstalled.empty() && state.fontFileUnusable.empty())
+      line += FillMessage(kLackingInChoiceLine, {{"count", std::to_string(state.lackingCharacters)}});
     if (!state.fontFileUnusable.empty()) {
       line += "，字体文件 " + VisiblePath(state.fontFileUnusable) + " 已无法使用";
     } else if (!choice.fontFile.empty()) {
