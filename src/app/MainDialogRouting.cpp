@@ -37,6 +37,13 @@ std::string Gbk(const char* utf8) {
 constexpr char kFaceNameUnusable[] = "无法使用所选字体的名称，请选择其他字体。";
 // In the choice line, after the face: how many characters other faces draw ({count}).
 constexpr char kLackingInChoiceLine[] = "（缺 {count} 个字，由补字字体补上）";
+// What the folder line says of the settings file.
+constexpr char kSettingsNotRead[] = "设置文件没有读取（{problem}），用了默认值";
+constexpr char kSettingsUnreadable[] =
+    "设置文件没有读取（{problem}），用了默认值；下次改动选择时，原文件先另存为 {name}";
+constexpr char kSettingsKeptAside[] = "读不了的设置文件已另存为 {path}";
+constexpr char kSettingsValuesIgnored[] = "设置文件里 {keys} 的值无效，用了默认值";
+constexpr char kSettingsKeysUnknown[] = "设置文件里的 {keys} 本工具不认识，没有使用";
 // A collection lists at most this many faces to choose from (real ones hold a handful).
 constexpr uint32_t kMaxListedFaces = 64;
 
@@ -140,8 +147,11 @@ void Remember(WindowState& state) {
   WindowSettings remembered;
   remembered.choice = state.choice;
   std::string error;  // Chinese, naming the file
-  if (!WriteWindowSettings(state.settingsPath, remembered, &error)) {
+  if (!WriteWindowSettings(state.settingsPath, remembered, &error, state.keepSettingsAside)) {
     state.settingsProblem = "选择未能记下（" + error + "）";
+  } else if (state.keepSettingsAside) {
+    state.keepSettingsAside = false;
+    state.settingsProblem = FillMessage(kSettingsKeptAside, {{"path", VisiblePath(UnreadableSettingsPath(state.settingsPath))}});
   } else {
     state.settingsProblem.clear();
   }
@@ -162,19 +172,46 @@ void ShowChosenFace(const FontChoice& choice, const std::string& faceGbk, MainDi
 
 // ---- Reading back what was remembered ----
 
+
+std::string JoinedKeys(const std::vector<std::string>& keys) {
+  std::string joined;
+  for (const std::string& key : keys) joined += (joined.empty() ? "" : "、") + key;
+  return joined;
+}
+
+std::string FileNameOf(const std::string& path) {
+  const size_t separator = path.find_last_of(kPathSeparator);
+  return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
 void LoadRemembered(BuildSettingsData& settings, WindowState& state, MainDialogActions& actions) {
   if (state.settingsPath.empty()) return;
   std::string problem;
-  const WindowSettings file = ReadWindowSettings(state.settingsPath, &problem);
-  if (!problem.empty()) state.settingsProblem = "设置文件没有读取（" + problem + "），用了默认值";
-  BuildChoice remembered = file.choice;
-  if (!file.ignored.empty()) {
-    std::string keys;
-    for (const std::string& key : file.ignored) keys += (keys.empty() ? "" : "、") + key;
-    state.settingsProblem = "设置文件里 " + keys + " 的值无效，用了默认值";
+  const WindowSettings file = ReadWindowSettings(state.settingsPath, &problem, &state.keepSettingsAside);
+  if (!problem.empty()) {
+    state.settingsProblem = FillMessage(state.keepSettingsAside ? kSettingsUnreadable : kSettingsNotRead,
+                                        {{"problem", problem}, {"name", VisiblePath(UnreadableSettingsPath(
+                                                                            FileNameOf(state.settingsPath)))}});
   }
-  if (remembered.base.size() > kMaxPathBytes) remembered.base.clear();
-  if (remembered.fontFile.size() > kMaxPathBytes) remembered.fontFile.clear();
+  BuildChoice remembered = file.choice;
+  // Every value the window cannot use is named, also those the file's form allows but the window does not.
+  std::vector<std::string> ignored = file.ignored;
+  auto ignore = [&](const char* key, std::string& value) {
+    value.clear();
+    if (std::find(ignored.begin(), ignored.end(), key) == ignored.end()) ignored.emplace_back(key);
+  };
+  if (remembered.base.size() > kMaxPathBytes) ignore("base", remembered.base);
+  if (remembered.fontFile.size() > kMaxPathBytes) ignore("fontFile", remembered.fontFile);
+  if (remembered.fontFile.empty() && !remembered.face.empty() && !FaceNameForBuild(remembered.face))
+    ignore("face", remembered.face);
+  if (!remembered.fallback.empty() && !FaceNameForBuild(remembered.fallback)) ignore("fallback", remembered.fallback);
+  std::string named;
+  if (!ignored.empty()) named = FillMessage(kSettingsValuesIgnored, {{"keys", VisibleText(JoinedKeys(ignored))}});
+  if (!file.unknown.empty()) {
+    named += (named.empty() ? "" : "；") +
+             FillMessage(kSettingsKeysUnknown, {{"keys", VisibleText(JoinedKeys(file.unknown))}});
+  }
+  if (!named.empty()) state.settingsProblem = named;
   FontChoice style;
   style.weight = remembered.bold ? 700 : 400;
   style.italic = remembered.italic;

@@ -41,4 +41,5 @@ struct WindowState {
   // How many of the characters the build draws the chosen face lacks (the fallback faces draw them).
   size_t lackingCharacters = 0;
   std::string settingsProblem;  // UTF-8: why the settings could not be written, or which values were nonsense
+  bool keepSettingsAside = false;  // the settings file could not be read: kept aside before the next write
 };

@@ -1092,6 +1092,52 @@ TEST_F(MainDialogRoutingTest, RememberedChoicesComeBackAndThoseNoLongerValidAreS
   EXPECT_EQ(SaveRequest(state).fontFile, dir.file("gone.ttf")) << "the save says why it cannot use it";
 }
 
+// Every value the window cannot use is named in the folder line: nonsense, a face name no build can take, a
+// path too long to keep, a key the tool does not know.
+TEST_F(MainDialogRoutingTest, EveryIgnoredSettingIsNamed) {
+  TempDir dir;
+  state.settingsPath = dir.file("settings.ini");
+  WriteWholeFile(state.settingsPath, "[build]\nface=😀 Emoji Face\nfontFile=/" + std::string(400, 'f') +
+                                         ".ttf\nbold=maybe\ncolour=red\nfallback=😀\nsize=24=30\n");
+  Send(DialogMessage::InitDialog);
+  EXPECT_EQ(state.choice.face, "");
+  EXPECT_EQ(state.choice.fontFile, "");
+  EXPECT_EQ(state.choice.tables[1].height, 30) << "what is good is taken";
+  EXPECT_NE(actions.folderLine.find("设置文件里 bold、fontFile、face、fallback 的值无效，用了默认值；"
+                                    "设置文件里的 colour 本工具不认识，没有使用"),
+            std::string::npos)
+      << actions.folderLine;
+}
+
+// A settings file that cannot be read is said, and kept aside as settings.ini.unreadable by the first change
+// (an older one replaced); the window then says where it went.
+TEST_F(MainDialogRoutingTest, AnUnreadableSettingsFileIsKeptAsideBeforeTheNextChangeIsWritten) {
+  TempDir dir;
+  state.settingsPath = dir.file("settings.ini");
+  const std::string unreadable = "[build]\nface=Mine\n" + std::string(2 << 20, ';');
+  WriteWholeFile(state.settingsPath, unreadable);
+  WriteWholeFile(dir.file("settings.ini.unreadable"), "older");
+  Send(DialogMessage::InitDialog);
+  EXPECT_NE(actions.folderLine.find("超过 1 MB"), std::string::npos) << actions.folderLine;
+  EXPECT_NE(actions.folderLine.find("下次改动选择时，原文件先另存为 settings.ini.unreadable"), std::string::npos)
+      << actions.folderLine;
+  EXPECT_TRUE(ReadWholeFile(state.settingsPath) == unreadable) << "reading changes nothing";
+
+  actions.chooserAnswer = FontChoice{"AR PL KaitiM GB", 20};
+  Command(kChooseFontButton);
+  EXPECT_TRUE(ReadWholeFile(dir.file("settings.ini.unreadable")) == unreadable);
+  EXPECT_EQ(ReadWindowSettings(state.settingsPath).choice.face, "AR PL KaitiM GB");
+  EXPECT_NE(actions.folderLine.find("读不了的设置文件已另存为 " + dir.file("settings.ini.unreadable")),
+            std::string::npos)
+      << actions.folderLine;
+
+  // Only once: the next change writes over the tool's own file.
+  actions.chooserAnswer = FontChoice{"IPAGothic", 20};
+  Command(kChooseFontButton);
+  EXPECT_TRUE(ReadWholeFile(dir.file("settings.ini.unreadable")) == unreadable);
+  EXPECT_EQ(ReadWindowSettings(state.settingsPath).choice.face, "IPAGothic");
+}
+
 // The window reads its own choice only: what the thin forms' settings hold never reaches a save or a line.
 TEST_F(MainDialogRoutingTest, TheWindowReadsOnlyItsOwnChoice) {
   std::strcpy(settings.FaceName, "IPAGothic");
