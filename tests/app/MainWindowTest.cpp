@@ -28,6 +28,7 @@
 #include "app/MainDialogTemplate.h"
 #include "app/SaveCommand.h"
 #include "app/TablePreview.h"
+#include "app/qt/AdjustmentDialog.h"
 #include "app/qt/FaceChooser.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/QtMessageBox.h"
@@ -380,6 +381,21 @@ TEST_F(MainWindowTest, ACollectionsChosenFaceIsWhatThePreviewShows) {
   size_t compared = 0;
   EXPECT_EQ(CellsUnlikeTheBuild(after, text, file, &compared), 0u);
   EXPECT_GE(compared, 20u);
+}
+
+// The adjustment window says what its marks mean, and only when there are some.
+TEST_F(MainWindowTest, TheAdjustmentWindowSaysWhatItsMarksMean) {
+  BuildChoice choice;
+  choice.face = "WenQuanYi Micro Hei";
+  Adjustments value;
+  value.sample = "聚古 Hi";
+  AdjustmentDialog dialog(value, BeforeFontFile(""), choice, window.get());
+  EXPECT_EQ(dialog.MarksLine()->text(), QString::fromUtf8("虚线框：游戏里没有这个字（聚），游戏中这里什么也不显示"));
+  ASSERT_EQ(dialog.Rows(1).size(), 2u);
+  EXPECT_EQ(dialog.Rows(1)[1].marks.size(), 1u);
+  dialog.SampleField()->setText(QStringLiteral("Hi"));
+  EXPECT_TRUE(dialog.MarksLine()->text().isEmpty());
+  EXPECT_TRUE(dialog.MarksLine()->isHidden());
 }
 
 TEST_F(MainWindowTest, ConfirmedChoiceSetsTheFaceAndItsStyleAt24Pixels) {
