@@ -9,6 +9,7 @@
 #include "app/BuildSettings.h"
 #include "app/MainDialogTemplate.h"
 #include "app/SaveCommand.h"
+#include "app/TablePreview.h"
 #include "fontbuild/BuildChoice.h"
 #include "fontbuild/ChoiceWords.h"
 #include "fontbuild/FaceNaming.h"
@@ -669,9 +670,7 @@ void RouteGameSearchFinished(const GameSearchResult& result, BuildSettingsData& 
 }
 
 std::string MainDialogActions::ShownFaceName(const std::string& faceNameGbk) {
-  std::vector<std::string> names;
-  const std::string family = InstalledFamily(faceNameGbk, &names);
-  return VisibleText(ShownFamilyName(family.empty() ? GbkToUtf8(faceNameGbk) : family, names));
+  return ShownInstalledFace(GbkToUtf8(faceNameGbk));
 }
 
 std::string ChoiceLineText(const WindowState& state, MainDialogActions& actions) {

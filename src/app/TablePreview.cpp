@@ -10,6 +10,7 @@
 #include "fontbuild/CarriedData.h"
 #include "fontbuild/CodeMaps.h"
 #include "fontbuild/FaceCheck.h"
+#include "fontbuild/FaceNaming.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/GlyphCell.h"
 #include "fontbuild/GlyphDrawing.h"
@@ -113,7 +114,7 @@ std::vector<std::string> MarkWords(const std::vector<PreviewLineImage>& rows) {
   if (!notInGame.empty()) words.push_back(FillMessage(kNotInGameWords, {{"characters", VisibleText(notInGame)}}));
   if (!faces.empty()) {
     std::string listed;
-    for (const std::string& face : faces) listed += (listed.empty() ? "" : "、") + VisibleText(face);
+    for (const std::string& face : faces) listed += (listed.empty() ? "" : "、") + ShownInstalledFace(face);
     words.push_back(FillMessage(kFromFallbackWords, {{"faces", listed}}));
   }
   return words;
@@ -162,6 +163,13 @@ PreviewFace PreviewFaceFor(const BuildChoice& choice, const std::string& fallbac
 bool FaceInstalled(const std::string& familyUtf8) {
   const std::optional<std::string> name = FaceNameForBuild(familyUtf8);
   return name && !InstalledFamily(*name).empty();
+}
+
+std::string ShownInstalledFace(const std::string& familyUtf8) {
+  const std::optional<std::string> name = FaceNameForBuild(familyUtf8);
+  std::vector<std::string> names;
+  const std::string family = name ? InstalledFamily(*name, &names) : std::string();
+  return VisibleText(ShownFamilyName(family.empty() ? familyUtf8 : family, names));
 }
 
 std::string DefaultSampleText() {

@@ -63,6 +63,11 @@ PreviewFace PreviewFaceFor(const BuildChoice& choice, const std::string& fallbac
 // one name (on Windows its localised one), while the settings file may name it by another.
 bool FaceInstalled(const std::string& familyUtf8);
 
+// An installed face (family name, UTF-8) as the choosers and lines name it: its Simplified Chinese name
+// first where it has one, each name once ("文泉驿微米黑（WenQuanYi Micro Hei）"); the name as given when
+// no installed face carries it.
+std::string ShownInstalledFace(const std::string& familyUtf8);
+
 // The sample the preview shows when the player gives none: the window's three preview lines (UTF-8).
 std::string DefaultSampleText();
 // How much a table is magnified: 20 and 24 px ×3, 64 px ×1.

@@ -149,7 +149,7 @@ TEST(TablePreview, MarksSayWhatTheGameCannotShowAndWhatAFallbackFaceDrew) {
   EXPECT_NE(drewIt, "AR PL KaitiM GB");
   EXPECT_EQ(MarkWords(rows), (std::vector<std::string>{
                                  "虚线框：游戏里没有这个字（聚），游戏中这里什么也不显示",
-                                 "下划线：所选字体没有这个字，由补字字体画（" + drewIt + "）",
+                                 "下划线：所选字体没有这个字，由补字字体画（" + ShownInstalledFace(drewIt) + "）",
                              }));
   face.faceGbk = kFace;
   EXPECT_EQ(MarkWords(BeforeAndAfterRows(carried, slots, "古今A", 1, face, {}, 40)), std::vector<std::string>{})
@@ -171,4 +171,14 @@ TEST(TablePreview, FaceInstalledByItsName) {
   EXPECT_TRUE(FaceInstalled("WenQuanYi Zen Hei"));
   EXPECT_FALSE(FaceInstalled("No Such Face Anywhere"));
   EXPECT_FALSE(FaceInstalled(""));
+}
+
+// A face in the choosers and lines: its Simplified Chinese name first, whichever name it was given by, each
+// name once; a name no installed face carries as it is.
+TEST(TablePreview, AnInstalledFaceIsShownByItsSimplifiedChineseNameFirst) {
+  for (const char* name : {"WenQuanYi Micro Hei", "文泉驿微米黑", "文泉驛微米黑"}) {
+    EXPECT_EQ(ShownInstalledFace(name), "文泉驿微米黑（WenQuanYi Micro Hei）") << name;
+  }
+  EXPECT_EQ(ShownInstalledFace("IPAGothic"), "IPAGothic");
+  EXPECT_EQ(ShownInstalledFace("No Such Face Anywhere"), "No Such Face Anywhere");
 }

@@ -121,7 +121,7 @@ AdjustmentDialog::AdjustmentDialog(const Adjustments& current, std::vector<uint8
   fallback_ = new QComboBox(this);
   fallback_->addItem(Text("（默认顺序）"), QString());
   for (const std::string& family : ChineseFaces())
-    fallback_->addItem(QString::fromStdString(family), QString::fromStdString(family));
+    fallback_->addItem(QString::fromStdString(ShownInstalledFace(family)), QString::fromStdString(family));
   grid->addWidget(fallback_, 4, 1, 1, 2);
   connect(fallback_, &QComboBox::currentIndexChanged, this, [this] { Redraw(); });
   grid->addWidget(new QLabel(Text("示例文字"), this), 5, 0);

@@ -389,7 +389,7 @@ void CreateControls(HWND dialog, Window& window) {
   SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"（默认顺序）"));
   for (const std::string& family : ChineseFaces()) {
     window.fallbackFaces.push_back(family);
-    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromUtf8(family).c_str()));
+    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromUtf8(ShownInstalledFace(family)).c_str()));
   }
   AddLabel(dialog, window, L"示例文字", {480, 72, 570, 96});
   HWND sample = AddControl(dialog, window, WC_EDITW, L"", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
