@@ -102,7 +102,7 @@ std::string CharacterList(const std::vector<uint32_t>& codes) {
 }
 
 // The fallback faces that drew something, most glyphs first, each with the most it drew in one table
-// ("“AR PL UMing CN” 514 个、“Droid Sans Fallback” 56 个"); empty when none did.
+// ("“AR PL UMing CN”（514 个）、“Droid Sans Fallback”（56 个）"); empty when none did.
 std::string DrawingFallbackFaces(const FontBuildReport& report) {
   std::map<std::string, uint32_t> most;
   for (const TableReport& table : report.tables) {
@@ -114,8 +114,7 @@ std::string DrawingFallbackFaces(const FontBuildReport& report) {
   for (const auto& [face, count] : faces) {
     if (count == 0) continue;
     listed += (listed.empty() ? "" : Text(Message::kListSeparator)) +
-              Text(Message::kFaceCount, {{"face", Text(Message::kSupplierFace, {{"face", VisibleText(face)}})},
-                                         {"count", std::to_string(count)}});
+              Text(Message::kSupplierFaceCount, {{"face", VisibleText(face)}, {"count", std::to_string(count)}});
   }
   return listed;
 }

@@ -206,7 +206,7 @@ TEST(FontBuildCli, ReportsInChinese) {
     }
   }
   EXPECT_GE(drew.size(), 2u) << run.output;
-  for (const std::string& face : drew) EXPECT_NE(lacks.find("“" + face + "” "), std::string::npos) << face << "\n" << lacks;
+  for (const std::string& face : drew) EXPECT_NE(lacks.find("“" + face + "”（"), std::string::npos) << face << "\n" << lacks;
   for (const char* english : {"Face:", "Table ", "glyphs drawn", "Font file:", "Time:", "lacks"}) {
     EXPECT_EQ(run.output.find(english), std::string::npos) << english << "\n" << run.output;
   }
