@@ -19,7 +19,10 @@
 #
 # docs/使用说明.txt is read by players in Notepad, so it has no comments: there an example is a line
 # "> velmora-fontbuild.exe ARGUMENTS" (after any indent), then its output, indented alike, up to the next
-# empty line; the file's examples run with LANG=zh_CN.UTF-8, the language it is written in.
+# empty line; the file's examples run with LANG=zh_CN.UTF-8, the language it is written in. A line whose
+# prompt is a Windows folder ("D:\字体工具> velmora-fontbuild.exe …") is an illustration: a command with the
+# faces and folders of a player's Windows, which this machine does not have; it and the lines after it
+# are left as written, and the check counts them apart.
 #
 # How they run, so that every machine gets the same lines:
 #  - each document's examples run one after another in one fresh folder, which holds two game folders,
@@ -131,7 +134,7 @@ markdown_examples() {
 
 # The players' guide (byte-order mark and CR LF kept) with its examples' output made again.
 guide_examples() {
-  local file=$1 line indent="" state=text count=0
+  local file=$1 line indent="" state=text count=0 illustrations=0
   fresh_folder
   while IFS= read -r line || [ -n "$line" ]; do
     line=${line%$'\r'}
@@ -140,7 +143,9 @@ guide_examples() {
       state=text
     fi
     printf '%s\r\n' "$line"
-    if [[ $line =~ ^(\ *)\>\ (velmora-fontbuild.*)$ ]]; then
+    if [[ $line =~ ^\ *[A-Za-z]:\\[^\>]*\>\ velmora-fontbuild ]]; then
+      illustrations=$((illustrations + 1))
+    elif [[ $line =~ ^(\ *)\>\ (velmora-fontbuild.*)$ ]]; then
       indent=${BASH_REMATCH[1]}
       run_example "LANG=zh_CN.UTF-8" "${BASH_REMATCH[2]}" | sed "s/^/$indent/; s/\$/\r/"
       count=$((count + 1))
@@ -148,6 +153,7 @@ guide_examples() {
     fi
   done <"$file"
   [ "$count" -gt 0 ] || { echo "FAIL: $file shows no example" >&2; return 1; }
+  echo "$file: $count examples run, $illustrations illustrations left as written" >&2
 }
 
 status=0

@@ -9,6 +9,7 @@
 #include "app/BuildSettings.h"
 #include "app/MainDialogTemplate.h"
 #include "app/SaveCommand.h"
+#include "app/TablePreview.h"
 #include "app/WindowWords.h"
 #include "fontbuild/BuildChoice.h"
 #include "fontbuild/ChoiceWords.h"
@@ -59,6 +60,14 @@ std::string LackingText(const FaceCheck& check) {
                                               {"total", std::to_string(check.characters)},
                                               {"supplier", supplier}}) +
          Words(W::kSentenceEnd);
+}
+
+// A face just chosen: what it lacks is kept for the choice line and told in a box, once the choice is in
+// place (a choice read back at start only shows the count in the line).
+void TellWhatTheFaceLacks(const FaceCheck& check, WindowState& state) {
+  state.lackingCharacters = check.lacking.size();
+  if (!check.lacking.empty())
+    Ask(LackingText(check), MB_OK | MB_ICONINFORMATION);
 }
 
 void GivePreviewFont(const PreviewFont& font, MainDialogActions& actions) {
@@ -130,8 +139,12 @@ void Remember(WindowState& state) {
   WindowSettings remembered;
   remembered.choice = state.choice;
   std::string error;  // Chinese, naming the file
-  if (!WriteWindowSettings(state.settingsPath, remembered, &error)) {
+  if (!WriteWindowSettings(state.settingsPath, remembered, &error, state.keepSettingsAside)) {
     state.settingsProblem = WindowText(W::kSettingsNotWritten, {{"reason", error}});
+  } else if (state.keepSettingsAside) {
+    state.keepSettingsAside = false;
+    state.settingsProblem =
+        WindowText(W::kSettingsKeptAside, {{"path", VisiblePath(UnreadableSettingsPath(state.settingsPath))}});
   } else {
     state.settingsProblem.clear();
   }
@@ -152,19 +165,46 @@ void ShowChosenFace(const FontChoice& choice, const std::string& face, MainDialo
 
 // ---- Reading back what was remembered ----
 
+
+std::string JoinedKeys(const std::vector<std::string>& keys) {
+  std::string joined;
+  for (const std::string& key : keys) joined += (joined.empty() ? "" : Words(W::kListSeparator)) + key;
+  return joined;
+}
+
+std::string FileNameOf(const std::string& path) {
+  const size_t separator = path.find_last_of(kPathSeparator);
+  return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
 void LoadRemembered(BuildSettingsData& settings, WindowState& state, MainDialogActions& actions) {
   if (state.settingsPath.empty()) return;
   std::string problem;
-  const WindowSettings file = ReadWindowSettings(state.settingsPath, &problem);
-  if (!problem.empty()) state.settingsProblem = WindowText(W::kSettingsNotRead, {{"reason", problem}});
-  BuildChoice remembered = file.choice;
-  if (!file.ignored.empty()) {
-    std::string keys;
-    for (const std::string& key : file.ignored) keys += (keys.empty() ? "" : Words(W::kListSeparator)) + key;
-    state.settingsProblem = WindowText(W::kSettingsValuesIgnored, {{"keys", keys}});
+  const WindowSettings file = ReadWindowSettings(state.settingsPath, &problem, &state.keepSettingsAside);
+  if (!problem.empty()) {
+    state.settingsProblem =
+        WindowText(state.keepSettingsAside ? W::kSettingsUnreadable : W::kSettingsNotRead,
+                   {{"reason", problem}, {"name", VisiblePath(UnreadableSettingsPath(FileNameOf(state.settingsPath)))}});
   }
-  if (remembered.base.size() > kMaxPathBytes) remembered.base.clear();
-  if (remembered.fontFile.size() > kMaxPathBytes) remembered.fontFile.clear();
+  BuildChoice remembered = file.choice;
+  // Every value the window cannot use is named, also those the file's form allows but the window does not.
+  std::vector<std::string> ignored = file.ignored;
+  auto ignore = [&](const char* key, std::string& value) {
+    value.clear();
+    if (std::find(ignored.begin(), ignored.end(), key) == ignored.end()) ignored.emplace_back(key);
+  };
+  if (remembered.base.size() > kMaxPathBytes) ignore("base", remembered.base);
+  if (remembered.fontFile.size() > kMaxPathBytes) ignore("fontFile", remembered.fontFile);
+  if (remembered.fontFile.empty() && !remembered.face.empty() && !FaceNameForBuild(remembered.face))
+    ignore("face", remembered.face);
+  if (!remembered.fallback.empty() && !FaceNameForBuild(remembered.fallback)) ignore("fallback", remembered.fallback);
+  std::string named;
+  if (!ignored.empty()) named = WindowText(W::kSettingsValuesIgnored, {{"keys", VisibleText(JoinedKeys(ignored))}});
+  if (!file.unknown.empty()) {
+    named += (named.empty() ? "" : Words(W::kClauseSeparator)) +
+             WindowText(W::kSettingsKeysUnknown, {{"keys", VisibleText(JoinedKeys(file.unknown))}});
+  }
+  if (!named.empty()) state.settingsProblem = named;
   FontChoice style;
   style.weight = remembered.bold ? 700 : 400;
   style.italic = remembered.italic;
@@ -176,6 +216,7 @@ void LoadRemembered(BuildSettingsData& settings, WindowState& state, MainDialogA
       faceGbk = face.familyGbk;
       remembered.face = face.familyUtf8;
       actions.AddPreviewFontFile(remembered.fontFile);
+      state.lackingCharacters = actions.CheckChosenFace(faceGbk).lacking.size();
     } else {
       state.fontFileUnusable = remembered.fontFile;  // shown as such; the save then says why
     }
@@ -184,6 +225,7 @@ void LoadRemembered(BuildSettingsData& settings, WindowState& state, MainDialogA
     if (check.verdict == FaceVerdict::kUsable) {
       faceGbk = check.face;
       remembered.face = GbkToUtf8(check.face);
+      state.lackingCharacters = check.lacking.size();
     } else {
       state.faceNotInstalled = remembered.face;  // kept, not replaced: the save then says why
     }
@@ -282,11 +324,10 @@ void ChooseFace(BuildSettingsData& settings, WindowState& state, MainDialogActio
   ForgetFontFile(state.choice);  // an installed face now, not a dropped file's
   state.faceNotInstalled.clear();
   state.fontFileUnusable.clear();
+  state.lackingCharacters = check.lacking.size();
   ShowChosenFace(*choice, state.choice.face, actions);
   Refresh(settings, state, actions);
-  // The choice is in place before the player reads about it.
-  if (!check.lacking.empty())
-    Ask(LackingText(check), MB_OK | MB_ICONINFORMATION);
+  TellWhatTheFaceLacks(check, state);
 }
 
 bool IsCollectionFileName(std::string_view path) {
@@ -353,7 +394,15 @@ bool TakeFontFile(const std::string& path, BuildSettingsData& settings, WindowSt
     cannotUse({.kind = FailureKind::kFontFileRefused, .subject = path});
     return false;
   }
+  // The face as the build will check it: one without the game's characters is no choice.
+  const FaceCheck check = actions.CheckChosenFace(face.familyGbk);
+  if (check.verdict != FaceVerdict::kUsable) {
+    RemoveFontFileFace(path.c_str(), index);
+    Ask(RefusalText(check), MB_OK | MB_ICONWARNING);
+    return false;
+  }
   ForgetFontFile(state.choice);
+  state.lackingCharacters = check.lacking.size();
   state.choice.face = face.familyUtf8;
   state.choice.fontFile = path;
   state.choice.faceIndex = index;
@@ -364,6 +413,7 @@ bool TakeFontFile(const std::string& path, BuildSettingsData& settings, WindowSt
   actions.AddPreviewFontFile(path);
   ShowChosenFace(FontChoice{}, state.choice.face, actions);
   Refresh(settings, state, actions);
+  TellWhatTheFaceLacks(check, state);
   return true;
 }
 
@@ -587,9 +637,7 @@ void RouteGameSearchFinished(const GameSearchResult& result, BuildSettingsData& 
 }
 
 std::string MainDialogActions::FaceNameForWindow(const std::string& faceUtf8) {
-  std::vector<std::string> names;
-  const std::string family = InstalledFamily(Utf8ToGbk(faceUtf8), &names);
-  return VisibleText(ChineseNameWithFamily(family.empty() ? faceUtf8 : family, names));
+  return ShownInstalledFace(faceUtf8);
 }
 
 std::string ChoiceLineText(const WindowState& state, MainDialogActions& actions) {
@@ -605,6 +653,8 @@ std::string ChoiceLineText(const WindowState& state, MainDialogActions& actions)
     }
     line += ' ';
     line += StyleWords(choice.bold, choice.italic, Wording::kChinese);
+    if (state.lackingCharacters != 0 && state.faceNotInstalled.empty() && state.fontFileUnusable.empty())
+      line += WindowText(W::kLackingInChoiceLine, {{"count", std::to_string(state.lackingCharacters)}});
     if (!state.fontFileUnusable.empty()) {
       line += WindowText(W::kFontFileUnusable, {{"path", VisiblePath(state.fontFileUnusable)}});
     } else if (!choice.fontFile.empty()) {

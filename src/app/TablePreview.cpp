@@ -6,18 +6,29 @@
 
 #include "app/BuildSettings.h"
 #include "app/MainDialogTemplate.h"
+#include "app/WindowWords.h"
 #include "dict/HMCStringDict.h"
 #include "fontbuild/CarriedData.h"
 #include "fontbuild/CodeMaps.h"
 #include "fontbuild/FaceCheck.h"
+#include "fontbuild/FaceNaming.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/GlyphCell.h"
 #include "fontbuild/GlyphDrawing.h"
+#include "fontbuild/MessageFill.h"
 #include "platform/GlyphSources.h"
 #include "util/FileAccess.h"
+#include "util/VisibleText.h"
 #include "platform/TextCodes.h"
 
 namespace {
+
+// The words of the marks, beside the preview.
+
+std::string CharacterOf(const PlacedCell& cell) {
+  const char bytes[2] = {static_cast<char>(cell.code >> 8), static_cast<char>(cell.code & 0xFF)};
+  return GbkToUtf8(std::string(bytes, 2));
+}
 
 PreviewLineImage EmptyImage(uint32_t width, uint32_t height) {
   PreviewLineImage image;
@@ -52,6 +63,10 @@ PreviewLineImage ReadTableLine(const std::vector<uint8_t>& fontFile, const SlotF
   uint32_t width = 0;
   const std::vector<PlacedCell> placed = PlaceCells(textGbk, layout.cellPixels, &width);
   PreviewLineImage image = EmptyImage(width, layout.cellPixels);
+  for (const PlacedCell& character : placed) {
+    if (character.wide && !slots.SlotOf(character.code))
+      image.marks.push_back({character.x, layout.cellPixels, CellMark::kNotInGame, CharacterOf(character), {}});
+  }
   if (fontFile.size() < fontfile::kFileSize) return image;
   for (const PlacedCell& character : placed) {
     if (!character.wide) continue;
@@ -59,7 +74,49 @@ PreviewLineImage ReadTableLine(const std::vector<uint8_t>& fontFile, const SlotF
       CopyCell(fontFile.data() + fontfile::CodeCellOffset(layout, *slot), layout, character.x, image);
     }
   }
+  DrawHalfWidthCells(fontFile, textGbk, table, image);
   return image;
+}
+
+void DrawHalfWidthCells(const std::vector<uint8_t>& fontFile, std::string_view textGbk, int table,
+                        PreviewLineImage& image) {
+  const fontfile::GlyphTable& layout = fontfile::kGlyphTables[table];
+  if (fontFile.size() < fontfile::kFileSize) return;
+  const uint32_t half = layout.cellPixels / 2;
+  uint32_t width = 0;
+  for (const PlacedCell& character : PlaceCells(textGbk, layout.cellPixels, &width)) {
+    // Only printable ASCII: the upper single bytes of the half-width cells are the game's kana, not GBK's.
+    if (character.wide || character.code < 0x20 || character.code > 0x7E || width > image.width) continue;
+    const auto index = static_cast<uint32_t>(fontfile::HalfWidthIndex(static_cast<uint8_t>(character.code)));
+    const uint8_t* cell = fontFile.data() + layout.tableOffset + (index / 2) * layout.cellBytes;
+    for (uint32_t row = 0; row < half; ++row) {
+      for (uint32_t column = 0; column < half; ++column) {
+        image.levels[static_cast<size_t>(half + row) * image.width + character.x + column] =
+            ReadCellPixel(cell, layout, column, (index % 2) * half + row);
+      }
+    }
+  }
+}
+
+std::vector<std::string> MarkWords(const std::vector<PreviewLineImage>& rows) {
+  std::string notInGame;  // the characters, once each
+  std::vector<std::string> faces;
+  for (const PreviewLineImage& row : rows) {
+    for (const MarkedCell& mark : row.marks) {
+      if (mark.mark == CellMark::kNotInGame && notInGame.find(mark.character) == std::string::npos)
+        notInGame += mark.character;
+      if (mark.mark == CellMark::kFromFallback && std::find(faces.begin(), faces.end(), mark.face) == faces.end())
+        faces.push_back(mark.face);
+    }
+  }
+  std::vector<std::string> words;
+  if (!notInGame.empty()) words.push_back(WindowText(WindowWord::kMarkedNotInGame, {{"characters", VisibleText(notInGame)}}));
+  if (!faces.empty()) {
+    std::string listed;
+    for (const std::string& face : faces) listed += (listed.empty() ? "" : Words(WindowWord::kListSeparator)) + ShownInstalledFace(face);
+    words.push_back(WindowText(WindowWord::kMarkedFromFallback, {{"faces", listed}}));
+  }
+  return words;
 }
 
 PreviewLineImage DrawTableLine(const SlotFinder& slots, std::string_view textGbk, int table,
@@ -77,9 +134,17 @@ PreviewLineImage DrawTableLine(const SlotFinder& slots, std::string_view textGbk
   if (drawer == nullptr) return image;
   std::vector<uint8_t> cell(layout.cellBytes);
   for (const PlacedCell& character : placed) {
-    if (!character.wide || !slots.SlotOf(character.code)) continue;  // the build draws only mapped slots
+    if (!character.wide) continue;
+    if (!slots.SlotOf(character.code)) {  // the build draws only mapped slots
+      image.marks.push_back({character.x, layout.cellPixels, CellMark::kNotInGame, CharacterOf(character), {}});
+      continue;
+    }
     std::fill(cell.begin(), cell.end(), 0);
-    if (drawer->Draw(character.code, layout, cell.data(), adjustment.shift) == nullptr) continue;
+    const PassFace* drawnBy = drawer->Draw(character.code, layout, cell.data(), adjustment.shift);
+    if (drawnBy == nullptr) continue;
+    if (drawnBy != &drawer->primary())
+      image.marks.push_back(
+          {character.x, layout.cellPixels, CellMark::kFromFallback, CharacterOf(character), drawnBy->family});
     CopyCell(cell.data(), layout, character.x, image);
   }
   return image;
@@ -97,6 +162,13 @@ PreviewFace PreviewFaceFor(const BuildChoice& choice, const std::string& fallbac
 bool FaceInstalled(const std::string& familyUtf8) {
   const std::optional<std::string> name = FaceNameForBuild(familyUtf8);
   return name && !InstalledFamily(*name).empty();
+}
+
+std::string ShownInstalledFace(const std::string& familyUtf8) {
+  const std::optional<std::string> name = FaceNameForBuild(familyUtf8);
+  std::vector<std::string> names;
+  const std::string family = name ? InstalledFamily(*name, &names) : std::string();
+  return VisibleText(ShownFamilyName(family.empty() ? familyUtf8 : family, names));
 }
 
 std::string DefaultSampleText() {
@@ -122,6 +194,7 @@ std::vector<PreviewLineImage> BeforeAndAfterRows(const std::vector<uint8_t>& bef
   for (const std::string& line : WrapGbk(sample, cellsPerLine)) {
     rows.push_back(ReadTableLine(before, slots, line, table));
     rows.push_back(DrawTableLine(slots, line, table, face, adjustment));
+    DrawHalfWidthCells(before, line, table, rows.back());  // the build keeps them as they were
   }
   return rows;
 }

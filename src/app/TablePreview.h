@@ -1,7 +1,9 @@
 // The adjustment window's preview: a text set in each glyph table's cells, before (the cells of the file
 // the save starts from) and after (drawn by the build's own glyph path with the table's size and shift).
-// A double-byte character takes a whole cell, a single byte half of one. A character the code table has
-// no slot for cannot be shown by the game: its cell stays empty in both.
+// A double-byte character takes a whole cell, a single byte half of one, shown in both rows as the game
+// shows it: from the half-width cells of the file the save starts from, which the build keeps. A
+// character the code table has no slot for cannot be shown by the game: its cell stays empty and is
+// marked so; a character the chosen face lacks is marked in the after row as drawn by a fallback face.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +43,16 @@ PreviewLineImage ReadTableLine(const std::vector<uint8_t>& fontFile, const SlotF
 PreviewLineImage DrawTableLine(const SlotFinder& slots, std::string_view textGbk, int table,
                                const PreviewFace& face, const TableAdjustment& adjustment);
 
+// The single-byte characters (printable ASCII) of the text, copied from the file's half-width cells into
+// the image, as the game shows them: the left quarter of the character's half of its cell, standing on
+// the line's foot.
+void DrawHalfWidthCells(const std::vector<uint8_t>& fontFile, std::string_view textGbk, int table,
+                        PreviewLineImage& image);
+
+// What the marks of the rows mean, one line (UTF-8) for each kind the rows hold, naming the characters
+// the game has no place for and the faces that drew what the chosen face lacks; empty when none.
+std::vector<std::string> MarkWords(const std::vector<PreviewLineImage>& rows);
+
 // The face the after rows are drawn with: the choice's face in its style, and the fallback face (family
 // name, UTF-8; empty: the platform's order).
 PreviewFace PreviewFaceFor(const BuildChoice& choice, const std::string& fallbackUtf8);
@@ -50,6 +62,11 @@ PreviewFace PreviewFaceFor(const BuildChoice& choice, const std::string& fallbac
 // Whether a face (family name, UTF-8) is installed by any of its names: the fallback list shows a face by
 // one name (on Windows its localised one), while the settings file may name it by another.
 bool FaceInstalled(const std::string& familyUtf8);
+
+// An installed face (family name, UTF-8) as the choosers and lines name it: its Simplified Chinese name
+// first where it has one, each name once ("文泉驿微米黑（WenQuanYi Micro Hei）"); the name as given when
+// no installed face carries it.
+std::string ShownInstalledFace(const std::string& familyUtf8);
 
 // The sample the preview shows when the player gives none: the window's three preview lines (UTF-8).
 std::string DefaultSampleText();

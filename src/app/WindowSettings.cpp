@@ -1,5 +1,6 @@
 #include "app/WindowSettings.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "fontbuild/BuildFailure.h"
@@ -168,6 +169,8 @@ WindowSettings ParseWindowSettings(std::string_view text) {
     std::string_view value = line.substr(equals + 1);
     while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
     const SettingsKey* known = FindKey(key);
+    if (known == nullptr && std::find(settings.unknown.begin(), settings.unknown.end(), key) == settings.unknown.end())
+      settings.unknown.emplace_back(key);
     if (known != nullptr && !known->read(value, settings.choice)) {
       known->reset(settings.choice);
       settings.ignored.emplace_back(key);
@@ -243,10 +246,59 @@ std::string Unusable(const std::string& path, const LinkedFile& file) {
 
 }  // namespace
 
-WindowSettings ReadWindowSettings(const std::string& path, std::string* problem) {
+bool SettingsTextAsUtf8(std::string_view bytes, std::string* text) {
+  const bool littleEndian = bytes.substr(0, 2) == "\xFF\xFE";
+  if (!littleEndian && bytes.substr(0, 2) != "\xFE\xFF") {
+    *text = bytes;
+    return true;
+  }
+  bytes.remove_prefix(2);
+  if (bytes.size() % 2 != 0) return false;
+  text->clear();
+  auto unit = [&](size_t at) -> uint32_t {
+    const auto first = static_cast<uint8_t>(bytes[at]), second = static_cast<uint8_t>(bytes[at + 1]);
+    return littleEndian ? first | second << 8 : first << 8 | second;
+  };
+  for (size_t at = 0; at < bytes.size(); at += 2) {
+    uint32_t code = unit(at);
+    if (code >= 0xDC00 && code <= 0xDFFF) return false;  // a trail surrogate alone
+    if (code >= 0xD800 && code <= 0xDBFF) {
+      if (at + 2 >= bytes.size()) return false;
+      const uint32_t trail = unit(at + 2);
+      if (trail < 0xDC00 || trail > 0xDFFF) return false;
+      code = 0x10000 + ((code - 0xD800) << 10) + (trail - 0xDC00);
+      at += 2;
+    }
+    if (code < 0x80) {
+      *text += static_cast<char>(code);
+    } else if (code < 0x800) {
+      *text += static_cast<char>(0xC0 | code >> 6);
+      *text += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+      *text += static_cast<char>(0xE0 | code >> 12);
+      *text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+      *text += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+      *text += static_cast<char>(0xF0 | code >> 18);
+      *text += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+      *text += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+      *text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+  }
+  return true;
+}
+
+std::string UnreadableSettingsPath(const std::string& path) {
+  return path + ".unreadable";
+}
+
+WindowSettings ReadWindowSettings(const std::string& path, std::string* problem, bool* unreadable) {
   std::string ignored;
+  bool unreadableIgnored = false;
   if (problem == nullptr) problem = &ignored;
+  if (unreadable == nullptr) unreadable = &unreadableIgnored;
   problem->clear();
+  *unreadable = false;
   if (path.empty()) return {};
   // Looked at before anything is opened: opening a FIFO for reading waits for a writer. The read
   // itself takes only a regular file and never waits either, should the name change meanwhile.
@@ -257,17 +309,26 @@ WindowSettings ReadWindowSettings(const std::string& path, std::string* problem)
   const int32_t length = ReadFileBytes(file.path.c_str(), text.data(), 0, text.size());
   if (length < 0) {
     *problem = PathForDisplay(path.c_str()) + "：" + SystemErrorWordsChinese(GetLastError());
+    *unreadable = true;
     return {};
   }
   if (static_cast<size_t>(length) > kMaxFileBytes) {  // no settings file is that big
     *problem = PathForDisplay(path.c_str()) + " 超过 1 MB，不是本工具的设置文件";
+    *unreadable = true;
     return {};
   }
   text.resize(static_cast<size_t>(length));
-  return ParseWindowSettings(text);
+  std::string utf8;
+  if (!SettingsTextAsUtf8(text, &utf8)) {
+    *problem = PathForDisplay(path.c_str()) + " 是无法解读的 UTF-16 文本";
+    *unreadable = true;
+    return {};
+  }
+  return ParseWindowSettings(utf8);
 }
 
-bool WriteWindowSettings(const std::string& path, const WindowSettings& settings, std::string* error) {
+bool WriteWindowSettings(const std::string& path, const WindowSettings& settings, std::string* error,
+                         bool keepAside) {
   if (path.empty()) {
     *error = "没有存放设置的文件夹（$XDG_CONFIG_HOME、$HOME 和 %APPDATA% 都没有设置）";
     return false;
@@ -280,8 +341,14 @@ bool WriteWindowSettings(const std::string& path, const WindowSettings& settings
     *error = PathForDisplay(FolderOfPath(path).c_str()) + "：" + SystemErrorWordsChinese(GetLastError());
     return false;
   }
-  const std::string text = FormatWindowSettings(settings);
   DWORD systemError = 0;
+  if (keepAside && file.spot == FileSpot::kFile &&
+      !MoveIntoPlace(file.path, UnreadableSettingsPath(file.path), true, &systemError)) {
+    *error = PathForDisplay(file.path.c_str()) + " 无法另存为 " +
+             PathForDisplay(UnreadableSettingsPath(file.path).c_str()) + "：" + SystemErrorWordsChinese(systemError);
+    return false;
+  }
+  const std::string text = FormatWindowSettings(settings);
   if (!ReplaceFileWith(file.path, text.data(), static_cast<uint32_t>(text.size()), &systemError)) {
     *error = PathForDisplay(file.path.c_str()) + "：" + SystemErrorWordsChinese(systemError);
     return false;

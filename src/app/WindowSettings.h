@@ -30,6 +30,7 @@ inline constexpr int kMaxFaceIndex = 65535;
 struct WindowSettings {
   BuildChoice choice;
   std::vector<std::string> ignored;  // in file order
+  std::vector<std::string> unknown;  // keys of [build] the table does not know, in file order, once each
 
   bool operator==(const WindowSettings&) const = default;
 };
@@ -57,11 +58,22 @@ std::string SettingsFilePath(const SettingsEnvironment& environment);
 // The environment of this process.
 SettingsEnvironment ProcessSettingsEnvironment();
 
+// The text of a settings file as UTF-8: UTF-8 as it is (a byte-order mark allowed), UTF-16 with its
+// byte-order mark (as Notepad saves "Unicode") decoded. False for UTF-16 that does not decode.
+bool SettingsTextAsUtf8(std::string_view bytes, std::string* text);
+
 // The settings in the file at path (a link is read where it leads); the defaults when it is missing or
 // unreadable, the reason then in *problem (UTF-8, the window's words; empty when the file is just missing).
-// A folder, FIFO or device at path is never opened.
-WindowSettings ReadWindowSettings(const std::string& path, std::string* problem = nullptr);
+// A folder, FIFO or device at path is never opened. *unreadable: a file is there that could not be taken
+// (it could not be read, is over 1 MiB or is UTF-16 that does not decode): the next write keeps it aside.
+WindowSettings ReadWindowSettings(const std::string& path, std::string* problem = nullptr,
+                                  bool* unreadable = nullptr);
 // Writes them whole (the folder made when missing) through ReplaceFileWith; a link at path is kept and the
 // file it leads to replaced, in that file's folder. Only a regular file or nothing is replaced: false
 // otherwise, or when it could not be written, with the reason in *error (UTF-8, the window's words).
-bool WriteWindowSettings(const std::string& path, const WindowSettings& settings, std::string* error);
+// keepAside: the file there is first renamed to UnreadableSettingsPath of itself (replacing an older one),
+// so that the player's own text is never lost; nothing is written when that fails.
+bool WriteWindowSettings(const std::string& path, const WindowSettings& settings, std::string* error,
+                         bool keepAside = false);
+// Where an unreadable settings file is kept: beside it, with ".unreadable" added to its name.
+std::string UnreadableSettingsPath(const std::string& path);

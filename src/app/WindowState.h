@@ -38,5 +38,8 @@ struct WindowState {
   // ---- Choices read back that no longer hold, shown as such ----
   std::string faceNotInstalled;  // UTF-8: the remembered face, no longer installed
   std::string fontFileUnusable;  // the remembered font file, gone or no longer a font
+  // How many of the characters the build draws the chosen face lacks (the fallback faces draw them).
+  size_t lackingCharacters = 0;
   std::string settingsProblem;  // UTF-8: why the settings could not be written, or which values were nonsense
+  bool keepSettingsAside = false;  // the settings file could not be read: kept aside before the next write
 };

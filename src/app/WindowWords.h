@@ -33,6 +33,7 @@ enum class WindowWord : uint8_t {
   kFontFileUnusable,
   kFromFontFile,
   kFaceNumber,
+  kLackingInChoiceLine,
   kAdjusted,
   kFallbackFace,
   // ---- The folder line ----
@@ -51,7 +52,11 @@ enum class WindowWord : uint8_t {
   kSettingsNotWritten,
   kSettingsNotRead,
   kSettingsValuesIgnored,
+  kSettingsUnreadable,
+  kSettingsKeptAside,
+  kSettingsKeysUnknown,
   kListSeparator,
+  kClauseSeparator,
   // ---- Boxes ----
   kNoticeCaption,
   kCongratulationsCaption,
@@ -134,6 +139,8 @@ enum class WindowWord : uint8_t {
   kSampleLabel,
   kSampleHint,
   kRestoreDefaults,
+  kMarkedNotInGame,
+  kMarkedFromFallback,
   kTablePreviewCaption,
   kCount
 };
@@ -163,6 +170,7 @@ inline constexpr WindowWordEntry kWindowWords[] = {
     {WindowWord::kFontFileUnusable, "，字体文件 {path} 已无法使用"},
     {WindowWord::kFromFontFile, "，来自 {path}"},
     {WindowWord::kFaceNumber, " 第 {number} 个字体"},
+    {WindowWord::kLackingInChoiceLine, "（缺 {count} 个字，由补字字体补上）"},
     {WindowWord::kAdjusted, "；调整：{tables}"},
     {WindowWord::kFallbackFace, "；补字字体：{face}"},
 
@@ -182,7 +190,12 @@ inline constexpr WindowWordEntry kWindowWords[] = {
     {WindowWord::kSettingsNotWritten, "选择未能记下（{reason}）"},
     {WindowWord::kSettingsNotRead, "设置文件没有读取（{reason}），用了默认值"},
     {WindowWord::kSettingsValuesIgnored, "设置文件里 {keys} 的值无效，用了默认值"},
+    {WindowWord::kSettingsUnreadable,
+     "设置文件没有读取（{reason}），用了默认值；下次改动选择时，原文件先另存为 {name}"},
+    {WindowWord::kSettingsKeptAside, "读不了的设置文件已另存为 {path}"},
+    {WindowWord::kSettingsKeysUnknown, "设置文件里的 {keys} 本工具不认识，没有使用"},
     {WindowWord::kListSeparator, "、"},
+    {WindowWord::kClauseSeparator, "；"},
 
     {WindowWord::kNoticeCaption, messages::kNoticeCaption},
     {WindowWord::kCongratulationsCaption, messages::kCongratulationsCaption},
@@ -281,6 +294,8 @@ inline constexpr WindowWordEntry kWindowWords[] = {
     {WindowWord::kSampleLabel, "示例文字"},
     {WindowWord::kSampleHint, "（空着时用窗口的三行预览文字；最多 {count} 个字）"},
     {WindowWord::kRestoreDefaults, "恢复默认"},
+    {WindowWord::kMarkedNotInGame, "虚线框：游戏里没有这个字（{characters}），游戏中这里什么也不显示"},
+    {WindowWord::kMarkedFromFallback, "下划线：所选字体没有这个字，由补字字体画（{faces}）"},
     {WindowWord::kTablePreviewCaption, "{pixels} 像素 ×{zoom}：上为原来，下为调整后"},
 };
 

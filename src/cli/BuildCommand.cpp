@@ -101,6 +101,24 @@ std::string CharacterList(const std::vector<uint32_t>& codes) {
   return characters;
 }
 
+// The fallback faces that drew something, most glyphs first, each with the most it drew in one table
+// ("“AR PL UMing CN”（514 个）、“Droid Sans Fallback”（56 个）"); empty when none did.
+std::string DrawingFallbackFaces(const FontBuildReport& report) {
+  std::map<std::string, uint32_t> most;
+  for (const TableReport& table : report.tables) {
+    for (const auto& [face, count] : table.fallbackFaces) most[face] = std::max(most[face], count);
+  }
+  std::vector<std::pair<std::string, uint32_t>> faces(most.begin(), most.end());
+  std::stable_sort(faces.begin(), faces.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::string listed;
+  for (const auto& [face, count] : faces) {
+    if (count == 0) continue;
+    listed += (listed.empty() ? "" : Text(Message::kListSeparator)) +
+              Text(Message::kSupplierFaceCount, {{"face", VisibleText(face)}, {"count", std::to_string(count)}});
+  }
+  return listed;
+}
+
 // What the face check found: a vertical face taken as its horizontal one, the style, and the characters
 // the face lacks with the face that supplied them.
 void PrintFaceLines(const FontBuildReport& report, const CommandLine& options) {
@@ -114,10 +132,13 @@ void PrintFaceLines(const FontBuildReport& report, const CommandLine& options) {
   if (choice.bold || choice.italic)
     PrintLine(Text(Message::kReportStyle, {{"style", StyleWords(choice.bold, choice.italic, CliWording())}}));
   if (check.lacking.empty()) return;
-  const std::string supplier =
-      check.fallbackFamily.empty()
-          ? Text(Message::kOtherFaces)
-          : Text(Message::kSupplierFace, {{"face", VisibleText(check.fallbackFamily)}});
+  // After a build, every face that drew some of them, each with its count; before one, the likeliest face.
+  std::string supplier = DrawingFallbackFaces(report);
+  if (supplier.empty()) {
+    supplier = check.fallbackFamily.empty()
+                   ? Text(Message::kOtherFaces)
+                   : Text(Message::kSupplierFace, {{"face", VisibleText(check.fallbackFamily)}});
+  }
   PrintLine(Text(Message::kFaceLacks, {{"face", VisibleText(check.family)},
                                        {"count", std::to_string(check.lacking.size())},
                                        {"total", std::to_string(check.characters)},

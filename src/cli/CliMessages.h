@@ -83,6 +83,7 @@ enum class Message : uint8_t {
   kReportTable,
   kFromFallback,
   kFaceCount,
+  kSupplierFaceCount,
   kListSeparator,
   kNoFaceHas,
   kOriginalKept,

@@ -10,6 +10,29 @@ bool HasNonAscii(const std::string& text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<uint8_t>(c) >= 0x80; });
 }
 
+// Whether a name is written in Chinese: a CJK ideograph in it, and no kana or hangul (a Japanese or
+// Korean name is no Chinese one, though GBK holds kana).
+bool IsChineseName(const std::string& utf8) {
+  bool ideograph = false;
+  for (size_t at = 0; at < utf8.size();) {
+    const auto lead = static_cast<uint8_t>(utf8[at]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t i = 1; i < length && at + i < utf8.size(); ++i) code = code << 6 | (utf8[at + i] & 0x3F);
+    at += length;
+    if ((code >= 0x3040 && code <= 0x30FF) || (code >= 0x31F0 && code <= 0x31FF) ||
+        (code >= 0x1100 && code <= 0x11FF) || (code >= 0x3130 && code <= 0x318F) ||
+        (code >= 0xAC00 && code <= 0xD7AF)) {
+      return false;
+    }
+    if ((code >= 0x4E00 && code <= 0x9FFF) || (code >= 0x3400 && code <= 0x4DBF) ||
+        (code >= 0xF900 && code <= 0xFAFF) || (code >= 0x20000 && code <= 0x3FFFF)) {
+      ideograph = true;
+    }
+  }
+  return ideograph;
+}
+
 FaceLanguage LanguageOfId(uint16_t language) {
   switch (language) {
     case 0x0804:  // China
@@ -37,6 +60,7 @@ std::string PreferredFamilyName(const std::vector<LocalizedName>& names) {
 }
 
 bool IsSimplifiedChineseName(const std::string& utf8) {
+  if (!IsChineseName(utf8)) return false;
   const std::string gbk = Utf8ToGbk(utf8);
   if (GbkToUtf8(gbk) != utf8) return false;
   bool wide = false;
@@ -55,7 +79,7 @@ std::string ChineseFamilyName(const std::vector<std::string>& names) {
     if (IsSimplifiedChineseName(name)) return name;
   }
   for (const std::string& name : names) {
-    if (HasNonAscii(name)) return name;
+    if (IsChineseName(name)) return name;
   }
   return {};
 }

@@ -9,10 +9,26 @@
 
 #include "fontbuild/GlyphDrawing.h"
 
+// What a cell of a preview row shows besides its pixels.
+enum class CellMark : uint8_t {
+  kNotInGame,    // a character the game's code table has no place for: the game shows nothing
+  kFromFallback, // a character the chosen face lacks, drawn by a fallback face
+};
+struct MarkedCell {
+  uint32_t x = 0;      // the cell's first column
+  uint32_t width = 0;  // its columns
+  CellMark mark = CellMark::kNotInGame;
+  std::string character;  // the character (UTF-8)
+  std::string face;       // kFromFallback: the face that drew it (UTF-8)
+
+  bool operator==(const MarkedCell&) const = default;
+};
+
 struct PreviewLineImage {
   uint32_t width = 0;
   uint32_t height = 0;
   std::vector<uint8_t> levels;  // width × height cell levels 0..15, rows top down
+  std::vector<MarkedCell> marks;  // left to right; only the adjustment window's rows have them
 };
 
 // A character of a line of GBK text and where its cell starts, cells of cellPixels side by side: a

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -417,6 +418,71 @@ TEST_F(MainDialogRoutingTest, ADroppedFontFileIsAChoiceAsIfChosen) {
   Command(kChooseFontButton);
   EXPECT_EQ(FaceName(), "AR PL KaitiM GB");
   EXPECT_EQ(SaveRequest(state).fontFile, "");
+}
+
+// However a face is chosen, the player learns what it lacks: a box after 选择字体, 字体文件… and a drop; the
+// count in the choice line, also for a choice read back at start, which shows no box.
+TEST_F(MainDialogRoutingTest, EveryWayOfChoosingAFaceTellsWhatItLacks) {
+  TempDir dir;
+  FaceCheck lacking;
+  lacking.verdict = FaceVerdict::kUsable;
+  lacking.family = "WenQuanYi Micro Hei";
+  lacking.lacking = {0xD9DF, 0xB0A1, 0xB0A2};
+  lacking.characters = 4605;
+  lacking.fallbackFamily = "Noto Sans CJK SC";
+  const std::string box =
+      "提示: 字体“WenQuanYi Micro Hei”缺少游戏所用的 4605 个字中的 3 个，这些字将用“Noto Sans CJK SC”补上。";
+  const std::string inLine = "（缺 3 个字，由补字字体补上）";
+  struct Way {
+    const char* name;
+    std::function<void()> choose;
+    bool boxShown;
+  };
+  const std::vector<Way> ways = {
+      {"选择字体", [&] { actions.chooserAnswer = FontChoice{"WenQuanYi Micro Hei", 20}; Command(kChooseFontButton); }, true},
+      {"字体文件…", [&] { actions.fileAnswer = kDroppedFont; Command(kFontFileButton); }, true},
+      {"a drop", [&] { RouteDroppedFile(kDroppedFont, settings, state, actions); }, true},
+      {"read back from the file", [&] { Send(DialogMessage::InitDialog); }, false},
+      {"a font file read back", [&] {
+         WriteWholeFile(state.settingsPath, std::string("[build]\nfontFile=") + kDroppedFont + "\nfaceIndex=0\n");
+         Send(DialogMessage::InitDialog);
+       }, false},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    state = WindowState{};
+    state.programDirectory = "/opt/tool";
+    state.settingsPath = dir.file("settings.ini");
+    WriteWholeFile(state.settingsPath, "[build]\nface=WenQuanYi Micro Hei\n");
+    actions.checkAnswer = lacking;
+    g_boxes.clear();
+    way.choose();
+    EXPECT_EQ(state.choice.face, "WenQuanYi Micro Hei");
+    EXPECT_EQ(g_boxes, way.boxShown ? std::vector<std::string>{box} : std::vector<std::string>{});
+    EXPECT_NE(actions.choiceLine.find("WenQuanYi Micro Hei 常规" + inLine), std::string::npos) << actions.choiceLine;
+
+    // A face that lacks nothing says nothing of it.
+    actions.checkAnswer.reset();
+    g_boxes.clear();
+    way.choose();
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes[0];
+    EXPECT_EQ(actions.choiceLine.find("缺"), std::string::npos) << actions.choiceLine;
+  }
+}
+
+// A font file whose face the build would refuse is refused when chosen, as an installed face is, and the
+// file is not kept added.
+TEST_F(MainDialogRoutingTest, AFontFileWithoutTheGamesCharactersIsRefused) {
+  state.choice.face = "SimSun";
+  FaceCheck refused;
+  refused.verdict = FaceVerdict::kNoChinese;
+  actions.checkAnswer = refused;
+  actions.fileAnswer = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  Command(kFontFileButton);
+  EXPECT_EQ(state.choice.face, "SimSun");
+  EXPECT_EQ(state.choice.fontFile, "");
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0], "提示: 字体“DejaVu Sans”没有游戏所用的汉字，无法用它制作字体。请选择一个中文字体。");
 }
 
 TEST_F(MainDialogRoutingTest, ADroppedGameFontFileBecomesTheBaseOfTheNextSaves) {
@@ -1050,6 +1116,52 @@ TEST_F(MainDialogRoutingTest, PathsOutsideGbkAreShownWholeAndControlCharactersVi
   ASSERT_EQ(g_boxes.size(), 1u);
   EXPECT_NE(g_boxes[0].find("文件：" + FontFilePathIn(game) + "\r\n"), std::string::npos) << g_boxes[0];
   EXPECT_NE(g_boxes[0].find("原版保留为：" + OriginalFilePathIn(game)), std::string::npos) << g_boxes[0];
+}
+
+// Every value the window cannot use is named in the folder line: nonsense, a face name no build can take, a
+// path too long to keep, a key the tool does not know.
+TEST_F(MainDialogRoutingTest, EveryIgnoredSettingIsNamed) {
+  TempDir dir;
+  state.settingsPath = dir.file("settings.ini");
+  WriteWholeFile(state.settingsPath, "[build]\nface=😀 Emoji Face\nfontFile=/" + std::string(400, 'f') +
+                                         ".ttf\nbold=maybe\ncolour=red\nfallback=😀\nsize=24=30\n");
+  Send(DialogMessage::InitDialog);
+  EXPECT_EQ(state.choice.face, "");
+  EXPECT_EQ(state.choice.fontFile, "");
+  EXPECT_EQ(state.choice.tables[1].height, 30) << "what is good is taken";
+  EXPECT_NE(actions.folderLine.find("设置文件里 bold、fontFile、face、fallback 的值无效，用了默认值；"
+                                    "设置文件里的 colour 本工具不认识，没有使用"),
+            std::string::npos)
+      << actions.folderLine;
+}
+
+// A settings file that cannot be read is said, and kept aside as settings.ini.unreadable by the first change
+// (an older one replaced); the window then says where it went.
+TEST_F(MainDialogRoutingTest, AnUnreadableSettingsFileIsKeptAsideBeforeTheNextChangeIsWritten) {
+  TempDir dir;
+  state.settingsPath = dir.file("settings.ini");
+  const std::string unreadable = "[build]\nface=Mine\n" + std::string(2 << 20, ';');
+  WriteWholeFile(state.settingsPath, unreadable);
+  WriteWholeFile(dir.file("settings.ini.unreadable"), "older");
+  Send(DialogMessage::InitDialog);
+  EXPECT_NE(actions.folderLine.find("超过 1 MB"), std::string::npos) << actions.folderLine;
+  EXPECT_NE(actions.folderLine.find("下次改动选择时，原文件先另存为 settings.ini.unreadable"), std::string::npos)
+      << actions.folderLine;
+  EXPECT_TRUE(ReadWholeFile(state.settingsPath) == unreadable) << "reading changes nothing";
+
+  actions.chooserAnswer = FontChoice{"AR PL KaitiM GB", 20};
+  Command(kChooseFontButton);
+  EXPECT_TRUE(ReadWholeFile(dir.file("settings.ini.unreadable")) == unreadable);
+  EXPECT_EQ(ReadWindowSettings(state.settingsPath).choice.face, "AR PL KaitiM GB");
+  EXPECT_NE(actions.folderLine.find("读不了的设置文件已另存为 " + dir.file("settings.ini.unreadable")),
+            std::string::npos)
+      << actions.folderLine;
+
+  // Only once: the next change writes over the tool's own file.
+  actions.chooserAnswer = FontChoice{"IPAGothic", 20};
+  Command(kChooseFontButton);
+  EXPECT_TRUE(ReadWholeFile(dir.file("settings.ini.unreadable")) == unreadable);
+  EXPECT_EQ(ReadWindowSettings(state.settingsPath).choice.face, "IPAGothic");
 }
 
 // The window reads its own choice only: what the thin forms' settings hold never reaches a save or a line.

@@ -27,6 +27,8 @@
 #include "app/BuildSettings.h"
 #include "app/MainDialogTemplate.h"
 #include "app/SaveCommand.h"
+#include "app/TablePreview.h"
+#include "app/qt/AdjustmentDialog.h"
 #include "app/qt/FaceChooser.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/QtMessageBox.h"
@@ -110,6 +112,14 @@ class MainWindowTest : public ::testing::Test {
       return report;
     };
     services.quit = [this](int exitCode) { quits.push_back(exitCode); };
+    services.chooseFontFile = [this](QWidget*) { return fontFileAnswer; };
+    services.adjust = [this](QWidget*, const Adjustments&, const std::string&, const BuildChoice& choice) {
+      adjustedChoices.push_back(choice);
+      return std::optional<Adjustments>();
+    };
+    services.chooseCollectionFace = [](QWidget*, const std::vector<std::string>&, int offered) {
+      return std::optional<int>(offered);  // the face the window offers first
+    };
     services.chooseGameFolder = [this](QWidget*, const std::string& start) {
       folderDialogStarts.push_back(start);
       return std::optional<std::string>();
@@ -133,6 +143,8 @@ class MainWindowTest : public ::testing::Test {
 
   std::atomic<bool> searchMayEnd{false};
   std::vector<std::string> folderDialogStarts;
+  std::optional<std::string> fontFileAnswer;
+  std::vector<BuildChoice> adjustedChoices;  // what the adjustment window was opened for
   GameSearchResult searchAnswer;
 
   BuildSettingsData settings{};
@@ -302,6 +314,88 @@ TEST_F(MainWindowTest, PreviewPixelsAreTheBuildsOwn24PixelCells) {
       EXPECT_NEAR(shown.blue(), 206 * a + under.blue() * (1 - a), 3) << x << "," << y;
     }
   }
+}
+
+// How many of a preview line's characters (GBK, double-byte) differ from a built file's 24-pixel cells; a
+// character the file has no slot for is not counted. *compared: the characters compared.
+size_t CellsUnlikeTheBuild(const PreviewLineImage& line, const std::string& text, const std::string& file,
+                           size_t* compared) {
+  const fontfile::GlyphTable& table = fontfile::kGlyphTables[1];
+  size_t unlike = 0;
+  for (size_t i = 0; i + 1 < text.size(); i += 2) {
+    const uint32_t code = static_cast<uint8_t>(text[i]) * 256u + static_cast<uint8_t>(text[i + 1]);
+    const uint32_t slot = SlotDrawing(file, code);
+    if (slot == UINT32_MAX) continue;
+    ++*compared;
+    const uint8_t* cell = reinterpret_cast<const uint8_t*>(file.data()) + fontfile::CodeCellOffset(table, slot);
+    bool same = true;
+    for (uint32_t y = 0; y < table.cellPixels; ++y) {
+      for (uint32_t x = 0; x < table.cellPixels; ++x) {
+        const uint32_t px = static_cast<uint32_t>(i / 2) * table.cellPixels + x;
+        same = same && line.levels[y * line.width + px] == ReadCellPixel(cell, table, x, y);
+      }
+    }
+    if (!same) ++unlike;
+  }
+  return unlike;
+}
+
+// A face of a collection, chosen by 字体文件…, is what the three lines then show: the build's cells of that
+// face, not the lines before any choice.
+TEST_F(MainWindowTest, ACollectionsChosenFaceIsWhatThePreviewShows) {
+  TempDir dir;
+  // Not the face the lines start in (宋体 may stand for Noto Sans CJK SC here).
+  const std::string collection = dir.file("思源宋体 集合.ttc");
+  std::filesystem::copy_file("/usr/share/fonts/opentype/noto/NotoSerifCJK-Regular.ttc", collection);
+  fontFileAnswer = collection;
+  ShowAndActivate();
+  std::vector<std::vector<uint8_t>> before;
+  for (const int id : kPreviewLines) before.push_back(window->PreviewGlyphs(id)->levels);
+  QTest::mouseClick(window->Button(kFontFileButton), Qt::LeftButton);
+  ASSERT_EQ(state.choice.faceIndex, 2);
+  ASSERT_EQ(state.choice.fontFile, collection);
+
+  WindowState besideTheProgram;
+  besideTheProgram.choice = state.choice;
+  besideTheProgram.programDirectory = dir.path();
+  FontBuildRequest request = SaveRequest(besideTheProgram);
+  request.output.text = [](const char*) {};
+  ASSERT_TRUE(BuildFont(request).succeeded);
+  const std::string file = ReadWholeFile(dir.file("F_FONTJ.vlm"));
+  for (size_t i = 0; i < std::size(kPreviewLines); ++i) {
+    const int id = kPreviewLines[i];
+    const PreviewLineImage* glyphs = window->PreviewGlyphs(id);
+    ASSERT_NE(glyphs, nullptr);
+    EXPECT_NE(glyphs->levels, before[i]) << id << ": still the lines before any choice";
+    size_t compared = 0;
+    EXPECT_EQ(CellsUnlikeTheBuild(*glyphs, Utf8ToGbk(Line(id)->text().toStdString()), file, &compared), 0u) << id;
+    EXPECT_GE(compared, 7u) << id;
+  }
+  // The adjustment window's after rows: the same face's cells.
+  QTest::mouseClick(window->Button(kAdjustButton), Qt::LeftButton);
+  ASSERT_EQ(adjustedChoices.size(), 1u);
+  const std::vector<uint8_t> image(file.begin(), file.end());
+  const std::string text = Utf8ToGbk(DefaultSampleText());
+  const PreviewLineImage after =
+      DrawTableLine(SlotFinder(image), text, 1, PreviewFaceFor(adjustedChoices[0], ""), TableAdjustment{});
+  size_t compared = 0;
+  EXPECT_EQ(CellsUnlikeTheBuild(after, text, file, &compared), 0u);
+  EXPECT_GE(compared, 20u);
+}
+
+// The adjustment window says what its marks mean, and only when there are some.
+TEST_F(MainWindowTest, TheAdjustmentWindowSaysWhatItsMarksMean) {
+  BuildChoice choice;
+  choice.face = "WenQuanYi Micro Hei";
+  Adjustments value;
+  value.sample = "聚古 Hi";
+  AdjustmentDialog dialog(value, BeforeFontFile(""), choice, window.get());
+  EXPECT_EQ(dialog.MarksLine()->text(), QString::fromUtf8("虚线框：游戏里没有这个字（聚），游戏中这里什么也不显示"));
+  ASSERT_EQ(dialog.Rows(1).size(), 2u);
+  EXPECT_EQ(dialog.Rows(1)[1].marks.size(), 1u);
+  dialog.SampleField()->setText(QStringLiteral("Hi"));
+  EXPECT_TRUE(dialog.MarksLine()->text().isEmpty());
+  EXPECT_TRUE(dialog.MarksLine()->isHidden());
 }
 
 TEST_F(MainWindowTest, ConfirmedChoiceSetsTheFaceAndItsStyleAt24Pixels) {

@@ -5,7 +5,9 @@
 
 #include "TempDir.h"
 #include "app/TablePreview.h"
+#include "fontbuild/FaceCheck.h"
 #include "fontbuild/FontBuild.h"
+#include "fontbuild/FontFileLayout.h"
 #include "platform/TextCodes.h"
 
 namespace {
@@ -63,7 +65,8 @@ TEST(TablePreview, AfterIsWhatTheBuildWritesAndBeforeIsTheFilesOwnCells) {
   const TableAdjustment adjustments[3] = {{22, 1}, {0, 0}, {0, -3}};
   for (int table = 0; table < 3; ++table) {
     SCOPED_TRACE(table);
-    const PreviewLineImage after = DrawTableLine(slots, text, table, face, adjustments[table]);
+    PreviewLineImage after = DrawTableLine(slots, text, table, face, adjustments[table]);
+    DrawHalfWidthCells(carried, text, table, after);  // the build keeps the base's half-width cells
     const PreviewLineImage readBack = ReadTableLine(built, slots, text, table);
     const PreviewLineImage before = ReadTableLine(carried, slots, text, table);
     EXPECT_EQ(after.width, readBack.width);
@@ -75,6 +78,82 @@ TEST(TablePreview, AfterIsWhatTheBuildWritesAndBeforeIsTheFilesOwnCells) {
   // Unadjusted, the shift and size make a difference: the preview follows them.
   EXPECT_NE(DrawTableLine(slots, text, 0, face, {}).levels,
             DrawTableLine(slots, text, 0, face, adjustments[0]).levels);
+}
+
+// Single bytes are shown in both rows as the game shows them: from the half-width cells, the left quarter
+// of the character's half standing on the line's foot, never left out.
+TEST(TablePreview, SingleBytesComeFromTheHalfWidthCellsInBothRows) {
+  const std::vector<uint8_t> carried = BeforeFontFile("");
+  const SlotFinder slots(carried);
+  PreviewFace face;
+  face.faceGbk = kFace;
+  for (int table = 0; table < 3; ++table) {
+    SCOPED_TRACE(table);
+    const std::vector<PreviewLineImage> rows = BeforeAndAfterRows(carried, slots, "Hello", table, face, {}, 40);
+    ASSERT_EQ(rows.size(), 2u);
+    const uint32_t half = fontfile::kGlyphTables[table].cellPixels / 2;
+    EXPECT_EQ(rows[0].width, 5 * half);
+    EXPECT_EQ(rows[0].levels, rows[1].levels) << "the build keeps them: before and after alike";
+    auto ink = [&](uint32_t firstColumn, uint32_t firstRow, uint32_t rowCount) {
+      uint32_t sum = 0;
+      for (uint32_t y = firstRow; y < firstRow + rowCount; ++y)
+        for (uint32_t x = firstColumn; x < firstColumn + half; ++x) sum += rows[0].levels[y * rows[0].width + x];
+      return sum;
+    };
+    for (uint32_t i = 0; i < 5; ++i) {
+      EXPECT_GT(ink(i * half, half, half), 0u) << i << ": drawn";
+      EXPECT_EQ(ink(i * half, 0, half), 0u) << i << ": on the line's foot";
+    }
+    auto column = [&](uint32_t i) {
+      std::vector<uint8_t> pixels;
+      for (uint32_t y = 0; y < rows[0].height; ++y)
+        pixels.insert(pixels.end(), rows[0].levels.begin() + y * rows[0].width + i * half,
+                      rows[0].levels.begin() + y * rows[0].width + (i + 1) * half);
+      return pixels;
+    };
+    EXPECT_EQ(column(2), column(3)) << "l and l";
+    EXPECT_NE(column(0), column(1)) << "H and e";
+  }
+}
+
+// A character the game has no place for is marked in both rows; one the face lacks is marked in the after
+// row with the face that drew it; a line names each kind.
+TEST(TablePreview, MarksSayWhatTheGameCannotShowAndWhatAFallbackFaceDrew) {
+  const std::vector<uint8_t> carried = BeforeFontFile("");
+  const SlotFinder slots(carried);
+  const FaceCheck check = CheckFace("AR PL KaitiM GB");
+  ASSERT_FALSE(check.lacking.empty());
+  uint32_t lacked = 0;
+  for (const uint32_t code : check.lacking) {
+    if (slots.SlotOf(code)) {
+      lacked = code;
+      break;
+    }
+  }
+  ASSERT_NE(lacked, 0u);
+  const std::string lackedGbk{static_cast<char>(lacked >> 8), static_cast<char>(lacked & 0xFF)};
+  const std::string sample = "聚古" + GbkToUtf8(lackedGbk) + "A";
+  ASSERT_FALSE(slots.SlotOf(0xBEDB)) << "聚 has no place in the game";
+  PreviewFace face;
+  face.faceGbk = "AR PL KaitiM GB";
+  const std::vector<PreviewLineImage> rows = BeforeAndAfterRows(carried, slots, sample, 1, face, {}, 40);
+  ASSERT_EQ(rows.size(), 2u);
+  const MarkedCell notInGame{0, 24, CellMark::kNotInGame, "聚", ""};
+  EXPECT_EQ(rows[0].marks, std::vector<MarkedCell>{notInGame});
+  ASSERT_EQ(rows[1].marks.size(), 2u);
+  EXPECT_EQ(rows[1].marks[0], notInGame);
+  EXPECT_EQ(rows[1].marks[1].x, 48u);
+  EXPECT_EQ(rows[1].marks[1].mark, CellMark::kFromFallback);
+  const std::string drewIt = rows[1].marks[1].face;
+  EXPECT_FALSE(drewIt.empty());
+  EXPECT_NE(drewIt, "AR PL KaitiM GB");
+  EXPECT_EQ(MarkWords(rows), (std::vector<std::string>{
+                                 "虚线框：游戏里没有这个字（聚），游戏中这里什么也不显示",
+                                 "下划线：所选字体没有这个字，由补字字体画（" + ShownInstalledFace(drewIt) + "）",
+                             }));
+  face.faceGbk = kFace;
+  EXPECT_EQ(MarkWords(BeforeAndAfterRows(carried, slots, "古今A", 1, face, {}, 40)), std::vector<std::string>{})
+      << "nothing to mark, nothing said";
 }
 
 TEST(TablePreview, BeforeFallsBackToTheCarriedFile) {
@@ -92,4 +171,14 @@ TEST(TablePreview, FaceInstalledByItsName) {
   EXPECT_TRUE(FaceInstalled("WenQuanYi Zen Hei"));
   EXPECT_FALSE(FaceInstalled("No Such Face Anywhere"));
   EXPECT_FALSE(FaceInstalled(""));
+}
+
+// A face in the choosers and lines: its Simplified Chinese name first, whichever name it was given by, each
+// name once; a name no installed face carries as it is.
+TEST(TablePreview, AnInstalledFaceIsShownByItsSimplifiedChineseNameFirst) {
+  for (const char* name : {"WenQuanYi Micro Hei", "文泉驿微米黑", "文泉驛微米黑"}) {
+    EXPECT_EQ(ShownInstalledFace(name), "文泉驿微米黑（WenQuanYi Micro Hei）") << name;
+  }
+  EXPECT_EQ(ShownInstalledFace("IPAGothic"), "IPAGothic");
+  EXPECT_EQ(ShownInstalledFace("No Such Face Anywhere"), "No Such Face Anywhere");
 }

@@ -133,6 +133,8 @@ TEST(WindowSettingsTest, HandWrittenFilesAreReadLiterally) {
   lastWins.choice.face = "Second";
   WindowSettings boldOnly;
   boldOnly.choice.bold = true;
+  WindowSettings boldAndUnknown = boldOnly;
+  boldAndUnknown.unknown = {"colour"};  // named, so that the window can say it was not used
   const std::vector<Case> cases = {
       {"values after '=' as they stand",
        "[build]\nface = Noto Sans CJK SC  \ngameFolder=C:\\Program Files\\Game\\\nsample=\"quoted\", ; # =\n", literal},
@@ -141,7 +143,7 @@ TEST(WindowSettingsTest, HandWrittenFilesAreReadLiterally) {
       {"keys outside [build] are not ours", "face=Outside\n[other]\nface=Other\n[ build ]\nbold=true\n[x]\nitalic=true\n",
        boldOnly},
       {"comments, blank lines, unknown keys and lines without '='",
-       "; mine\n# also mine\n\n[build]\ncolour=red\njust words\n  bold  =true\n", boldOnly},
+       "; mine\n# also mine\n\n[build]\ncolour=red\njust words\n  bold  =true\ncolour=blue\n", boldAndUnknown},
       {"a key given twice keeps the last", "[build]\nface=First\nface=Second\n", lastWins},
       {"an empty file", "", WindowSettings{}},
   };
@@ -391,6 +393,65 @@ TEST(WindowSettingsTest, OnlyARegularFileIsReadOrReplacedAndNothingBlocks) {
     EXPECT_EQ(ReadWholeFile(dir.file("folder/inside")), "kept");
     EXPECT_FALSE(HasWorkFolders(home.path()));
   }
+}
+
+// Notepad's "Unicode" is UTF-16 with a byte-order mark: read as the same text. UTF-16 that does not decode,
+// a file too big or one that cannot be read is taken as nothing, said, and kept aside by the next write
+// (replacing an older one kept so), never overwritten.
+TEST(WindowSettingsTest, Utf16IsReadAndAnUnreadableFileIsKeptAsideByTheNextWrite) {
+  const std::string utf8 = "[build]\r\nface=文泉驿微米黑\r\nbold=true\r\nsample=古今 😀\r\n";
+  auto utf16 = [&](bool littleEndian) {
+    std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    const std::u16string units = u"[build]\r\nface=文泉驿微米黑\r\nbold=true\r\nsample=古今 😀\r\n";
+    for (const char16_t unit : units) {
+      const char high = static_cast<char>(unit >> 8), low = static_cast<char>(unit & 0xFF);
+      bytes += littleEndian ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+  };
+  TempDir dir;
+  const std::string path = dir.file("settings.ini");
+  for (const bool littleEndian : {true, false}) {
+    WriteWholeFile(path, utf16(littleEndian));
+    std::string problem;
+    bool unreadable = true;
+    EXPECT_EQ(ReadWindowSettings(path, &problem, &unreadable), ParseWindowSettings(utf8)) << littleEndian;
+    EXPECT_EQ(ReadWindowSettings(path).choice.sample, "古今 😀");
+    EXPECT_EQ(problem, "");
+    EXPECT_FALSE(unreadable);
+  }
+
+  const std::string loneSurrogate = std::string("\xFF\xFE[\0b\0", 6) + "\x3D\xD8" + std::string("]\0", 2);
+  const std::vector<std::pair<std::string, std::string>> unreadableFiles = {
+      {utf16(true) + "x", "UTF-16"},
+      {loneSurrogate, "UTF-16"},
+      {"[build]\nbold=true\n" + std::string(2 << 20, ';'), "1 MB"},
+  };
+  WriteWholeFile(UnreadableSettingsPath(path), "an older one");
+  for (const auto& [bytes, reason] : unreadableFiles) {
+    SCOPED_TRACE(reason);
+    WriteWholeFile(path, bytes);
+    std::string problem;
+    bool unreadable = false;
+    EXPECT_EQ(ReadWindowSettings(path, &problem, &unreadable), WindowSettings{});
+    EXPECT_TRUE(unreadable);
+    EXPECT_NE(problem.find(reason), std::string::npos) << problem;
+    std::string error;
+    ASSERT_TRUE(WriteWindowSettings(path, BoldOnly(), &error, true)) << error;
+    EXPECT_TRUE(ReadWholeFile(UnreadableSettingsPath(path)) == bytes);
+    EXPECT_EQ(ReadWindowSettings(path), BoldOnly());
+  }
+  // Through a link, the file it leads to is kept aside and the link leads to the new one.
+  std::filesystem::create_directory(dir.file("dotfiles"));
+  const std::string real = dir.file("dotfiles/settings.ini");
+  WriteWholeFile(real, unreadableFiles[0].first);
+  std::filesystem::remove(path);
+  std::filesystem::create_symlink(real, path);
+  std::string error;
+  ASSERT_TRUE(WriteWindowSettings(path, BoldOnly(), &error, true)) << error;
+  EXPECT_TRUE(std::filesystem::is_symlink(path));
+  EXPECT_TRUE(ReadWholeFile(UnreadableSettingsPath(real)) == unreadableFiles[0].first);
+  EXPECT_EQ(ReadWindowSettings(path), BoldOnly());
 }
 
 TEST(WindowSettingsTest, ALinkedSettingsFileIsReadAndReplacedWhereItLeads) {

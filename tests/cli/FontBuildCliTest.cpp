@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -167,7 +168,9 @@ TEST(FontBuildCli, SpeaksTheUsersLanguage) {
 TEST(FontBuildCli, ReportsInChinese) {
   const std::string chinese = "-u LC_ALL -u LC_MESSAGES LANG=zh_CN.UTF-8";
   TempDir dir;
-  const ToolRun run = RunTool(std::string("--face '") + kOtherFace + "' --size 20=22 --shift 24=-1 --bold --dir " +
+  // A fallback face that lacks some of what the face lacks: more than one face draws them.
+  const ToolRun run = RunTool(std::string("--face '") + kOtherFace +
+                                  "' --fallback 'AR PL UMing CN' --size 20=22 --shift 24=-1 --bold --dir " +
                                   dir.path() + " --preview " + dir.file("preview.png"),
                               chinese);
   ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -187,6 +190,23 @@ TEST(FontBuildCli, ReportsInChinese) {
     EXPECT_NE(run.output.find(line), std::string::npos) << line << "\n" << run.output;
   }
   EXPECT_NE(run.output.find("\n用时："), std::string::npos) << run.output;
+  // The line about what the face lacks names every face the table lines say drew some of it.
+  const size_t lacksAt = run.output.find("缺少游戏所用的");
+  ASSERT_NE(lacksAt, std::string::npos) << run.output;
+  const std::string lacks = run.output.substr(lacksAt, run.output.find('\n', lacksAt) - lacksAt);
+  std::set<std::string> drew;
+  for (size_t at = 0; (at = run.output.find("个由补字字体画（", at)) != std::string::npos;) {
+    at += std::string("个由补字字体画（").size();
+    const std::string faces = run.output.substr(at, run.output.find("）\n", at) - at);
+    for (size_t start = 0; start < faces.size();) {
+      const size_t end = std::min(faces.find("、", start), faces.size());
+      const std::string item = faces.substr(start, end - start);  // "AR PL UMing CN 514 个"
+      drew.insert(item.substr(0, item.rfind(' ', item.size() - std::string(" 个").size() - 1)));
+      start = end == faces.size() ? end : end + std::string("、").size();
+    }
+  }
+  EXPECT_GE(drew.size(), 2u) << run.output;
+  for (const std::string& face : drew) EXPECT_NE(lacks.find("“" + face + "”（"), std::string::npos) << face << "\n" << lacks;
   for (const char* english : {"Face:", "Table ", "glyphs drawn", "Font file:", "Time:", "lacks"}) {
     EXPECT_EQ(run.output.find(english), std::string::npos) << english << "\n" << run.output;
   }

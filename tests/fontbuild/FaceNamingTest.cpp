@@ -31,6 +31,10 @@ TEST(FaceNamingTest, AFaceIsShownByItsSimplifiedNameOnce) {
   EXPECT_TRUE(IsSimplifiedChineseName("文泉驿微米黑"));
   EXPECT_FALSE(IsSimplifiedChineseName("文泉驛微米黑"));
   EXPECT_FALSE(IsSimplifiedChineseName("WenQuanYi"));
+  // A Japanese or Korean name is no Chinese one, though GBK holds kana.
+  EXPECT_FALSE(IsSimplifiedChineseName("IPAゴシック"));
+  EXPECT_EQ(ShownFamilyName("IPAGothic", {"IPAGothic", "IPAゴシック"}), "IPAGothic");
+  EXPECT_EQ(ShownFamilyName("Baekmuk Gulim", {"Baekmuk Gulim", "백묵 굴림"}), "Baekmuk Gulim");
 }
 
 TEST(FaceNamingTest, AFacesLanguageFromItsMarkItsNamesOrItsOneCodePage) {

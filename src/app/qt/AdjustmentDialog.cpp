@@ -28,6 +28,22 @@ using W = WindowWord;
 const QColor kInk(0xEE, 0xDE, 0xCE);        // the preview lines' beige
 const QColor kBand(14, 11, 18);             // the window's dark band
 const QColor kBeforeInk(0xA8, 0xA0, 0x98);  // before: dimmer, so the eye finds the change
+const QColor kMarkInk(0xE0, 0x90, 0x40);    // the marks: apart from the glyphs' beige
+
+// A dashed frame round a cell the game cannot show, a line under one a fallback face drew (MarkWords).
+void DrawMarks(QPainter& painter, const PreviewLineImage& row, int x, int y, int zoom) {
+  for (const MarkedCell& mark : row.marks) {
+    const QRect cell(x + static_cast<int>(mark.x) * zoom, y, static_cast<int>(mark.width) * zoom,
+                     static_cast<int>(row.height) * zoom);
+    if (mark.mark == CellMark::kNotInGame) {
+      painter.setPen(QPen(kMarkInk, 1, Qt::DashLine));
+      painter.drawRect(cell.adjusted(1, 1, -2, -2));
+    } else {
+      painter.setPen(QPen(kMarkInk, 2));
+      painter.drawLine(cell.bottomLeft() + QPoint(2, -1), cell.bottomRight() + QPoint(-2, -1));
+    }
+  }
+}
 
 }  // namespace
 
@@ -70,6 +86,7 @@ class TablePreviewView : public QWidget {
         }
       }
       painter.drawImage(QRect(4, y, image.width() * zoom, image.height() * zoom), image);
+      DrawMarks(painter, row, 4, y, zoom);
       y += static_cast<int>(row.height) * zoom + 2;
     }
   }
@@ -103,7 +120,7 @@ AdjustmentDialog::AdjustmentDialog(const Adjustments& current, std::vector<uint8
   fallback_ = new QComboBox(this);
   fallback_->addItem(WordsQt(W::kDefaultOrder), QString());
   for (const std::string& family : ChineseFaces())
-    fallback_->addItem(QString::fromStdString(family), QString::fromStdString(family));
+    fallback_->addItem(QString::fromStdString(ShownInstalledFace(family)), QString::fromStdString(family));
   grid->addWidget(fallback_, 4, 1, 1, 2);
   connect(fallback_, &QComboBox::currentIndexChanged, this, [this] { Redraw(); });
   grid->addWidget(new QLabel(WordsQt(W::kSampleLabel), this), 5, 0);
@@ -125,6 +142,9 @@ AdjustmentDialog::AdjustmentDialog(const Adjustments& current, std::vector<uint8
     views_[i] = new TablePreviewView(i, previews);
     previewLayout->addWidget(views_[i]);
   }
+  marks_ = new QLabel(previews);
+  marks_->setTextFormat(Qt::PlainText);
+  previewLayout->addWidget(marks_);
   auto* scroll = new QScrollArea(this);
   scroll->setWidget(previews);
   scroll->setWidgetResizable(true);
@@ -183,10 +203,16 @@ void AdjustmentDialog::Redraw() {
   if (showing_) return;
   const Adjustments value = Value();
   const PreviewFace face = PreviewFaceFor(choice_, value.fallback);
+  std::vector<PreviewLineImage> all;
   for (int i = 0; i < 3; ++i) {
     views_[i]->SetRows(
         BeforeAndAfterRows(before_, slots_, value.sample, i, face, value.tables[i], views_[i]->CellsPerLine()));
+    all.insert(all.end(), views_[i]->Rows().begin(), views_[i]->Rows().end());
   }
+  QStringList words;
+  for (const std::string& line : MarkWords(all)) words << QString::fromStdString(line);
+  marks_->setText(words.join(QLatin1Char('\n')));
+  marks_->setVisible(!words.isEmpty());
 }
 
 std::optional<Adjustments> AdjustWithDialog(QWidget* owner, const Adjustments& current,

@@ -13,6 +13,7 @@
 #include "fontbuild/FontBuild.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -28,6 +29,7 @@ class AdjustmentDialog : public QDialog {
   QSpinBox* ShiftBox(int table) const { return shifts_[table]; }
   QComboBox* FallbackBox() const { return fallback_; }
   QLineEdit* SampleField() const { return sample_; }
+  QLabel* MarksLine() const { return marks_; }
   QPushButton* DefaultsButton() const { return defaults_; }
   // The rows last drawn for a table: before and after, a pair per wrapped line.
   const std::vector<PreviewLineImage>& Rows(int table) const;
@@ -43,6 +45,7 @@ class AdjustmentDialog : public QDialog {
   QSpinBox* shifts_[3] = {};
   QComboBox* fallback_ = nullptr;
   QLineEdit* sample_ = nullptr;
+  QLabel* marks_ = nullptr;  // what the preview's marks mean (MarkWords)
   QPushButton* defaults_ = nullptr;
   TablePreviewView* views_[3] = {};
   bool showing_ = false;

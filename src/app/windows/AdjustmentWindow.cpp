@@ -34,6 +34,7 @@ const wchar_t kPreviewClass[] = L"VelmoraTablePreview";
 const COLORREF kBand = RGB(14, 11, 18);             // the main window's dark band
 const COLORREF kInk = RGB(0xEE, 0xDE, 0xCE);        // the preview lines' beige
 const COLORREF kBeforeInk = RGB(0xA8, 0xA0, 0x98);  // before: dimmer, so the eye finds the change
+const COLORREF kMarkInk = RGB(0xE0, 0x90, 0x40);    // the marks: apart from the glyphs' beige
 
 using W = WindowWord;
 
@@ -64,6 +65,12 @@ struct Window {
 
 // ---- The preview pane: a child window of its own that scrolls ----
 
+std::vector<PreviewLineImage> AllRows(const Window& window) {
+  std::vector<PreviewLineImage> all;
+  for (const auto& rows : window.rows) all.insert(all.end(), rows.begin(), rows.end());
+  return all;
+}
+
 int ContentHeight(const Window& window) {
   int height = kMargin;
   for (int table = 0; table < 3; ++table) {
@@ -72,7 +79,7 @@ int ContentHeight(const Window& window) {
       height += static_cast<int>(row.height) * PreviewMagnification(table) + kRowGap;
     height += kTableGap;
   }
-  return height;
+  return height + static_cast<int>(MarkWords(AllRows(window)).size()) * kHeaderHeight;
 }
 
 void UpdateScrollRange(HWND pane, Window& window) {
@@ -126,6 +133,23 @@ void DrawRow(HDC target, int x, int y, const PreviewLineImage& row, int zoom, CO
   info.bmiHeader.biCompression = BI_RGB;
   SetDIBitsToDevice(target, x, y, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
                     static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+  // A dashed frame round a cell the game cannot show, a line under one a fallback face drew (MarkWords).
+  for (const MarkedCell& mark : row.marks) {
+    const int left = x + static_cast<int>(mark.x) * zoom, right = left + static_cast<int>(mark.width) * zoom;
+    HPEN pen = CreatePen(mark.mark == CellMark::kNotInGame ? PS_DOT : PS_SOLID, mark.mark == CellMark::kNotInGame ? 1 : 2,
+                         kMarkInk);
+    HGDIOBJ replaced = SelectObject(target, pen);
+    if (mark.mark == CellMark::kNotInGame) {
+      HGDIOBJ hollow = SelectObject(target, GetStockObject(NULL_BRUSH));
+      Rectangle(target, left + 1, y + 1, right - 1, y + height - 1);
+      SelectObject(target, hollow);
+    } else {
+      MoveToEx(target, left + 2, y + height - 2, nullptr);
+      LineTo(target, right - 2, y + height - 2);
+    }
+    SelectObject(target, replaced);
+    DeleteObject(pen);
+  }
 }
 
 void DrawPane(HWND pane, HDC target, const Window& window) {
@@ -156,6 +180,12 @@ void DrawPane(HWND pane, HDC target, const Window& window) {
       y += static_cast<int>(row.height) * zoom + kRowGap;
     }
     y += kTableGap;
+  }
+  SetTextColor(canvas, kMarkInk);
+  for (const std::string& line : MarkWords(AllRows(window))) {
+    const std::wstring words = WideFromUtf8(line);
+    TextOutW(canvas, kMargin, y + 4, words.c_str(), static_cast<int>(words.size()));
+    y += kHeaderHeight;
   }
   BitBlt(target, 0, 0, client.right, client.bottom, canvas, 0, 0, SRCCOPY);
   SelectObject(canvas, replacedFont);
@@ -361,7 +391,7 @@ void CreateControls(HWND dialog, Window& window) {
   SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(W::kDefaultOrder).c_str()));
   for (const std::string& family : ChineseFaces()) {
     window.fallbackFaces.push_back(family);
-    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromUtf8(family).c_str()));
+    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromUtf8(ShownInstalledFace(family)).c_str()));
   }
   AddLabel(dialog, window, Wide(W::kSampleLabel), {480, 72, 570, 96});
   HWND sample = AddControl(dialog, window, WC_EDITW, L"", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
