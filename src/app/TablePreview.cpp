@@ -168,7 +168,7 @@ std::string ShownInstalledFace(const std::string& familyUtf8) {
   const std::optional<std::string> name = FaceNameForBuild(familyUtf8);
   std::vector<std::string> names;
   const std::string family = name ? InstalledFamily(*name, &names) : std::string();
-  return VisibleText(ShownFamilyName(family.empty() ? familyUtf8 : family, names));
+  return VisibleText(ChineseNameWithFamily(family.empty() ? familyUtf8 : family, names));
 }
 
 std::string DefaultSampleText() {

@@ -33,8 +33,8 @@ TEST(FaceNamingTest, AFaceIsShownByItsSimplifiedNameOnce) {
   EXPECT_FALSE(IsSimplifiedChineseName("WenQuanYi"));
   // A Japanese or Korean name is no Chinese one, though GBK holds kana.
   EXPECT_FALSE(IsSimplifiedChineseName("IPAゴシック"));
-  EXPECT_EQ(ShownFamilyName("IPAGothic", {"IPAGothic", "IPAゴシック"}), "IPAGothic");
-  EXPECT_EQ(ShownFamilyName("Baekmuk Gulim", {"Baekmuk Gulim", "백묵 굴림"}), "Baekmuk Gulim");
+  EXPECT_EQ(ChineseNameWithFamily("IPAGothic", {"IPAGothic", "IPAゴシック"}), "IPAGothic");
+  EXPECT_EQ(ChineseNameWithFamily("Baekmuk Gulim", {"Baekmuk Gulim", "백묵 굴림"}), "Baekmuk Gulim");
 }
 
 TEST(FaceNamingTest, AFacesLanguageFromItsMarkItsNamesOrItsOneCodePage) {
