@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QImage>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -216,6 +217,31 @@ TEST_F(MainWindowTest, FixedSizeWindowAtItsPlaceWithTheTemplatesControls) {
                                              Line(kPreviewLine2)}));
   EXPECT_EQ(QApplication::focusWidget(), window->Button(kChooseFontButton))
       << "the first tab stop has the focus";
+}
+
+// A choice line longer than the panel loses the middle, never its start or the file's name at its end; the
+// whole line shows on hover. A line that fits is shown as it is.
+TEST_F(MainWindowTest, ALongChoiceLineLosesItsMiddleAndShowsWholeOnHover) {
+  const std::string fallback = "Fallback " + std::string(300, 'x') + " End";
+  MainWindowServices services;
+  services.adjust = [&](QWidget*, const Adjustments&, const std::string&, const BuildChoice&) {
+    Adjustments adjusted;
+    adjusted.fallback = fallback;
+    return std::optional<Adjustments>(adjusted);
+  };
+  WindowState ownState;
+  MainWindow adjusted(settings, ownState, std::move(services));
+  adjusted.Button(kAdjustButton)->click();
+  ASSERT_EQ(ownState.choice.fallback, fallback);
+  QLabel* line = adjusted.PreviewLine(kChoiceLine);
+  const QString whole = QString::fromUtf8("字体：未选择（按“选择字体”或“字体文件…”）；补字字体：") +
+                        QString::fromStdString(fallback);
+  EXPECT_EQ(line->toolTip(), whole);
+  EXPECT_NE(line->text(), whole);
+  EXPECT_LE(QFontMetrics(line->font()).horizontalAdvance(line->text()), line->width()) << line->text().toStdString();
+  EXPECT_TRUE(line->text().startsWith(QString::fromUtf8("字体：未选择"))) << line->text().toStdString();
+  EXPECT_TRUE(line->text().endsWith(QStringLiteral("xxx End"))) << line->text().toStdString();
+  EXPECT_EQ(Line(kChoiceLine)->text(), Line(kChoiceLine)->toolTip()) << "a line that fits is shown as it is";
 }
 
 TEST_F(MainWindowTest, PreviewStartsInSongTiThinAt24PixelsInBeige) {

@@ -147,10 +147,12 @@ TEST(TablePreview, MarksSayWhatTheGameCannotShowAndWhatAFallbackFaceDrew) {
   const std::string drewIt = rows[1].marks[1].face;
   EXPECT_FALSE(drewIt.empty());
   EXPECT_NE(drewIt, "AR PL KaitiM GB");
-  EXPECT_EQ(MarkWords(rows), (std::vector<std::string>{
-                                 "虚线框：游戏里没有这个字（聚），游戏中这里什么也不显示",
-                                 "下划线：所选字体没有这个字，由补字字体画（" + ShownInstalledFace(drewIt) + "）",
-                             }));
+  const std::vector<std::string> words = MarkWords(rows);
+  ASSERT_EQ(words.size(), 2u);
+  EXPECT_EQ(words[0], "虚线框：游戏里没有这个字（聚），游戏中这里什么也不显示");
+  // The face by its shown name (ShownInstalledFace), which holds the family's own.
+  EXPECT_EQ(words[1].rfind("下划线：所选字体没有这个字，由补字字体画（", 0), 0u) << words[1];
+  EXPECT_NE(words[1].find(drewIt), std::string::npos) << words[1];
   face.faceGbk = kFace;
   EXPECT_EQ(MarkWords(BeforeAndAfterRows(carried, slots, "古今A", 1, face, {}, 40)), std::vector<std::string>{})
       << "nothing to mark, nothing said";
@@ -177,7 +179,10 @@ TEST(TablePreview, FaceInstalledByItsName) {
 // name once; a name no installed face carries as it is.
 TEST(TablePreview, AnInstalledFaceIsShownByItsSimplifiedChineseNameFirst) {
   for (const char* name : {"WenQuanYi Micro Hei", "文泉驿微米黑", "文泉驛微米黑"}) {
-    EXPECT_EQ(ShownInstalledFace(name), "文泉驿微米黑（WenQuanYi Micro Hei）") << name;
+    // With the family after it where the platform reports the family in English (fontconfig), alone where
+    // the platform reports it by that very name (a Chinese Windows).
+    const std::string shown = ShownInstalledFace(name);
+    EXPECT_TRUE(shown == "文泉驿微米黑（WenQuanYi Micro Hei）" || shown == "文泉驿微米黑") << name << ": " << shown;
   }
   EXPECT_EQ(ShownInstalledFace("IPAGothic"), "IPAGothic");
   EXPECT_EQ(ShownInstalledFace("No Such Face Anywhere"), "No Such Face Anywhere");

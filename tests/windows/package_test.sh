@@ -35,7 +35,7 @@ mkdir -p "$folder"
 (cd "$folder" && cmake -E tar xf "$archive") || fail "unpacking failed"
 [ "$(head -c 3 "$folder/使用说明.txt" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "使用说明.txt has no byte-order mark"
 # The guide's way: the tool keeps the original itself and puts it back; no copy made by hand.
-for words in "F_FONTJ.vlm.orig" "还原原版" "游戏文件夹…" "--install" "--restore"; do
+for words in "F_FONTJ.vlm.orig" "还原原版" "游戏文件夹…" "--install" "--restore" "--find-game" "更多信息" "仍要运行"; do
   grep -qF -- "$words" "$folder/使用说明.txt" || fail "使用说明.txt does not mention $words"
 done
 ! grep -qF ".bak" "$folder/使用说明.txt" || fail "使用说明.txt still has the player copy the original by hand (.bak)"
