@@ -117,6 +117,7 @@ inline constexpr int kCancelSaveButton = 1009;
 inline constexpr int kChoiceLine = 1010;  // the face, style, file and adjustments
 inline constexpr int kFolderLine = 1011;  // the game folder and its state
 inline constexpr int kSaveProgress = 1012;
+inline constexpr int kFaceGalleryButton = 1013;
 
 enum class PanelKind { PushButton, Label, ProgressBar };
 
@@ -127,8 +128,9 @@ struct PanelControl {
   PixelRect rect;
 };
 
-// 字体文件… / 游戏文件夹… / 还原原版 / 调整… / 取消
+// 字体一览… / 字体文件… / 游戏文件夹… / 还原原版 / 调整… / 取消
 inline constexpr PanelControl kPanelControls[] = {
+    {kFaceGalleryButton, PanelKind::PushButton, "\xD7\xD6\xCC\xE5\xD2\xBB\xC0\xC0\xA1\xAD", {905, 528, 108, 28}},
     {kFontFileButton, PanelKind::PushButton, "\xD7\xD6\xCC\xE5\xCE\xC4\xBC\xFE\xA1\xAD", {905, 562, 108, 28}},
     {kGameFolderButton,
      PanelKind::PushButton,
@@ -144,7 +146,8 @@ inline constexpr PanelControl kPanelControls[] = {
 
 // The commands that start work: dropped while a save runs.
 inline constexpr int kWorkCommands[] = {kChooseFontButton, kSaveFontButton, kFontFileButton,
-                                        kGameFolderButton, kRestoreButton,  kAdjustButton};
+                                        kGameFolderButton, kRestoreButton,  kAdjustButton,
+                                        kFaceGalleryButton};
 
 // Light grey for the panel's lines, readable over the dark band.
 inline constexpr uint32_t kPanelTextColour = 0x00D0D0D0;
