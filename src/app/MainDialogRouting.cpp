@@ -304,9 +304,9 @@ bool LooksLikeGameFontFile(const std::string& path) {
   return KindOfTarget(path.c_str(), &size) == PathKind::kRegular && size == fontfile::kFileSize;
 }
 
-void ChooseFace(BuildSettingsData& settings, WindowState& state, MainDialogActions& actions) {
-  const std::optional<FontChoice> choice = actions.ChooseFont();
-  if (!choice) return;
+// A face chosen as the font chooser chooses one: checked, then the choice's face and style.
+void TakeFaceChoice(const FontChoice* choice, BuildSettingsData& settings, WindowState& state,
+                    MainDialogActions& actions) {
   // A name the build cannot look up again would silently give another face: refuse it, keep the old one.
   const std::optional<std::string> faceName = FaceNameForBuild(choice->faceName);
   if (!faceName) {
@@ -362,7 +362,7 @@ std::vector<std::string> CollectionFaceItems(const std::string& path, uint32_t f
 
 // A font file as the choice, a collection's face asked for: false (a notice shown) when it cannot serve.
 bool TakeFontFile(const std::string& path, BuildSettingsData& settings, WindowState& state,
-                  MainDialogActions& actions) {
+                  MainDialogActions& actions, std::optional<int> chosenFace = std::nullopt) {
   const std::string visiblePath = VisiblePath(path);
   const auto cannotUse = [&](const BuildFailure& failure) {
     ShowNotice(WindowText(W::kCannotUse,
@@ -378,7 +378,13 @@ bool TakeFontFile(const std::string& path, BuildSettingsData& settings, WindowSt
     return false;
   }
   int index = 0;
-  if (face.faceCount > 1) {
+  if (chosenFace && *chosenFace != 0) {
+    index = *chosenFace;
+    if (const std::optional<BuildFailure> failure = ReadFontFileFace(path, index, &face)) {
+      cannotUse(*failure);
+      return false;
+    }
+  } else if (face.faceCount > 1 && !chosenFace) {
     int offered = -1;
     const std::vector<std::string> items = CollectionFaceItems(path, face.faceCount, &offered);
     const std::optional<int> chosen = actions.ChooseCollectionFace(items, std::max(offered, 0));
@@ -415,6 +421,11 @@ bool TakeFontFile(const std::string& path, BuildSettingsData& settings, WindowSt
   Refresh(settings, state, actions);
   TellWhatTheFaceLacks(check, state);
   return true;
+}
+
+void ChooseFace(BuildSettingsData& settings, WindowState& state, MainDialogActions& actions) {
+  const std::optional<FontChoice> choice = actions.ChooseFont();
+  if (choice) TakeFaceChoice(&*choice, settings, state, actions);
 }
 
 void ChooseFontFile(BuildSettingsData& settings, WindowState& state, MainDialogActions& actions) {
@@ -502,6 +513,22 @@ void AdjustCommand(BuildSettingsData& settings, WindowState& state, MainDialogAc
   Refresh(settings, state, actions);
 }
 
+// 字体一览…: the face chosen there becomes the choice exactly as 选择字体 (an installed face, in the style
+// the gallery shows) or 字体文件… (a face of the player's font file) make it.
+void GalleryCommand(BuildSettingsData& settings, WindowState& state, MainDialogActions& actions) {
+  const std::optional<GalleryChoice> chosen = actions.ChooseFromGallery({state.choice, BeforeFile(state)});
+  if (!chosen) return;
+  if (!chosen->fontFile.empty()) {
+    TakeFontFile(chosen->fontFile, settings, state, actions, chosen->faceIndex);
+    return;
+  }
+  FontChoice choice;
+  choice.faceName = chosen->family;
+  choice.weight = chosen->bold ? 700 : 400;
+  choice.italic = chosen->italic;
+  TakeFaceChoice(&choice, settings, state, actions);
+}
+
 void SetWorkEnabled(bool enabled, const WindowState& state, MainDialogActions& actions) {
   for (const int id : kWorkCommands) {
     if (id != kRestoreButton) actions.SetControlEnabled(id, enabled);
@@ -585,6 +612,9 @@ intptr_t RunCommand(uint16_t command, BuildSettingsData& settings, WindowState& 
       return 0;
     case kFontFileButton:
       ChooseFontFile(settings, state, actions);
+      return 0;
+    case kFaceGalleryButton:
+      GalleryCommand(settings, state, actions);
       return 0;
     case kGameFolderButton:
       if (state.choice.gameFolder.empty()) {

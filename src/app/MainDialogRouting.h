@@ -52,6 +52,20 @@ struct PreviewFont {
   bool operator==(const PreviewFont&) const = default;
 };
 
+// What the face gallery opens with: the choice's style, adjustments and font file, and the file the
+// saves start from (the first row); what it answers when a face is chosen in it.
+struct GalleryOpening {
+  BuildChoice choice;      // the sample, per-table sizes and shifts, fallback, style, font file
+  std::string beforeFile;  // the game font file the rows compare with; empty: the carried one
+};
+struct GalleryChoice {
+  std::string family;    // UTF-8: an installed face ...
+  std::string fontFile;  // ... or face `faceIndex` of this font file
+  int faceIndex = 0;
+  bool bold = false;
+  bool italic = false;
+};
+
 // What the routing asks of the view.
 class MainDialogActions {
  public:
@@ -76,6 +90,8 @@ class MainDialogActions {
   // ---- The panel ----
   // The platform's file dialog for font files; the path, nothing when cancelled.
   virtual std::optional<std::string> ChooseFontFile() = 0;
+  // The face gallery (字体一览…), modal; the face chosen in it, nothing when closed without one.
+  virtual std::optional<GalleryChoice> ChooseFromGallery(const GalleryOpening& /*opening*/) { return std::nullopt; }
   // Which face of a collection (its list items as the routing words them, UTF-8, in the file's order),
   // the item `offered` selected at first; nothing when cancelled.
   virtual std::optional<int> ChooseCollectionFace(const std::vector<std::string>& faceItems, int offered) = 0;

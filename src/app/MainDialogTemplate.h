@@ -110,6 +110,7 @@ inline constexpr int kCancelSaveButton = 1009;
 inline constexpr int kChoiceLine = 1010;  // the face, style, file and adjustments
 inline constexpr int kFolderLine = 1011;  // the game folder and its state
 inline constexpr int kSaveProgress = 1012;
+inline constexpr int kFaceGalleryButton = 1013;
 
 enum class PanelKind { PushButton, Label, ProgressBar };
 
@@ -121,6 +122,7 @@ struct PanelControl {
 };
 
 inline constexpr PanelControl kPanelControls[] = {
+    {kFaceGalleryButton, PanelKind::PushButton, Words(WindowWord::kFaceGalleryButton), {905, 528, 108, 28}},
     {kFontFileButton, PanelKind::PushButton, Words(WindowWord::kFontFileButton), {905, 562, 108, 28}},
     {kGameFolderButton, PanelKind::PushButton, Words(WindowWord::kGameFolderButton), {905, 596, 108, 28}},
     {kRestoreButton, PanelKind::PushButton, Words(WindowWord::kRestoreButton), {905, 630, 108, 28}},
@@ -133,7 +135,8 @@ inline constexpr PanelControl kPanelControls[] = {
 
 // The commands that start work: dropped while a save runs.
 inline constexpr int kWorkCommands[] = {kChooseFontButton, kSaveFontButton, kFontFileButton,
-                                        kGameFolderButton, kRestoreButton,  kAdjustButton};
+                                        kGameFolderButton, kRestoreButton,  kAdjustButton,
+                                        kFaceGalleryButton};
 
 // Light grey for the panel's lines, readable over the dark band.
 inline constexpr uint32_t kPanelTextColour = 0x00D0D0D0;

@@ -11,6 +11,7 @@
 #include "app/WindowSettings.h"
 #include "app/WindowState.h"
 #include "app/qt/Artwork.h"
+#include "app/qt/FaceGalleryDialog.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/QtMessageBox.h"
 #include "app/qt/QtTranslations.h"
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
   state.settingsPath = SettingsFilePath(ProcessSettingsEnvironment());
   MainWindowServices services;
   services.quit = [](int exitCode) { QCoreApplication::exit(exitCode); };
+  services.chooseFromGallery = ChooseFromGalleryWithDialog;
   MainWindow window(BuildSettings, state, std::move(services));
   window.show();
   QApplication::exec();

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "app/TablePreview.h"
 #include "cli/CliMessages.h"
+#include "cli/GalleryPicture.h"
 #include "cli/PreviewImage.h"
 #include "cli/PreviewSheet.h"
 #include "cli/Printing.h"
@@ -22,6 +24,7 @@
 #include "fontbuild/ChoiceWords.h"
 #include "fontbuild/CodeMaps.h"
 #include "fontbuild/FaceCheck.h"
+#include "fontbuild/FaceGallery.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileFace.h"
 #include "fontbuild/FontFileLayout.h"
@@ -349,6 +352,83 @@ int Inspect(const CommandLine& options) {
   return kExitBuilt;
 }
 
+// The gallery's sample as GBK: the player's text, else the window's three preview lines. A character GBK
+// cannot write stands as a byte no cell holds.
+std::string GallerySampleGbk(const std::string& sampleUtf8) {
+  const std::string text = sampleUtf8.empty() ? DefaultSampleText() : sampleUtf8;
+  std::string gbk;
+  for (size_t at = 0; at < text.size();) {
+    size_t next = at + 1;
+    while (next < text.size() && (static_cast<uint8_t>(text[next]) & 0xC0) == 0x80) ++next;
+    const std::string character = text.substr(at, next - at);
+    const std::string converted = Utf8ToGbk(character);
+    gbk += GbkToUtf8(converted) == character ? converted : std::string(1, '\x7F');
+    at = next;
+  }
+  return gbk;
+}
+
+// The label of a gallery row: the current font, a face with what it lacks, or why a face could not be drawn.
+std::string GalleryLabel(const GalleryRow& row) {
+  if (row.currentFont) return Text(Message::kGalleryCurrentFont);
+  const std::string name = VisibleText(row.shownName);
+  if (row.failure) return name + ": " + Describe(*row.failure);
+  return Text(Message::kGalleryLacks, {{"name", name}, {"count", std::to_string(row.lacking)}});
+}
+
+// Every face drawn as the build would draw it, in one picture; nothing is built.
+int Gallery(const CommandLine& options) {
+  const BuildChoice& choice = options.choice;
+  if (std::optional<BuildFailure> failure = CheckOutputFilePath(options.galleryPng)) {
+    return UsageError(Describe(*failure));
+  }
+  GalleryRequest request;
+  request.sampleGbk = GallerySampleGbk(choice.sample);
+  request.table = options.galleryTable;
+  request.adjustment = choice.tables[static_cast<size_t>(options.galleryTable)];
+  request.bold = choice.bold;
+  request.italic = choice.italic;
+  if (!choice.fallback.empty()) {
+    const std::optional<std::string> fallback = FaceNameForBuild(choice.fallback);
+    if (!fallback) return UsageError(Text(Message::kBadFallbackName));
+    request.fallbackFaceGbk = *fallback;
+  }
+  if (!choice.base.empty()) {
+    if (const std::optional<BuildFailure> failure = CheckGameFontFile(choice.base)) return UsageError(Describe(*failure));
+    if (const std::string error = ReadAll(choice.base, &request.baseFile); !error.empty()) {
+      PrintError(error);
+      return kExitBuildFailed;
+    }
+  }
+  std::vector<GalleryRow> rows;
+  {
+    FaceGallery gallery(GalleryFaces(choice.fontFile), std::move(request));
+    gallery.WaitAll();
+    for (size_t i = 0; i < gallery.RowCount(); ++i) rows.push_back(*gallery.Row(i));
+  }
+  GalleryPicture picture;
+  picture.legendGbk = Utf8ToGbk(Text(Message::kGalleryLegend));
+  picture.magnification = PreviewMagnification(options.galleryTable);
+  // The labels are drawn in the face with the most of the game's characters; the others supply the rest.
+  uint32_t fewest = UINT32_MAX;
+  for (const GalleryRow& row : rows) {
+    picture.rows.push_back({Utf8ToGbk(GalleryLabel(row)), &row});
+    if (!row.currentFont && !row.failure && row.lacking < fewest) {
+      fewest = row.lacking;
+      picture.labelFace = row.faceGbk;
+    }
+  }
+  const std::vector<uint8_t> png = EncodeGalleryPicture(picture);
+  DWORD systemError = 0;
+  if (!ReplaceFileWith(options.galleryPng, png.data(), static_cast<uint32_t>(png.size()), &systemError)) {
+    PrintError(Text(Message::kCannotWrite,
+                    {{"path", PathForDisplay(options.galleryPng.c_str())}, {"reason", SystemReason(systemError)}}));
+    return kExitBuildFailed;
+  }
+  if (!options.quiet) PrintLine(Text(Message::kGallery, {{"path", VisibleText(options.galleryPng)}}));
+  return kExitBuilt;
+}
+
 int ListFaces() {
   const std::vector<std::string> faces = ChineseFaces();
   for (const std::string& face : faces) PrintLine(VisibleText(face));
@@ -620,5 +700,6 @@ int RunBuildCommand(const CommandLine& options, bool stdoutIsTerminal) {
   if (!options.restoreDir.empty()) return FinishOutput(Restore(options));
   if (!options.statusDir.empty()) return FinishOutput(Status(options));
   if (!options.inspectFile.empty()) return FinishOutput(Inspect(options));
+  if (!options.galleryPng.empty()) return FinishOutput(Gallery(options));
   return FinishOutput(Build(options, stdoutIsTerminal));
 }

@@ -22,6 +22,7 @@ constexpr MessageWordings kWordings[] = {
      "       velmora-fontbuild --restore GAMEDIR [--force]\n"
      "       velmora-fontbuild --status GAMEDIR\n"
      "       velmora-fontbuild --inspect FILE --preview PNG [--sample TEXT]\n"
+     "       velmora-fontbuild --gallery PNG [--sample TEXT] [--table 20|24|64]\n"
      "Redraws the game font file F_FONTJ.vlm in the face NAME at 20, 24 and 64 pixels.\n"
      "\n",
      "用法：velmora-fontbuild --face NAME [选项]\n"
@@ -29,6 +30,7 @@ constexpr MessageWordings kWordings[] = {
      "      velmora-fontbuild --restore GAMEDIR [--force]\n"
      "      velmora-fontbuild --status GAMEDIR\n"
      "      velmora-fontbuild --inspect FILE --preview PNG [--sample TEXT]\n"
+     "      velmora-fontbuild --gallery PNG [--sample TEXT] [--table 20|24|64]\n"
      "用字体 NAME 按 20、24、64 像素重画游戏字体文件 F_FONTJ.vlm 中的汉字。\n"
      "\n"},
     {Message::kUsageTail,
@@ -88,11 +90,25 @@ constexpr MessageWordings kWordings[] = {
      "base's above the built ones",
      "制作完成后，画一张三种大小的重画字形的图片，\n"
      "原来的字形在上，新的在下"},
+    {Message::kHelpGallery,
+     "draw the sample in every installed Chinese face (and in the faces of --font-file)\n"
+     "into one picture, each face as the build would draw it, beside the game's\n"
+     "current font (--base, else the carried one); nothing is built",
+     "把样字用每个已安装的中文字体（以及 --font-file 的字体）画进一张图片，\n"
+     "每个字体都和制作时画的一样，旁边是游戏现在的字体（--base，否则是内置的）；\n"
+     "不制作字体"},
     {Message::kHelpSample,
      "add to the preview a line of TEXT set in the built 20, 24 and 64 px cells\n"
-     "(at most 200 characters)",
+     "(at most 200 characters); with --gallery, the text drawn in every face\n"
+     "(default: the window's three preview lines)",
      "在预览图中加一行 TEXT，用新做的 20、24、64 像素字形排出\n"
-     "（最多 200 个字）"},
+     "（最多 200 个字）；与 --gallery 一起用时，是每个字体画出的样字\n"
+     "（默认：窗口的三行预览文字）"},
+    {Message::kHelpTable,
+     "with --gallery: the glyph table the gallery draws, by its cell size\n"
+     "(default 24); --size and --shift of that table apply",
+     "与 --gallery 一起用：一览图画哪个字形表，按格子大小\n"
+     "（默认 24）；该表的 --size 和 --shift 照样起作用"},
     {Message::kHelpInspect,
      "with --preview: draw the picture of this game font file; nothing is built",
      "与 --preview 一起用：画出这个游戏字体文件的图片；不制作字体"},
@@ -162,9 +178,15 @@ constexpr MessageWordings kWordings[] = {
     {Message::kInspectAlone,
      "--inspect builds nothing: it takes only --preview, --sample and --quiet",
      "--inspect 不制作字体：只能和 --preview、--sample、--quiet 一起用"},
+    {Message::kGalleryBuildsNothing,
+     "--gallery builds nothing: it takes no --face, --dir, --install, --preview or --inspect",
+     "--gallery 不制作字体：不能和 --face、--dir、--install、--preview、--inspect 一起用"},
     {Message::kNeedsOption,
      "{option} needs {needed}",
      "{option} 需要和 {needed} 一起用"},
+    {Message::kOr,
+     " or ",
+     " 或 "},
     {Message::kFaceRequired,
      "--face NAME (or --font-file FILE) is required",
      "必须给出 --face NAME（或 --font-file FILE）"},
@@ -186,6 +208,9 @@ constexpr MessageWordings kWordings[] = {
     {Message::kTableTwice,
      "{option} names the {cell} px table twice",
      "{option} 两次给出 {cell} 像素的字形表"},
+    {Message::kBadGalleryTable,
+     "--table takes 20, 24 or 64, not {value}",
+     "--table 只能是 20、24 或 64，不能是 {value}"},
     {Message::kBadFaceName,
      "the face name must be 2 to 255 bytes in GBK, with characters GBK can write",
      "字体名必须是 GBK 能写出的字，写成 GBK 是 2 到 255 个字节"},
@@ -289,6 +314,18 @@ constexpr MessageWordings kWordings[] = {
     {Message::kPreview,
      "Preview: {path}",
      "预览图：{path}"},
+    {Message::kGallery,
+     "Gallery: {path}",
+     "字体一览：{path}"},
+    {Message::kGalleryCurrentFont,
+     "The game's current font",
+     "游戏现在的字体"},
+    {Message::kGalleryLacks,
+     "{name}: lacks {count} of the game's characters",
+     "{name}：缺游戏用字 {count} 个"},
+    {Message::kGalleryLegend,
+     "Underlined: drawn by another face; red box: no face has it; grey box: the game has no cell for it",
+     "下划线：由其他字体补上；红框：没有字体有这个字；灰框：游戏里没有这个字的格子"},
     {Message::kRestored,
      "Restored: {path} from {original}",
      "已还原：{path}（来自 {original}）"},

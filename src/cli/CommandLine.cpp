@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "cli/CliMessages.h"
+#include "fontbuild/FontFileLayout.h"
 #include "fontbuild/SampleText.h"
 #include "fontbuild/TableList.h"
 #include "util/WholeNumber.h"
@@ -11,8 +12,9 @@
 namespace {
 
 enum Option : uint8_t {
-  kFace, kFontFile, kFaceIndex, kDir, kBase, kInstall, kRestore, kForce, kStatus, kPreview, kSample, kInspect,
-  kListFaces, kFindGame, kSize, kShift, kQuiet, kBold, kItalic, kFallback, kVerbose, kHelp, kVersion, kOptionCount
+  kFace, kFontFile, kFaceIndex, kDir, kBase, kInstall, kRestore, kForce, kStatus, kPreview, kGallery, kSample,
+  kTable, kInspect, kListFaces, kFindGame, kSize, kShift, kQuiet, kBold, kItalic, kFallback, kVerbose, kHelp,
+  kVersion, kOptionCount
 };
 using OptionSet = uint32_t;
 static_assert(kOptionCount <= 32);
@@ -42,7 +44,7 @@ constexpr FlagField Own(bool CommandLine::*field) { return {field, nullptr}; }
 constexpr FlagField Chosen(bool BuildChoice::*field) { return {nullptr, field}; }
 
 // Each option once: its name, the name of its value in the help (null: a flag), where it goes, its help
-// lines, the options it cannot come with (and the words for that), and the one it needs.
+// lines, the options it cannot come with (and the words for that), and those it needs one of.
 struct OptionDeclaration {
   Option option;
   const char* name;
@@ -52,35 +54,39 @@ struct OptionDeclaration {
   Message help;    // lines after the first continue it
   OptionSet excludes = 0;
   Message excludeWords = Message::kCount;  // kCount: "A and B exclude each other"
-  Option needs = kOptionCount;         // kOptionCount: nothing
+  OptionSet needs = 0;                 // one of these must be given too; 0: nothing
   bool merges = false;                 // given again, its items add to the list
 };
 
 const OptionDeclaration kOptions[] = {
     {kFace, "--face", "NAME", Chosen(&BuildChoice::face), {}, Message::kHelpFace, Set({kFontFile})},
     {kFontFile, "--font-file", "FILE", Chosen(&BuildChoice::fontFile), {}, Message::kHelpFontFile},
-    {kFaceIndex, "--face-index", "N", Own(&CommandLine::faceIndexText), {}, Message::kHelpFaceIndex, 0, Message::kCount, kFontFile},
+    {kFaceIndex, "--face-index", "N", Own(&CommandLine::faceIndexText), {}, Message::kHelpFaceIndex, 0, Message::kCount, Set({kFontFile})},
     {kDir, "--dir", "DIR", Chosen(&BuildChoice::folder), {}, Message::kHelpDir},
     {kBase, "--base", "FILE", Chosen(&BuildChoice::base), {}, Message::kHelpBase},
     {kInstall, "--install", "GAMEDIR", Chosen(&BuildChoice::gameFolder), {}, Message::kHelpInstall,
      Set({kDir})},
     {kRestore, "--restore", "GAMEDIR", Own(&CommandLine::restoreDir), {}, Message::kHelpRestore,
      kAllOptions & ~Set({kRestore, kForce, kQuiet}) & ~kStandAlone, Message::kRestoreAlone},
-    {kForce, "--force", nullptr, {}, Own(&CommandLine::force), Message::kHelpForce, 0, Message::kCount, kRestore},
+    {kForce, "--force", nullptr, {}, Own(&CommandLine::force), Message::kHelpForce, 0, Message::kCount, Set({kRestore})},
     {kStatus, "--status", "GAMEDIR", Own(&CommandLine::statusDir), {}, Message::kHelpStatus,
      kAllOptions & ~Set({kStatus}) & ~kStandAlone, Message::kStatusAlone},
     {kPreview, "--preview", "PNG", Own(&CommandLine::previewPng), {}, Message::kHelpPreview},
+    {kGallery, "--gallery", "PNG", Own(&CommandLine::galleryPng), {}, Message::kHelpGallery,
+     Set({kFace, kDir, kInstall, kPreview, kInspect}), Message::kGalleryBuildsNothing},
     {kSample, "--sample", "TEXT", Chosen(&BuildChoice::sample), {}, Message::kHelpSample,
-     0, Message::kCount, kPreview},
+     0, Message::kCount, Set({kPreview, kGallery})},
+    {kTable, "--table", "20|24|64", Own(&CommandLine::tableText), {}, Message::kHelpTable,
+     0, Message::kCount, Set({kGallery})},
     {kInspect, "--inspect", "FILE", Own(&CommandLine::inspectFile), {}, Message::kHelpInspect,
      kAllOptions & ~Set({kInspect, kPreview, kSample, kQuiet}) & ~kStandAlone,
-     Message::kInspectAlone, kPreview},
+     Message::kInspectAlone, Set({kPreview})},
     {kListFaces, "--list-faces", nullptr, {}, Own(&CommandLine::listFaces), Message::kHelpListFaces},
     {kFindGame, "--find-game", nullptr, {}, Own(&CommandLine::findGame), Message::kHelpFindGame},
     {kSize, "--size", "T=PX,...", Own(&CommandLine::sizeText), {}, Message::kHelpSize,
-     0, Message::kCount, kOptionCount, true},
+     0, Message::kCount, 0, true},
     {kShift, "--shift", "T=PX,...", Own(&CommandLine::shiftText), {}, Message::kHelpShift,
-     0, Message::kCount, kOptionCount, true},
+     0, Message::kCount, 0, true},
     {kQuiet, "--quiet", nullptr, {}, Own(&CommandLine::quiet), Message::kHelpQuiet},
     {kBold, "--bold", nullptr, {}, Chosen(&BuildChoice::bold), Message::kHelpBold},
     {kItalic, "--italic", nullptr, {}, Chosen(&BuildChoice::italic), Message::kHelpItalic},
@@ -106,8 +112,14 @@ std::string Excluded(const OptionDeclaration& option, const OptionDeclaration& o
   if (option.excludeWords != Message::kCount) return Text(option.excludeWords);
   return Text(Message::kExcludeEachOther, {{"option", option.name}, {"other", other.name}});
 }
-std::string Needs(const OptionDeclaration& option, const OptionDeclaration& needed) {
-  return Text(Message::kNeedsOption, {{"option", option.name}, {"needed", NameWithValue(needed)}});
+std::string Needs(const OptionDeclaration& option) {
+  std::string needed;
+  for (const OptionDeclaration& other : kOptions) {
+    if ((option.needs & (OptionSet{1} << other.option)) == 0) continue;
+    if (!needed.empty()) needed += Text(Message::kOr);
+    needed += NameWithValue(other);
+  }
+  return Text(Message::kNeedsOption, {{"option", option.name}, {"needed", needed}});
 }
 std::string BadFaceIndex(const std::string& text) { return Text(Message::kBadFaceIndex, {{"value", text}}); }
 std::string SampleTooLong(size_t characters) {
@@ -179,9 +191,7 @@ std::string CheckCombinations(OptionSet given) {
     for (const OptionDeclaration& other : kOptions) {
       if ((option.excludes & given & (OptionSet{1} << other.option)) != 0) return Excluded(option, other);
     }
-    if (option.needs != kOptionCount && (given & (OptionSet{1} << option.needs)) == 0) {
-      return Needs(option, kOptions[option.needs]);
-    }
+    if (option.needs != 0 && (given & option.needs) == 0) return Needs(option);
   }
   return {};
 }
@@ -196,6 +206,11 @@ std::string CheckValues(CommandLine& options) {
     if (!index) return BadFaceIndex(options.faceIndexText);
     choice.faceIndex = *index;
   }
+  if (!options.tableText.empty()) {
+    const std::optional<int> table = GalleryTableIndex(options.tableText);
+    if (!table) return Text(Message::kBadGalleryTable, {{"value", options.tableText}});
+    options.galleryTable = *table;
+  }
   std::string error;
   if (!options.sizeText.empty()) {
     error = TableListMessage("--size", ParseTableList(options.sizeText, TableField::kHeight, choice.tables));
@@ -207,6 +222,13 @@ std::string CheckValues(CommandLine& options) {
 }
 
 }  // namespace
+
+std::optional<int> GalleryTableIndex(const std::string& text) {
+  for (int table = 0; table < static_cast<int>(std::size(fontfile::kGlyphTables)); ++table) {
+    if (text == std::to_string(fontfile::kGlyphTables[table].cellPixels)) return table;
+  }
+  return std::nullopt;
+}
 
 std::string UsageText() {
   constexpr size_t kHelpColumn = 17;  // after the two leading spaces
@@ -236,6 +258,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   if ((given & kStandAlone) != 0) return parsed;
   if (parsed.error = CheckCombinations(given); !parsed.error.empty()) return parsed;
   if (parsed.error = CheckValues(options); !parsed.error.empty()) return parsed;
-  if ((given & Set({kFace, kFontFile, kRestore, kStatus, kInspect})) == 0) parsed.error = Text(Message::kFaceRequired);
+  if ((given & Set({kFace, kFontFile, kRestore, kStatus, kInspect, kGallery})) == 0)
+    parsed.error = Text(Message::kFaceRequired);
   return parsed;
 }

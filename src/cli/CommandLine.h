@@ -2,6 +2,7 @@
 // the parsing, the help text and the checks of which options go together all come.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ struct CommandLine {
   BuildChoice choice;
 
   std::string previewPng;
+  std::string galleryPng;  // draw the sample in every face into this picture; nothing is built
+  int galleryTable = 1;    // which table the gallery draws (--table 20|24|64: 0, 1, 2)
   bool listFaces = false;
   bool findGame = false;  // list the game folders found, then exit
   bool quiet = false;
@@ -24,6 +27,7 @@ struct CommandLine {
   std::string faceIndexText;
   std::string sizeText;   // "20=22,64=60"; a repeated --size adds its items
   std::string shiftText;  // "20=-1,64=2"
+  std::string tableText;  // --table as given
 
   // ---- What builds nothing ----
   std::string restoreDir;   // put the kept original of this game folder back
@@ -38,6 +42,9 @@ struct ParsedCommandLine {
 };
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The table a --table value names (its cell size: "20", "24" or "64"), as an index of the glyph tables.
+std::optional<int> GalleryTableIndex(const std::string& text);
 
 // The --help text, made from the option table, in the command line's language (UTF-8).
 std::string UsageText();

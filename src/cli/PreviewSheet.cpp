@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/CliMessages.h"
+#include "cli/LabelFont.h"
 #include "fontbuild/CodeMaps.h"
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/GlyphCell.h"
@@ -17,7 +18,6 @@ constexpr uint32_t kGap = 6;
 constexpr uint8_t kGround = 0x1C;
 constexpr uint8_t kLabelInk = 0xB0;
 constexpr uint8_t kOutline = 0x70;
-constexpr int kLabelPixels = 14;
 
 uint8_t Grey(uint8_t level) { return static_cast<uint8_t>(kGround + level * (255 - kGround) / 15); }
 
@@ -47,49 +47,6 @@ class Canvas {
   int64_t width_;
   int64_t height_;
   std::vector<uint8_t> pixels_;
-};
-
-// Labels drawn as the build draws: the label face, and the faces that supply what it lacks.
-class LabelFont {
- public:
-  explicit LabelFont(const std::string& face)
-      : primary_(CreatePassFace(face, kLabelPixels, false, false)),
-        fallbacks_(FaceStyle{kLabelPixels, false, false, {}}, face,
-                   primary_ != nullptr ? primary_->family : std::string()) {}
-
-  void Draw(Canvas& canvas, uint32_t x, uint32_t y, const std::string& gbk) {
-    if (primary_ == nullptr || primary_->dc == nullptr) return;
-    static const MAT2 kIdentity = {{0, 1}, {0, 0}, {0, 0}, {0, 1}};
-    int64_t pen = x;
-    for (size_t i = 0; i < gbk.size(); ++i) {
-      UINT code = static_cast<uint8_t>(gbk[i]);
-      if (code >= 0x81 && i + 1 < gbk.size()) code = code << 8 | static_cast<uint8_t>(gbk[++i]);
-      const PassFace* face = FaceHasCharacter(primary_->dc, code) ? primary_.get() : fallbacks_.For(code);
-      if (face == nullptr) continue;
-      GLYPHMETRICS metrics{};
-      const DWORD size = GetGlyphOutlineA(face->dc, code, GGO_GRAY4_BITMAP, &metrics, 0, nullptr, &kIdentity);
-      if (size == GDI_ERROR) continue;
-      std::vector<uint8_t> bits(size_t{size} + 4, 0);
-      if (size != 0)
-        GetGlyphOutlineA(face->dc, code, GGO_GRAY4_BITMAP, &metrics, size, bits.data(), &kIdentity);
-      const uint32_t pitch = GlyphPitch(metrics.gmBlackBoxX);
-      // Every face stands on the label face's baseline.
-      const int64_t top = int64_t{y} + primary_->ascent - metrics.gmptGlyphOrigin.y;
-      for (uint32_t row = 0; row < metrics.gmBlackBoxY && size != 0; ++row)
-        for (uint32_t column = 0; column < metrics.gmBlackBoxX; ++column) {
-          const uint8_t level = bits[size_t{row} * pitch + column];
-          if (level != 0) {
-            canvas.Set(pen + metrics.gmptGlyphOrigin.x + column, top + row,
-                       static_cast<uint8_t>(kGround + std::min<int>(level, 16) * (kLabelInk - kGround) / 16));
-          }
-        }
-      pen += metrics.gmCellIncX;
-    }
-  }
-
- private:
-  std::unique_ptr<PassFace> primary_;
-  FallbackFaces fallbacks_;
 };
 
 // The width a sample line takes in a table: a cell a character, half a cell a half-width one.
@@ -188,10 +145,12 @@ std::string EncodePreviewSheet(const PreviewSheet& sheet, std::vector<uint8_t>* 
     height += static_cast<uint32_t>(sampleLines.size()) * (table.cellPixels + kGap);
   }
   Canvas canvas(width, height);
-  LabelFont labels(sheet.labelFace);
+  LabelFont labels(sheet.labelFace, kLabelPixels);
   uint32_t top = kGap;
   for (const auto& table : fontfile::kGlyphTables) {
-    labels.Draw(canvas, kGap, top, sheet.labels[table.kind - 1]);
+    labels.Draw(kGap, top, sheet.labels[table.kind - 1], [&](int64_t x, int64_t y, uint8_t coverage) {
+      canvas.Set(x, y, static_cast<uint8_t>(kGround + coverage * (kLabelInk - kGround) / 16));
+    });
     top += labelHeight;
     for (const std::vector<uint8_t>* file : {sheet.before, sheet.after}) {
       if (file == nullptr || sheet.slots.empty()) continue;

@@ -70,6 +70,8 @@ struct FontBuildRequest {
   std::string fallbackFace;  // GBK: supplies what faceName lacks first; empty: the default rule alone
   // ---- Per-table adjustments ----
   TableOptionsList tables = {};
+  // Threads drawing the tables (the bytes are the same for any number); 0: DefaultDrawingThreads.
+  unsigned drawingThreads = 0;
 
   // ---- The player's own font file ----
   // Draw with face `faceIndex` of this font file, used without installing it; faceName is then the
@@ -163,6 +165,41 @@ struct GlyphPassRequest {
 // True when the table is drawn in the image. The pass prints a dot per glyph; the caller prints
 // messages::kPassDone once the table is where it belongs (the image, or the file written back).
 bool RunGlyphTablePass(const GlyphPassRequest& request, TableReport& report);
+
+// The character each code slot of an image draws (CharacterForSlot over maps loaded from the two files),
+// 0 for a slot that draws nothing; a map that cannot be loaded fails (faults injected as `kind`'s).
+std::optional<BuildFailure> LoadSlotCharacters(const uint8_t* image, const std::string& codeMapPath,
+                                               const std::string& variantMapPath, const BuildOutput* output,
+                                               int kind, std::vector<uint32_t>* characters);
+
+// Glyph tables of one image drawn as passes one after another would draw them, on up to `threads`
+// threads: the slots are cut into runs handed out in table order, and everything a pass prints,
+// shows or reports reaches the output on the calling thread in table order, so that the bytes, the
+// dots and the progress are those of the passes run in turn. stopRequested too is asked there only.
+struct GlyphTablesRequest {
+  struct Table {
+    int kind = 0;    // FontKind
+    int height = 0;  // pixel height handed to font creation
+    int shift = 0;   // whole pixels the glyphs move down (negative: up)
+  };
+  std::vector<Table> tables;  // in the order they are reported
+  uint8_t* image = nullptr;   // the font file's bytes (at least fontfile::kFileSize), redrawn in place
+  const std::vector<uint32_t>* slotCharacters = nullptr;  // LoadSlotCharacters' answer for the image
+  std::string faceName;       // GBK
+  bool bold = false;
+  bool italic = false;
+  std::string fallbackFace;   // GBK; empty: the default rule alone
+  std::string fontFilePath;   // for messages only
+  const BuildOutput* output = nullptr;  // null: standard output, no faults
+  unsigned threads = 1;       // 1: everything on the calling thread
+  bool printPassDone = false; // messages::kPassDone after each table drawn
+};
+// Fills reports[i] for tables[i] and is true when every table is drawn; the first table that fails ends
+// the drawing (the reports after it stay empty).
+bool DrawGlyphTables(const GlyphTablesRequest& request, TableReport* reports);
+
+// The drawing threads a build uses by default: one for each processor, at most one for each table.
+unsigned DefaultDrawingThreads();
 
 // How many GBK bytes a face name a build takes may have: a shorter one names no face.
 constexpr size_t kMinFaceNameBytes = 2;

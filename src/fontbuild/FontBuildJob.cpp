@@ -261,8 +261,10 @@ class BuildJob {
       if (carried.size() < fontfile::kFileSize) {
         return Fail({.kind = FailureKind::kNoCarriedData, .resource = kFontFileResource});
       }
-      image.assign(carried.size() + 4, 0);
-      std::memcpy(image.data(), carried.data(), carried.size());
+      // Copied without clearing first: the image is 20 MB, and every page of it costs a fault once.
+      image.reserve(carried.size() + 4);
+      image.assign(carried.begin(), carried.end());
+      image.insert(image.end(), 4, 0);
       return true;
     }
     const std::string& base = baseFile_;
@@ -276,27 +278,37 @@ class BuildJob {
   }
 
   // The three passes in table order, each over the image the one before left; the first failure ends
-  // the build. Nothing of the image reaches the disk before all three are done.
+  // the build. Nothing of the image reaches the disk before all three are done. The maps are loaded
+  // once for the three; the tables are drawn on the build's threads, reported in table order.
   bool RunPasses(const std::string& fontFile, uint8_t* image) {
-    for (size_t i = 0; i < 3; ++i) {
-      GlyphPassRequest pass;
-      pass.kind = fontfile::kGlyphTables[i].kind;
-      pass.height = static_cast<int>(fontfile::kGlyphTables[i].cellPixels);
-      if (request_.tables[i].height != 0) pass.height = request_.tables[i].height;
-      pass.shift = request_.tables[i].shift;
-      pass.faceName = report_.faceCheck->face;
-      pass.bold = request_.bold;
-      pass.italic = request_.italic;
-      pass.fallbackFace = request_.fallbackFace;
-      pass.fontFilePath = fontFile;
-      pass.codeMapPath = report_.codeMapPath;
-      pass.variantMapPath = report_.variantMapPath;
-      pass.output = &request_.output;
-      pass.image = image;
-      if (!RunGlyphTablePass(pass, report_.tables[i])) return Fail(*report_.tables[i].failure);
-      PrintPassText(&request_.output, messages::kPassDone);  // the table is in the image
+    std::vector<uint32_t> characters;
+    if (std::optional<BuildFailure> failure = LoadSlotCharacters(image, report_.codeMapPath, report_.variantMapPath,
+                                                                 &request_.output, 0, &characters)) {
+      return Fail(*failure);
     }
-    return true;
+    GlyphTablesRequest tables;
+    for (size_t i = 0; i < 3; ++i) {
+      GlyphTablesRequest::Table& table = tables.tables.emplace_back();
+      table.kind = fontfile::kGlyphTables[i].kind;
+      table.height = static_cast<int>(fontfile::kGlyphTables[i].cellPixels);
+      if (request_.tables[i].height != 0) table.height = request_.tables[i].height;
+      table.shift = request_.tables[i].shift;
+    }
+    tables.image = image;
+    tables.slotCharacters = &characters;
+    tables.faceName = report_.faceCheck->face;
+    tables.bold = request_.bold;
+    tables.italic = request_.italic;
+    tables.fallbackFace = request_.fallbackFace;
+    tables.fontFilePath = fontFile;
+    tables.output = &request_.output;
+    tables.threads = request_.drawingThreads != 0 ? request_.drawingThreads : DefaultDrawingThreads();
+    tables.printPassDone = true;  // the table is in the image
+    if (DrawGlyphTables(tables, report_.tables)) return true;
+    for (const TableReport& table : report_.tables) {
+      if (table.failure) return Fail(*table.failure);
+    }
+    return false;
   }
 
   bool CheckNotStopped() {

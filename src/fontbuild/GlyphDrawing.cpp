@@ -70,9 +70,10 @@ const PassFace* GlyphDrawer::Draw(uint32_t code, const fontfile::GlyphTable& tab
   return face;
 }
 
-std::unique_ptr<GlyphDrawer> CreateGlyphDrawer(const std::string& faceGbk, const FaceStyle& style) {
+std::unique_ptr<GlyphDrawer> CreateGlyphDrawer(const std::string& faceGbk, const FaceStyle& style,
+                                               std::shared_ptr<FallbackNames> names) {
   std::unique_ptr<PassFace> primary = CreatePassFace(faceGbk, style.height, style.bold, style.italic);
   if (primary == nullptr || primary->dc == nullptr) return nullptr;
-  return std::make_unique<GlyphDrawer>(faceGbk, std::move(primary), style);
+  return std::make_unique<GlyphDrawer>(faceGbk, std::move(primary), style, std::move(names));
 }
 

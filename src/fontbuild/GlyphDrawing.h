@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -47,12 +48,35 @@ struct PassFace {
 // its ascent. Null when the font cannot be created; a face whose context could not be made has no dc.
 std::unique_ptr<PassFace> CreatePassFace(const std::string& faceGbk, int height, bool bold, bool italic);
 
+// The names FallbackOrder gives a face and a named fallback face, asked once on first need: the drawers
+// of every table of a build, on whatever thread, share one answer instead of reading the faces again.
+class FallbackNames {
+ public:
+  FallbackNames(std::string faceGbk, std::string fallbackFaceGbk)
+      : face_(std::move(faceGbk)), fallbackFace_(std::move(fallbackFaceGbk)) {}
+  const std::vector<std::string>& Get() {
+    std::call_once(once_, [this] { names_ = FallbackOrder(face_, fallbackFace_); });
+    return names_;
+  }
+
+ private:
+  const std::string face_;
+  const std::string fallbackFace_;
+  std::once_flag once_;
+  std::vector<std::string> names_;
+};
+
 // The faces that supply what the pass's face lacks, each created on first need, in FallbackOrder's order
-// (the one the request names, then the default rule's); never the pass's own face.
+// (the one the request names, then the default rule's); never the pass's own face. `names`, when given,
+// is shared with other drawers of the same face and fallback face.
 class FallbackFaces {
  public:
-  FallbackFaces(const FaceStyle& style, std::string primaryFaceGbk, std::string primaryFamily)
-      : request_(style), primaryFace_(std::move(primaryFaceGbk)), primaryFamily_(std::move(primaryFamily)) {}
+  FallbackFaces(const FaceStyle& style, std::string primaryFaceGbk, std::string primaryFamily,
+                std::shared_ptr<FallbackNames> names = nullptr)
+      : request_(style),
+        primaryFace_(std::move(primaryFaceGbk)),
+        primaryFamily_(std::move(primaryFamily)),
+        shared_(std::move(names)) {}
 
   // The first face that has the character itself, or null when none has.
   PassFace* For(uint32_t code) {
@@ -67,7 +91,7 @@ class FallbackFaces {
  private:
   void Name() {
     named_ = true;
-    names_ = FallbackOrder(primaryFace_, request_.fallbackFace);
+    names_ = shared_ != nullptr ? shared_->Get() : FallbackOrder(primaryFace_, request_.fallbackFace);
     faces_.resize(names_.size());
     failed_.assign(names_.size(), false);
   }
@@ -89,6 +113,7 @@ class FallbackFaces {
   const FaceStyle request_;
   std::string primaryFace_;  // GBK, as asked for
   std::string primaryFamily_;
+  std::shared_ptr<FallbackNames> shared_;
   bool named_ = false;
   std::vector<std::string> names_;
   std::vector<std::unique_ptr<PassFace>> faces_;
@@ -105,9 +130,11 @@ bool DrawCharacter(const PassFace& face, uint32_t code, const fontfile::GlyphTab
 // its fallback faces that has it. The glyph pass and both previews draw through one.
 class GlyphDrawer {
  public:
-  // primary: the asked face (faceGbk), created in `style` (CreatePassFace), with its context.
-  GlyphDrawer(const std::string& faceGbk, std::unique_ptr<PassFace> primary, const FaceStyle& style)
-      : primary_(std::move(primary)), fallbacks_(style, faceGbk, primary_->family) {}
+  // primary: the asked face (faceGbk), created in `style` (CreatePassFace), with its context. names:
+  // the fallback faces' names shared with other drawers of the face (FallbackNames), or null.
+  GlyphDrawer(const std::string& faceGbk, std::unique_ptr<PassFace> primary, const FaceStyle& style,
+              std::shared_ptr<FallbackNames> names = nullptr)
+      : primary_(std::move(primary)), fallbacks_(style, faceGbk, primary_->family, std::move(names)) {}
 
   const PassFace& primary() const { return *primary_; }
   // Draws code into cell as DrawCharacter does; the face it came from, or null when no face could draw
@@ -120,4 +147,5 @@ class GlyphDrawer {
 };
 
 // A drawer for the face in the style; null when the face cannot be created or has no context.
-std::unique_ptr<GlyphDrawer> CreateGlyphDrawer(const std::string& faceGbk, const FaceStyle& style);
+std::unique_ptr<GlyphDrawer> CreateGlyphDrawer(const std::string& faceGbk, const FaceStyle& style,
+                                               std::shared_ptr<FallbackNames> names = nullptr);

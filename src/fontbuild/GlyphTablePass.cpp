@@ -1,9 +1,14 @@
-// One glyph table pass: redraw every mapped code cell of one table of the font file.
+// Glyph table passes: redraw every mapped code cell of tables of the font file, on one thread or several.
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dict/HMCStringDict.h"
@@ -21,106 +26,247 @@
 
 namespace {
 
-// What a pass reports, and whether it should stop or fail on purpose.
-class PassSinks {
+// Slots a run holds: small enough that two threads stay busy to the end and the progress moves
+// smoothly, large enough that handing runs out costs nothing next to drawing them.
+constexpr uint32_t kSlotsPerRun = 128;
+
+// What a run of slots did, slot by slot, for the calling thread to report as the pass would have.
+enum class SlotOutcome : uint8_t { kNothing, kDrawn, kByFallback, kMissing };
+
+struct RunResult {
+  std::vector<SlotOutcome> outcomes;       // one for each slot of the run
+  std::vector<std::string> fallbackFaces;  // the face of each kByFallback slot, in order
+};
+
+// One run: a table's slots [first, end).
+struct SlotRun {
+  size_t table;
+  uint32_t first;
+  uint32_t end;
+};
+
+// A table of the drawing, as it was set up on the calling thread.
+struct TableSetup {
+  const fontfile::GlyphTable* table = nullptr;
+  FaceStyle style;
+  std::optional<BuildFailure> failure;  // why the table cannot be drawn; reported when its turn comes
+  const char* failureText = nullptr;    // what the pass prints then
+  // Drawers not in use: the one made while setting up, and those runs gave back.
+  std::mutex spareMutex;
+  std::vector<std::unique_ptr<GlyphDrawer>> spare;
+};
+
+class TableDrawing {
  public:
-  explicit PassSinks(const BuildOutput* output) : output_(output) {}
-  void Print(const char* text) const { PrintPassText(output_, text); }
-  void Progress(const PassProgress& progress) const {
-    if (output_ != nullptr && output_->progress) output_->progress(progress);
-  }
-  bool StopRequested() const { return output_ != nullptr && output_->stopRequested && output_->stopRequested(); }
-  uint32_t Injected(BuildOperation operation, int kind) const {
-    return output_ != nullptr ? InjectedFailure(*output_, operation, kind) : 0;
+  explicit TableDrawing(const GlyphTablesRequest& request)
+      : request_(request),
+        names_(std::make_shared<FallbackNames>(request.faceName, request.fallbackFace)),
+        tables_(request.tables.size()) {}
+
+  bool Run(TableReport* reports) {
+    size_t drawable = 0;  // tables before the first that cannot be drawn
+    for (; drawable < tables_.size(); ++drawable) {
+      reports[drawable] = TableReport{};
+      reports[drawable].kind = request_.tables[drawable].kind;
+      if (!SetUp(drawable, reports[drawable])) break;
+    }
+    for (size_t t = 0; t < drawable; ++t) {
+      for (uint32_t first = 0; first < fontfile::kCodeCount; first += kSlotsPerRun) {
+        runs_.push_back({t, first, std::min(first + kSlotsPerRun, fontfile::kCodeCount)});
+      }
+    }
+    results_.resize(runs_.size());
+    done_.assign(runs_.size(), false);
+
+    const unsigned threads = std::min<size_t>(std::max(1u, request_.threads), std::max<size_t>(runs_.size(), 1));
+    std::vector<std::thread> workers;
+    if (threads > 1) {
+      for (unsigned i = 0; i < threads; ++i) workers.emplace_back([this] { Work(); });
+    }
+    const bool drawn = Report(drawable, reports, threads == 1);
+    stop_.store(true);
+    for (std::thread& worker : workers) worker.join();
+    return drawn;
   }
 
  private:
-  const BuildOutput* output_;
-};
+  void Print(const char* text) const { PrintPassText(request_.output, text); }
 
-// Redraws every mapped code cell of one table in the image: each character from the pass's face when it
-// has it, else from the first fallback face that has it, moved down by `shift` rows. False when the pass
-// was asked to stop.
-bool RedrawTable(uint8_t* image, const fontfile::GlyphTable& table, HMCStringDict& codeMap, HMCStringDict& variantMap,
-                 GlyphDrawer& drawer, int32_t shift, const PassSinks& sinks, TableReport& report) {
-  const uint32_t slotCount = fontfile::CodeCountOf(image);
-  for (uint32_t slot = 0; slot < slotCount; ++slot) {
-    if (sinks.StopRequested()) return false;
-    sinks.Progress(PassProgress{table.kind, slot, slotCount});
-    const uint32_t code = CharacterForSlot(image + fontfile::kCodeTableOffset, slot, codeMap, variantMap);
-    if (code == 0) continue;
-    const PassFace* face = drawer.Draw(code, table, image + fontfile::CodeCellOffset(table, slot), shift);
-    if (face == nullptr) {
-      std::vector<uint32_t>& missing = report.missingCodes;
-      if (std::find(missing.begin(), missing.end(), code) == missing.end()) missing.push_back(code);
-      continue;
+  // The checks a pass makes before it draws, in its order, and the drawer of the table's face.
+  bool SetUp(size_t t, TableReport& report) {
+    TableSetup& setup = tables_[t];
+    const GlyphTablesRequest::Table& asked = request_.tables[t];
+    setup.table = fontfile::GlyphTableForKind(asked.kind);
+    if (setup.table == nullptr) {
+      setup.failureText = messages::kBadFontKind;
+      setup.failure = BuildFailure{.kind = FailureKind::kBadTableKind, .table = asked.kind};
+      return false;
     }
-    if (face != &drawer.primary()) ++report.fallbackFaces[face->family];
-    sinks.Print(messages::kGlyphDrawn);
-    ++report.glyphsDrawn;
-    report.drawnSlots.push_back(slot);
-  }
-  sinks.Progress(PassProgress{table.kind, slotCount, slotCount});
-  return true;
-}
-
-// Loads one map; a map that cannot be loaded fails the pass, since drawing without it would write a
-// font that only looks finished.
-std::optional<BuildFailure> LoadMap(HMCStringDict& map, const std::string& path, bool isVariantMap,
-                                    BuildOperation operation, const GlyphPassRequest& request,
-                                    const PassSinks& sinks) {
-  if (sinks.Injected(operation, request.kind) == 0 && map.LoadFromTXTFileA(path.c_str()) > 0) return std::nullopt;
-  return BuildFailure{.kind = FailureKind::kMapUnloadable, .subject = path, .isVariantMap = isVariantMap};
-}
-
-// The pass over the request's image; the table is in the image when it returns nothing.
-std::optional<BuildFailure> RunPass(const GlyphPassRequest& request, const PassSinks& sinks, TableReport& report) {
-  HMCStringDict codeMap;
-  HMCStringDict variantMap;
-  const fontfile::GlyphTable* table = fontfile::GlyphTableForKind(request.kind);
-  if (table == nullptr) {
-    sinks.Print(messages::kBadFontKind);
-    return BuildFailure{.kind = FailureKind::kBadTableKind, .table = request.kind};
-  }
-  uint8_t* image = request.image;
-  if (const uint32_t count = image != nullptr ? fontfile::CodeCountOf(image) : 0;
-      count != fontfile::kCodeCount) {
-    sinks.Print(messages::kBadFontFile);
-    return BuildFailure{
-        .kind = FailureKind::kWrongCodeCount, .subject = request.fontFilePath, .codeCount = count};
-  }
-  if (auto failure =
-          LoadMap(codeMap, request.codeMapPath, false, BuildOperation::kPassLoadCodeMap, request, sinks)) {
-    return failure;
-  }
-  if (auto failure = LoadMap(variantMap, request.variantMapPath, true, BuildOperation::kPassLoadVariantMap,
-                             request, sinks)) {
-    return failure;
+    if (const uint32_t count = request_.image != nullptr ? fontfile::CodeCountOf(request_.image) : 0;
+        count != fontfile::kCodeCount || request_.slotCharacters == nullptr ||
+        request_.slotCharacters->size() < fontfile::kCodeCount) {
+      setup.failureText = messages::kBadFontFile;
+      setup.failure =
+          BuildFailure{.kind = FailureKind::kWrongCodeCount, .subject = request_.fontFilePath, .codeCount = count};
+      return false;
+    }
+    setup.style = FaceStyle{asked.height, request_.bold, request_.italic, request_.fallbackFace};
+    std::unique_ptr<PassFace> primary =
+        CreatePassFace(request_.faceName, asked.height, request_.bold, request_.italic);
+    if (primary == nullptr || primary->dc == nullptr) {
+      setup.failureText = primary == nullptr ? messages::kFontCreationFailed : messages::kMemoryDcFailed;
+      setup.failure = primary == nullptr
+                          ? BuildFailure{.kind = FailureKind::kFontCreation, .subject = request_.faceName}
+                          : BuildFailure{.kind = FailureKind::kDrawingContext};
+      return false;
+    }
+    report.matchedFace = primary->family;
+    setup.spare.push_back(std::make_unique<GlyphDrawer>(request_.faceName, std::move(primary), setup.style, names_));
+    return true;
   }
 
-  std::unique_ptr<PassFace> primary =
-      CreatePassFace(request.faceName, request.height, request.bold, request.italic);
-  if (primary == nullptr) {
-    sinks.Print(messages::kFontCreationFailed);
-    return BuildFailure{.kind = FailureKind::kFontCreation, .subject = request.faceName};
+  // A worker: runs in order, until there are none left or the drawing stops.
+  void Work() {
+    for (size_t run = next_.fetch_add(1); run < runs_.size() && !stop_.load(); run = next_.fetch_add(1)) {
+      DrawRun(run);
+      {
+        std::lock_guard<std::mutex> lock(doneMutex_);
+        done_[run] = true;
+      }
+      doneChanged_.notify_all();
+    }
   }
-  if (primary->dc == nullptr) {
-    sinks.Print(messages::kMemoryDcFailed);
-    return BuildFailure{.kind = FailureKind::kDrawingContext};
-  }
-  report.matchedFace = primary->family;
 
-  GlyphDrawer drawer(request.faceName, std::move(primary),
-                     FaceStyle{request.height, request.bold, request.italic, request.fallbackFace});
-  if (!RedrawTable(image, *table, codeMap, variantMap, drawer, request.shift, sinks, report)) {
-    return BuildFailure{.kind = FailureKind::kStopped};
+  std::unique_ptr<GlyphDrawer> TakeDrawer(TableSetup& setup) {
+    {
+      std::lock_guard<std::mutex> lock(setup.spareMutex);
+      if (!setup.spare.empty()) {
+        std::unique_ptr<GlyphDrawer> drawer = std::move(setup.spare.back());
+        setup.spare.pop_back();
+        return drawer;
+      }
+    }
+    return CreateGlyphDrawer(request_.faceName, setup.style, names_);
   }
-  if (report.glyphsDrawn == 0) {
-    return BuildFailure{
-        .kind = FailureKind::kNothingDrawn, .subject = request.faceName, .table = request.kind};
+
+  void DrawRun(size_t index) {
+    const SlotRun& run = runs_[index];
+    TableSetup& setup = tables_[run.table];
+    RunResult& result = results_[index];
+    result.outcomes.assign(run.end - run.first, SlotOutcome::kNothing);
+    std::unique_ptr<GlyphDrawer> drawer = TakeDrawer(setup);
+    const int32_t shift = request_.tables[run.table].shift;
+    for (uint32_t slot = run.first; slot < run.end; ++slot) {
+      if (stop_.load(std::memory_order_relaxed)) break;
+      const uint32_t code = (*request_.slotCharacters)[slot];
+      if (code == 0) continue;
+      SlotOutcome& outcome = result.outcomes[slot - run.first];
+      const PassFace* face =
+          drawer != nullptr
+              ? drawer->Draw(code, *setup.table, request_.image + fontfile::CodeCellOffset(*setup.table, slot), shift)
+              : nullptr;
+      if (face == nullptr) {
+        outcome = SlotOutcome::kMissing;
+      } else if (face != &drawer->primary()) {
+        outcome = SlotOutcome::kByFallback;
+        result.fallbackFaces.push_back(face->family);
+      } else {
+        outcome = SlotOutcome::kDrawn;
+      }
+    }
+    if (drawer == nullptr) return;
+    std::lock_guard<std::mutex> lock(setup.spareMutex);
+    setup.spare.push_back(std::move(drawer));
   }
-  return std::nullopt;
-}
+
+  void WaitFor(size_t run) {
+    std::unique_lock<std::mutex> lock(doneMutex_);
+    doneChanged_.wait(lock, [&] { return done_[run]; });
+  }
+
+  bool StopRequested() const {
+    const BuildOutput* output = request_.output;
+    return output != nullptr && output->stopRequested && output->stopRequested();
+  }
+
+  // On the calling thread: each table's runs reported in order, slot by slot, as its pass reports them.
+  bool Report(size_t drawable, TableReport* reports, bool drawHere) {
+    size_t run = 0;
+    for (size_t t = 0; t < tables_.size(); ++t) {
+      TableReport& report = reports[t];
+      if (t == drawable) {
+        if (tables_[t].failureText != nullptr) Print(tables_[t].failureText);
+        report.failure = tables_[t].failure;
+        return false;
+      }
+      const fontfile::GlyphTable& table = *tables_[t].table;
+      for (; run < runs_.size() && runs_[run].table == t; ++run) {
+        if (drawHere) {
+          DrawRun(run);
+        } else {
+          WaitFor(run);
+        }
+        if (!ReportRun(runs_[run], results_[run], report)) {
+          report.failure = BuildFailure{.kind = FailureKind::kStopped};
+          return false;
+        }
+      }
+      Progress(PassProgress{table.kind, fontfile::kCodeCount, fontfile::kCodeCount});
+      if (report.glyphsDrawn == 0) {
+        report.failure =
+            BuildFailure{.kind = FailureKind::kNothingDrawn, .subject = request_.faceName, .table = table.kind};
+        return false;
+      }
+      report.written = true;
+      if (request_.printPassDone) Print(messages::kPassDone);
+    }
+    return true;
+  }
+
+  void Progress(const PassProgress& progress) const {
+    const BuildOutput* output = request_.output;
+    if (output != nullptr && output->progress) output->progress(progress);
+  }
+
+  // False when the pass was asked to stop before the run's end.
+  bool ReportRun(const SlotRun& run, const RunResult& result, TableReport& report) {
+    const int kind = tables_[run.table].table->kind;
+    size_t fallback = 0;
+    for (uint32_t slot = run.first; slot < run.end; ++slot) {
+      if (StopRequested()) {
+        stop_.store(true);
+        return false;
+      }
+      Progress(PassProgress{kind, slot, fontfile::kCodeCount});
+      switch (result.outcomes[slot - run.first]) {
+        case SlotOutcome::kNothing: continue;
+        case SlotOutcome::kMissing: {
+          const uint32_t code = (*request_.slotCharacters)[slot];
+          std::vector<uint32_t>& missing = report.missingCodes;
+          if (std::find(missing.begin(), missing.end(), code) == missing.end()) missing.push_back(code);
+          continue;
+        }
+        case SlotOutcome::kByFallback: ++report.fallbackFaces[result.fallbackFaces[fallback++]]; break;
+        case SlotOutcome::kDrawn: break;
+      }
+      Print(messages::kGlyphDrawn);
+      ++report.glyphsDrawn;
+      report.drawnSlots.push_back(slot);
+    }
+    return true;
+  }
+
+  const GlyphTablesRequest& request_;
+  const std::shared_ptr<FallbackNames> names_;
+  std::vector<TableSetup> tables_;
+  std::vector<SlotRun> runs_;
+  std::vector<RunResult> results_;  // by run; each written by the thread that draws the run
+  std::atomic<size_t> next_{0};
+  std::atomic<bool> stop_{false};
+  std::mutex doneMutex_;
+  std::condition_variable doneChanged_;
+  std::vector<bool> done_;
+};
 
 }  // namespace
 
@@ -137,11 +283,66 @@ void PrintPassText(const BuildOutput* output, const char* text) {
   }
 }
 
+std::optional<BuildFailure> LoadSlotCharacters(const uint8_t* image, const std::string& codeMapPath,
+                                               const std::string& variantMapPath, const BuildOutput* output,
+                                               int kind, std::vector<uint32_t>* characters) {
+  HMCStringDict codeMap;
+  HMCStringDict variantMap;
+  const auto injected = [&](BuildOperation operation) {
+    return output != nullptr ? InjectedFailure(*output, operation, kind) : 0;
+  };
+  // A map that cannot be loaded fails, since drawing without it would write a font that only looks finished.
+  if (injected(BuildOperation::kPassLoadCodeMap) != 0 || codeMap.LoadFromTXTFileA(codeMapPath.c_str()) <= 0)
+    return BuildFailure{.kind = FailureKind::kMapUnloadable, .subject = codeMapPath, .isVariantMap = false};
+  if (injected(BuildOperation::kPassLoadVariantMap) != 0 || variantMap.LoadFromTXTFileA(variantMapPath.c_str()) <= 0)
+    return BuildFailure{.kind = FailureKind::kMapUnloadable, .subject = variantMapPath, .isVariantMap = true};
+  characters->assign(fontfile::kCodeCount, 0);
+  for (uint32_t slot = 0; slot < fontfile::kCodeCount; ++slot) {
+    (*characters)[slot] = CharacterForSlot(image + fontfile::kCodeTableOffset, slot, codeMap, variantMap);
+  }
+  return std::nullopt;
+}
+
+bool DrawGlyphTables(const GlyphTablesRequest& request, TableReport* reports) {
+  return TableDrawing(request).Run(reports);
+}
+
+unsigned DefaultDrawingThreads() {
+  const unsigned processors = std::thread::hardware_concurrency();
+  return std::clamp(processors, 1u, static_cast<unsigned>(std::size(fontfile::kGlyphTables)));
+}
+
 bool RunGlyphTablePass(const GlyphPassRequest& request, TableReport& report) {
   report = TableReport{};
   report.kind = request.kind;
-  const PassSinks sinks(request.output);
-  report.failure = RunPass(request, sinks, report);
-  report.written = !report.failure;
-  return report.written;
+  // The checks before the maps are loaded, as the pass has always made them.
+  if (fontfile::GlyphTableForKind(request.kind) == nullptr) {
+    PrintPassText(request.output, messages::kBadFontKind);
+    report.failure = BuildFailure{.kind = FailureKind::kBadTableKind, .table = request.kind};
+    return false;
+  }
+  if (const uint32_t count = request.image != nullptr ? fontfile::CodeCountOf(request.image) : 0;
+      count != fontfile::kCodeCount) {
+    PrintPassText(request.output, messages::kBadFontFile);
+    report.failure =
+        BuildFailure{.kind = FailureKind::kWrongCodeCount, .subject = request.fontFilePath, .codeCount = count};
+    return false;
+  }
+  std::vector<uint32_t> characters;
+  if (std::optional<BuildFailure> failure = LoadSlotCharacters(
+          request.image, request.codeMapPath, request.variantMapPath, request.output, request.kind, &characters)) {
+    report.failure = std::move(failure);
+    return false;
+  }
+  GlyphTablesRequest tables;
+  tables.tables = {{request.kind, request.height, request.shift}};
+  tables.image = request.image;
+  tables.slotCharacters = &characters;
+  tables.faceName = request.faceName;
+  tables.bold = request.bold;
+  tables.italic = request.italic;
+  tables.fallbackFace = request.fallbackFace;
+  tables.fontFilePath = request.fontFilePath;
+  tables.output = request.output;
+  return DrawGlyphTables(tables, &report);
 }

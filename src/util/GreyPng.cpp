@@ -65,25 +65,39 @@ std::vector<uint8_t> StoredZlib(const std::vector<uint8_t>& raw) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeGreyPng(uint32_t width, uint32_t height, const std::vector<uint8_t>& pixels) {
-  if (width == 0 || height == 0 || pixels.size() != size_t{width} * height) {
+namespace {
+
+std::vector<uint8_t> EncodePng(uint32_t width, uint32_t height, const std::vector<uint8_t>& pixels,
+                               uint32_t bytesPerPixel, uint8_t colourType) {
+  if (width == 0 || height == 0 || pixels.size() != size_t{width} * height * bytesPerPixel) {
     throw std::invalid_argument("a picture needs width × height pixels");
   }
   std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<uint8_t> header;
   PutBigEndian(header, width);
   PutBigEndian(header, height);
-  header.insert(header.end(), {8, 0, 0, 0, 0});  // 8 bits, greyscale, deflate, adaptive filters, no interlace
+  header.insert(header.end(), {8, colourType, 0, 0, 0});  // 8 bits, deflate, adaptive filters, no interlace
   PutChunk(out, "IHDR", header);
 
+  const size_t rowBytes = size_t{width} * bytesPerPixel;
   std::vector<uint8_t> raw;
-  raw.reserve((size_t{width} + 1) * height);
+  raw.reserve((rowBytes + 1) * height);
   for (uint32_t y = 0; y < height; ++y) {
     raw.push_back(0);  // filter: none
-    raw.insert(raw.end(), pixels.begin() + static_cast<std::ptrdiff_t>(size_t{y} * width),
-               pixels.begin() + static_cast<std::ptrdiff_t>(size_t{y + 1} * width));
+    raw.insert(raw.end(), pixels.begin() + static_cast<std::ptrdiff_t>(y * rowBytes),
+               pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * rowBytes));
   }
   PutChunk(out, "IDAT", StoredZlib(raw));
   PutChunk(out, "IEND", {});
   return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeGreyPng(uint32_t width, uint32_t height, const std::vector<uint8_t>& pixels) {
+  return EncodePng(width, height, pixels, 1, 0);
+}
+
+std::vector<uint8_t> EncodeRgbPng(uint32_t width, uint32_t height, const std::vector<uint8_t>& pixels) {
+  return EncodePng(width, height, pixels, 3, 2);
 }

@@ -9,3 +9,5 @@
 
 // The PNG file of a width × height picture, rows top-down, one byte a pixel.
 std::vector<uint8_t> EncodeGreyPng(uint32_t width, uint32_t height, const std::vector<uint8_t>& pixels);
+// The same for a colour picture: three bytes a pixel, red, green, blue.
+std::vector<uint8_t> EncodeRgbPng(uint32_t width, uint32_t height, const std::vector<uint8_t>& pixels);

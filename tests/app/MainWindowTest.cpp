@@ -31,6 +31,9 @@
 #include "app/TablePreview.h"
 #include "app/qt/AdjustmentDialog.h"
 #include "app/qt/FaceChooser.h"
+#include "app/qt/FaceGalleryDialog.h"
+#include <QListWidget>
+#include <QComboBox>
 #include "app/qt/MainWindow.h"
 #include "app/qt/QtMessageBox.h"
 #include "app/qt/QtTranslations.h"
@@ -572,6 +575,47 @@ TEST_F(MainWindowTest, ChooserOpensOnTheChoiceAndDrawsItsSampleAsTheBuild) {
 }
 
 // Every box belongs to the window and blocks it: nothing can be pressed behind a notice.
+// The gallery draws its rows off the window's thread, keeps the current font first when sorted and
+// filtered, and chooses the face under the cursor with the arrow keys and Enter.
+TEST(FaceGalleryDialogTest, RowsArriveAndTheArrowKeysAndEnterChoose) {
+  GalleryOpening opening;
+  opening.choice.sample = "永和九年";
+  FaceGalleryDialog dialog(opening, nullptr);
+  dialog.show();
+  auto* list = dialog.findChild<QListWidget*>();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), static_cast<int>(ChineseFaces().size()) + 1);
+  EXPECT_EQ(list->item(0)->data(Qt::UserRole).toULongLong(), 0u) << "the current font first";
+  // Some pixel of the first row's cells (below its label) is ink, not the band.
+  const auto firstRowDrawn = [&] {
+    const QImage shown = list->viewport()->grab().toImage();
+    for (int y = 24; y < 70; ++y)
+      for (int x = 4; x < 120; ++x)
+        if (shown.pixelColor(x, y) != QColor(14, 11, 18)) return true;
+    return false;
+  };
+  EXPECT_TRUE(QTest::qWaitFor(firstRowDrawn, 10000)) << "the first row's cells are drawn";
+
+  auto* find = dialog.findChild<QLineEdit*>();
+  find->setText("uming");
+  ASSERT_GE(list->count(), 2);
+  EXPECT_EQ(list->item(0)->data(Qt::UserRole).toULongLong(), 0u);
+  list->setFocus();
+  list->setCurrentRow(0);
+  QTest::keyClick(list, Qt::Key_Down);
+  const std::optional<GalleryChoice> chosen = dialog.Chosen();
+  ASSERT_TRUE(chosen);
+  EXPECT_NE(chosen->family.find("UMing"), std::string::npos) << chosen->family;
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  if (const char* shot = std::getenv("VELMORA_GALLERY_SCREENSHOT")) {
+    find->clear();
+    dialog.show();
+    QTest::qWait(1500);
+    dialog.grab().save(shot);
+  }
+}
+
 TEST_F(MainWindowTest, MessageBoxesAreModalToTheWindow) {
   ShowAndActivate();
   struct Case {

@@ -86,7 +86,7 @@ TEST(CliMessages, ChineseHelpBeginsWithUsageAndExplainsEveryOption) {
     EXPECT_EQ(found->substr(0, column), line.substr(0, column)) << "the explanation starts in another column";
     EXPECT_TRUE(HasNonAscii(found->substr(column))) << *found;
   }
-  EXPECT_EQ(options, 23u);
+  EXPECT_EQ(options, 25u);
   EXPECT_NE(help.find("\n退出码：0 制作成功，1 制作失败，2 用法有误，128+N 被信号 N 中止。\n"),
             std::string::npos);
 }
@@ -104,7 +104,7 @@ TEST(CliMessages, UsageErrorsInChinese) {
       {{"--face", "A", "--font-file", "a.ttf"}, "--face 和 --font-file 不能一起用"},
       {{"--restore", "game", "--dir", "out"}, "--restore 除了 --force 和 --quiet 不能和其他选项一起用"},
       {{"--status", "game", "--bold"}, "--status 不能和其他选项一起用"},
-      {{"--face", "A", "--sample", "abc"}, "--sample 需要和 --preview PNG 一起用"},
+      {{"--face", "A", "--sample", "abc"}, "--sample 需要和 --preview PNG 或 --gallery PNG 一起用"},
       {{"--face", "A", "--face-index", "1"}, "--face-index 需要和 --font-file FILE 一起用"},
       {{"--font-file", "a.ttf", "--face-index", "-1"}, "--face-index 要的是从 0 起的字体编号，不是“-1”"},
       {{"--face", "A", "--shift", "20=99"}, "--shift 20=99 超出了 -20..20"},

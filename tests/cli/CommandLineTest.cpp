@@ -141,7 +141,7 @@ TEST(CommandLine, SampleHasALimit) {
   EXPECT_EQ(withSample(longest), "");
   EXPECT_EQ(withSample(longest + "a"), "--sample takes at most 200 characters, not 201");
   EXPECT_EQ(withSample(std::string(100000, 'x')), "--sample takes at most 200 characters, not 100000");
-  EXPECT_EQ(ParseCommandLine({"--face", "A face", "--sample", "abc"}).error, "--sample needs --preview PNG");
+  EXPECT_EQ(ParseCommandLine({"--face", "A face", "--sample", "abc"}).error, "--sample needs --preview PNG or --gallery PNG");
 }
 
 // Which options go together: each refusal names the options, and the stand-alone ones look at nothing else.

@@ -38,15 +38,15 @@ TEST(FontBuildJob, SecondBuildStartsFromTheCarriedFile) {
 TEST(FontBuildJob, AFailureAtAnyFileOperationChangesNothing) {
   struct Case {
     BuildOperation operation;
-    int kind;              // for the passes' operations: which pass
+    int kind;              // 0: the build loads its maps once, for all three tables
     std::string because;   // in the failure's words
   };
   const std::vector<Case> cases = {
       {BuildOperation::kMakeWorkDirectory, 0, "input/output error"},
       {BuildOperation::kWriteCodeMap, 0, "input/output error"},
       {BuildOperation::kWriteVariantMap, 0, "input/output error"},
-      {BuildOperation::kPassLoadCodeMap, 2, "the code map could not be loaded"},
-      {BuildOperation::kPassLoadVariantMap, 3, "the variant map could not be loaded"},
+      {BuildOperation::kPassLoadCodeMap, 0, "the code map could not be loaded"},
+      {BuildOperation::kPassLoadVariantMap, 0, "the variant map could not be loaded"},
       {BuildOperation::kWriteFontFile, 0, "input/output error"},
       {BuildOperation::kFlush, 0, "input/output error"},
       {BuildOperation::kReplace, 0, "could not replace"},
@@ -136,6 +136,52 @@ TEST(FontBuildJob, StoppingEndsTheBuildWithNothingChanged) {
     ASSERT_EQ(report.failures.size(), 1u);
     EXPECT_EQ(report.failures[0].kind, FailureKind::kStopped);
     EXPECT_TRUE(Snapshot(build.dir.path()) == before);
+  }
+}
+
+// Drawn on several threads, a build writes the bytes, prints the text, shows the progress and reports the
+// faces of one drawn on one thread: a face with fallback glyphs and characters no face has, in a style
+// made from its glyphs, with sizes and shifts of its own.
+TEST(FontBuildJob, AnyNumberOfDrawingThreadsBuildsWhatOneBuilds) {
+  struct Run {
+    std::string file;
+    std::string text;
+    std::vector<std::string> progress;
+    FontBuildReport report;
+  };
+  const auto build = [](unsigned threads) {
+    BuildFixture fixture("AR PL UMing CN");
+    fixture.request.bold = true;
+    fixture.request.fallbackFace = Utf8ToGbk("WenQuanYi Zen Hei");
+    fixture.request.tables = {TableOptions{22, 1}, TableOptions{0, -2}, TableOptions{60, 3}};
+    fixture.request.drawingThreads = threads;
+    Run run;
+    fixture.request.output.progress = [&](const PassProgress& progress) {
+      // Every slot's step, in order; kept short as "kind:slot".
+      run.progress.push_back(std::to_string(progress.kind) + ":" + std::to_string(progress.slot));
+    };
+    run.report = BuildFont(fixture.request);
+    run.file = ReadWholeFile(fixture.FontPath());
+    run.text = fixture.output;
+    return run;
+  };
+  const Run one = build(1);
+  ASSERT_TRUE(one.report.succeeded);
+  ASSERT_FALSE(one.report.tables[2].fallbackFaces.empty()) << "the case must draw from another face";
+  for (const unsigned threads : {2u, 3u}) {
+    SCOPED_TRACE(threads);
+    const Run many = build(threads);
+    ASSERT_TRUE(many.report.succeeded);
+    EXPECT_TRUE(many.file == one.file);
+    EXPECT_EQ(many.text, one.text);
+    EXPECT_TRUE(many.progress == one.progress);
+    for (size_t t = 0; t < 3; ++t) {
+      EXPECT_EQ(many.report.tables[t].glyphsDrawn, one.report.tables[t].glyphsDrawn);
+      EXPECT_TRUE(many.report.tables[t].drawnSlots == one.report.tables[t].drawnSlots);
+      EXPECT_EQ(many.report.tables[t].fallbackFaces, one.report.tables[t].fallbackFaces);
+      EXPECT_EQ(many.report.tables[t].missingCodes, one.report.tables[t].missingCodes);
+      EXPECT_EQ(many.report.tables[t].matchedFace, one.report.tables[t].matchedFace);
+    }
   }
 }
 

@@ -408,6 +408,10 @@ std::optional<std::string> MainWindow::ChooseFontFile() {
   return services_.chooseFontFile ? services_.chooseFontFile(this) : std::nullopt;
 }
 
+std::optional<GalleryChoice> MainWindow::ChooseFromGallery(const GalleryOpening& opening) {
+  return services_.chooseFromGallery ? services_.chooseFromGallery(this, opening) : std::nullopt;
+}
+
 std::optional<int> MainWindow::ChooseCollectionFace(const std::vector<std::string>& faceItems, int offered) {
   return services_.chooseCollectionFace ? services_.chooseCollectionFace(this, faceItems, offered) : std::nullopt;
 }

@@ -58,6 +58,8 @@ struct MainWindowServices {
   // The build itself, run on a thread of its own; by default BuildFont.
   std::function<FontBuildReport(const FontBuildRequest&)> build;
   std::function<void(const std::string& folder)> openFolder = OpenFolderInFileManager;
+  // 字体一览 (FaceGalleryDialog.h); nothing when closed without a face.
+  std::function<std::optional<GalleryChoice>(QWidget* owner, const GalleryOpening&)> chooseFromGallery;
   std::function<void(int exitCode)> quit;
 };
 
@@ -103,6 +105,7 @@ class MainWindow : public QWidget, private MainDialogActions {
   std::optional<FontChoice> ChooseFont() override;
   void Quit(int exitCode) override;
   std::optional<std::string> ChooseFontFile() override;
+  std::optional<GalleryChoice> ChooseFromGallery(const GalleryOpening& opening) override;
   std::optional<int> ChooseCollectionFace(const std::vector<std::string>& faceItems, int offered) override;
   std::optional<std::string> ChooseGameFolder(const std::string& startFolder) override;
   void StartGameSearch() override;

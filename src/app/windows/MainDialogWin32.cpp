@@ -411,6 +411,7 @@ void CreatePanel(HWND dialog) {
       static_cast<WPARAM>(SendDlgItemMessageW(dialog, main_dialog::kSaveFontButton, WM_GETFONT, 0, 0));
   const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE));
   for (const main_dialog::PanelControl& control : main_dialog::kPanelControls) {
+    if (control.id == main_dialog::kFaceGalleryButton) continue;  // the gallery has no view of its own here yet
     const wchar_t* windowClass = control.kind == main_dialog::PanelKind::PushButton ? L"BUTTON"
                                  : control.kind == main_dialog::PanelKind::Label    ? L"STATIC"
                                                                                     : PROGRESS_CLASSW;

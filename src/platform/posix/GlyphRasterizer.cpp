@@ -27,7 +27,8 @@ FT_Library Library() {
   return library;
 }
 
-// Opening and closing faces touches the library's shared state.
+// Opening and closing faces touches the library's shared state. Everything else is per face: faces
+// open in one library draw on different threads at once, each face used by one thread at a time.
 std::mutex& LibraryMutex() {
   static std::mutex mutex;
   return mutex;

@@ -1,11 +1,13 @@
 #include "platform/posix/Win32Gdi.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <shared_mutex>
 #include <unordered_map>
 
 #include "platform/FontNameTable.h"
@@ -17,14 +19,14 @@
 namespace {
 
 // Code page 936 to Unicode, filled one lead byte at a time on first use: a glyph query must not pay
-// for an iconv call.
+// for an iconv call. Threads drawing at once may ask; a lead byte is filled once, under the lock.
 class CodePage936 {
  public:
   std::optional<char32_t> ToUnicode(UINT code) {
     if (code < 0x80) return static_cast<char32_t>(code);
     if (code < 0x8100 || code > 0xFEFF) return std::nullopt;
     const UINT lead = code >> 8;
-    if (!filled_[lead]) Fill(lead);
+    if (!filled_[lead].load(std::memory_order_acquire)) Fill(lead);
     const char32_t value = table_[code - 0x8100];
     if (value == 0) return std::nullopt;
     return value;
@@ -32,14 +34,17 @@ class CodePage936 {
 
  private:
   void Fill(UINT lead) {
+    std::lock_guard<std::mutex> lock(fillMutex_);
+    if (filled_[lead].load(std::memory_order_relaxed)) return;
     for (UINT trail = 0x40; trail <= 0xFE; ++trail) {
       const std::optional<char32_t> value = GbkCodeToUnicode(lead << 8 | trail);
       table_[(lead << 8 | trail) - 0x8100] = value.value_or(0);
     }
-    filled_[lead] = true;
+    filled_[lead].store(true, std::memory_order_release);
   }
 
-  bool filled_[256] = {};
+  std::mutex fillMutex_;
+  std::atomic<bool> filled_[256] = {};
   char32_t table_[0xFF00 - 0x8100] = {};
 };
 
@@ -51,64 +56,88 @@ struct CachedGlyph {
   raster::RasterGlyph glyph;
 };
 
+// A font is drawn by one thread at a time (its FreeType face and its last glyph are its own); fonts of
+// different threads draw side by side.
 struct FontObject {
+  std::mutex mutex;  // guards matched.face's glyph slot and last
   raster::MatchedFace matched;
   BYTE charSet = 0;
   bool italic = false;
   CachedGlyph last;
 };
+using FontRef = std::shared_ptr<FontObject>;
 
 struct DcObject {
   uintptr_t font = 0;
 };
 
 // Handles are numbers that are never reused, so a stale or foreign handle finds nothing instead of
-// freed memory.
+// freed memory. The tables are only looked up while fonts draw, so lookups share the lock; a font
+// found stays alive while it is used, even when its handle is deleted meanwhile.
 class GdiObjects {
  public:
-  std::mutex mutex;
   CodePage936 codePage;
 
-  uintptr_t AddFont(std::unique_ptr<FontObject> font) {
+  HFONT AddFont(std::shared_ptr<FontObject> font) {
+    std::unique_lock lock(mutex_);
     const uintptr_t id = NextId();
     fonts_.emplace(id, std::move(font));
-    return id;
+    return HandleOf<HFONT>(id);
   }
-  uintptr_t AddDc() {
+  HDC AddDc() {
+    std::unique_lock lock(mutex_);
     const uintptr_t id = NextId();
     dcs_.emplace(id, DcObject{});
-    return id;
+    return HandleOf<HDC>(id);
   }
-  FontObject* Font(uintptr_t id) {
-    const auto found = fonts_.find(id);
-    return found == fonts_.end() ? nullptr : found->second.get();
+  FontRef Font(const void* handle) const {
+    std::shared_lock lock(mutex_);
+    const auto found = fonts_.find(IdOf(handle));
+    return found == fonts_.end() ? nullptr : found->second;
   }
-  DcObject* Dc(uintptr_t id) {
-    const auto found = dcs_.find(id);
-    return found == dcs_.end() ? nullptr : &found->second;
+  // The font selected into a context; null for an unknown context or one without a font.
+  FontRef FontOfDc(const void* dc) const {
+    std::shared_lock lock(mutex_);
+    const auto context = dcs_.find(IdOf(dc));
+    if (context == dcs_.end()) return nullptr;
+    const auto found = fonts_.find(context->second.font);
+    return found == fonts_.end() ? nullptr : found->second;
   }
-  bool RemoveFont(uintptr_t id) { return fonts_.erase(id) != 0; }
-  bool RemoveDc(uintptr_t id) { return dcs_.erase(id) != 0; }
+  // Selects the font into the context: the font it had before (0 for none); nothing when either is unknown.
+  std::optional<uintptr_t> Select(const void* dc, const void* font) {
+    std::unique_lock lock(mutex_);
+    const auto context = dcs_.find(IdOf(dc));
+    if (context == dcs_.end() || fonts_.count(IdOf(font)) == 0) return std::nullopt;
+    const uintptr_t previous = context->second.font;
+    context->second.font = IdOf(font);
+    return previous;
+  }
+  bool RemoveFont(const void* handle) {
+    std::unique_lock lock(mutex_);
+    return fonts_.erase(IdOf(handle)) != 0;
+  }
+  bool RemoveDc(const void* handle) {
+    std::unique_lock lock(mutex_);
+    return dcs_.erase(IdOf(handle)) != 0;
+  }
 
  private:
+  static uintptr_t IdOf(const void* handle) { return reinterpret_cast<uintptr_t>(handle); }
+  template <typename Handle>
+  static Handle HandleOf(uintptr_t id) {
+    return reinterpret_cast<Handle>(id);
+  }
   uintptr_t NextId() { return next_ += 4; }
 
+  mutable std::shared_mutex mutex_;
   uintptr_t next_ = 0x10000;
-  std::unordered_map<uintptr_t, std::unique_ptr<FontObject>> fonts_;
+  std::unordered_map<uintptr_t, FontRef> fonts_;
   std::unordered_map<uintptr_t, DcObject> dcs_;
 };
 
 GdiObjects& Objects() {
   static GdiObjects* objects = new GdiObjects();  // outlives every static destructor that might use it
   return *objects;
-}
-
-uintptr_t IdOf(const void* handle) {
-  return reinterpret_cast<uintptr_t>(handle);
-}
-template <typename Handle>
-Handle HandleOf(uintptr_t id) {
-  return reinterpret_cast<Handle>(id);
 }
 
 bool IsIdentity(const MAT2& m) {
@@ -141,37 +170,24 @@ HFONT WINAPI CreateFontA(int height, int /*width*/, int /*escapement*/, int /*or
   request.italic = italic != 0;
   std::optional<raster::MatchedFace> matched = raster::OpenMatchedFace(request, height);
   if (!matched) return nullptr;
-  auto font = std::make_unique<FontObject>();
+  auto font = std::make_shared<FontObject>();
   font->matched = std::move(*matched);
   font->charSet = static_cast<BYTE>(charSet);
   font->italic = request.italic;
-
-  GdiObjects& objects = Objects();
-  std::lock_guard<std::mutex> lock(objects.mutex);
-  return HandleOf<HFONT>(objects.AddFont(std::move(font)));
+  return Objects().AddFont(std::move(font));
 }
 
 HDC WINAPI CreateCompatibleDC(HDC /*dc*/) {
-  GdiObjects& objects = Objects();
-  std::lock_guard<std::mutex> lock(objects.mutex);
-  return HandleOf<HDC>(objects.AddDc());
+  return Objects().AddDc();
 }
 
 HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object) {
-  GdiObjects& objects = Objects();
-  std::lock_guard<std::mutex> lock(objects.mutex);
-  DcObject* context = objects.Dc(IdOf(dc));
-  if (context == nullptr || objects.Font(IdOf(object)) == nullptr) return nullptr;
-  const uintptr_t previous = context->font;
-  context->font = IdOf(object);
-  return HandleOf<HGDIOBJ>(previous);
+  const std::optional<uintptr_t> previous = Objects().Select(dc, object);
+  return previous ? reinterpret_cast<HGDIOBJ>(*previous) : nullptr;
 }
 
 BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics) {
-  GdiObjects& objects = Objects();
-  std::lock_guard<std::mutex> lock(objects.mutex);
-  const DcObject* context = objects.Dc(IdOf(dc));
-  const FontObject* font = context != nullptr ? objects.Font(context->font) : nullptr;
+  const FontRef font = Objects().FontOfDc(dc);
   if (font == nullptr || metrics == nullptr) return FALSE;
   const raster::LineMetrics& line = font->matched.face->metrics();
   *metrics = TEXTMETRICA{};
@@ -201,11 +217,9 @@ DWORD WINAPI GetGlyphOutlineA(HDC dc, UINT character, UINT format, LPGLYPHMETRIC
   if (format != GGO_GRAY4_BITMAP || metrics == nullptr || matrix == nullptr || !IsIdentity(*matrix))
     return GDI_ERROR;
   GdiObjects& objects = Objects();
-  std::lock_guard<std::mutex> lock(objects.mutex);
-  const DcObject* context = objects.Dc(IdOf(dc));
-  FontObject* font = context != nullptr ? objects.Font(context->font) : nullptr;
+  const FontRef font = objects.FontOfDc(dc);
   if (font == nullptr) return GDI_ERROR;
-
+  std::lock_guard<std::mutex> lock(font->mutex);
   if (!font->last.valid || font->last.code != character) Render(objects, *font, character);
   if (!font->last.found) return GDI_ERROR;
   const raster::RasterGlyph& glyph = font->last.glyph;
@@ -222,9 +236,7 @@ DWORD WINAPI GetGlyphOutlineA(HDC dc, UINT character, UINT format, LPGLYPHMETRIC
 }
 
 BOOL WINAPI DeleteDC(HDC dc) {
-  GdiObjects& objects = Objects();
-  std::lock_guard<std::mutex> lock(objects.mutex);
-  return objects.RemoveDc(IdOf(dc)) ? TRUE : FALSE;
+  return Objects().RemoveDc(dc) ? TRUE : FALSE;
 }
 
 int WINAPI AddFontResourceExA(LPCSTR fileName, DWORD /*flags*/, void* /*reserved*/) {
@@ -236,15 +248,15 @@ BOOL WINAPI RemoveFontResourceExA(LPCSTR fileName, DWORD /*flags*/, void* /*rese
 }
 
 DWORD WINAPI GetFontData(HDC dc, DWORD table, DWORD offset, void* buffer, DWORD size) {
-  GdiObjects& objects = Objects();
-  std::lock_guard<std::mutex> lock(objects.mutex);
-  const DcObject* context = objects.Dc(IdOf(dc));
-  const FontObject* font = context != nullptr ? objects.Font(context->font) : nullptr;
+  const FontRef font = Objects().FontOfDc(dc);
   std::vector<uint8_t> bytes;
   const uint32_t tag = (table & 0xFF) << 24 | (table >> 8 & 0xFF) << 16 | (table >> 16 & 0xFF) << 8 | table >> 24;
-  if (font == nullptr || table == 0 || !font->matched.face->LoadTable(tag, &bytes) || offset > bytes.size()) {
-    return GDI_ERROR;
+  if (font == nullptr || table == 0) return GDI_ERROR;
+  {
+    std::lock_guard<std::mutex> lock(font->mutex);  // the face's stream is read
+    if (!font->matched.face->LoadTable(tag, &bytes)) return GDI_ERROR;
   }
+  if (offset > bytes.size()) return GDI_ERROR;
   const DWORD available = static_cast<DWORD>(bytes.size() - offset);
   if (buffer == nullptr) return available;
   const DWORD copied = std::min(available, size);
@@ -253,15 +265,11 @@ DWORD WINAPI GetFontData(HDC dc, DWORD table, DWORD offset, void* buffer, DWORD 
 }
 
 BOOL WINAPI DeleteObject(HGDIOBJ object) {
-  GdiObjects& objects = Objects();
-  std::lock_guard<std::mutex> lock(objects.mutex);
-  return objects.RemoveFont(IdOf(object)) ? TRUE : FALSE;
+  return Objects().RemoveFont(object) ? TRUE : FALSE;
 }
 
 std::string MatchedFamily(HFONT font) {
-  GdiObjects& objects = Objects();
-  std::lock_guard<std::mutex> lock(objects.mutex);
-  const FontObject* object = objects.Font(IdOf(font));
+  const FontRef object = Objects().Font(font);
   return object != nullptr ? object->matched.family : std::string();
 }
 
@@ -269,7 +277,6 @@ namespace {
 
 std::vector<char32_t> CodePoints(const std::vector<uint32_t>& gbkCodes) {
   GdiObjects& objects = Objects();
-  std::lock_guard<std::mutex> lock(objects.mutex);
   std::vector<char32_t> codePoints;
   for (const uint32_t code : gbkCodes) {
     if (const std::optional<char32_t> c = objects.codePage.ToUnicode(code)) codePoints.push_back(*c);
@@ -302,10 +309,9 @@ bool RemoveFontFileFace(const char* path, int index) {
 
 bool FaceHasCharacter(HDC dc, uint32_t gbkCode) {
   GdiObjects& objects = Objects();
-  std::lock_guard<std::mutex> lock(objects.mutex);
-  const DcObject* context = objects.Dc(IdOf(dc));
-  const FontObject* font = context != nullptr ? objects.Font(context->font) : nullptr;
+  const FontRef font = objects.FontOfDc(dc);
   if (font == nullptr) return false;
+  std::lock_guard<std::mutex> lock(font->mutex);
   const std::optional<char32_t> codePoint = objects.codePage.ToUnicode(gbkCode);
   return codePoint && font->matched.face->HasGlyph(*codePoint);
 }
@@ -323,11 +329,10 @@ bool FamilyHasOwnStyle(const std::string& faceNameGbk, bool bold, bool italic) {
 
 std::vector<uint32_t> CharactersOfFace(HDC dc, const std::vector<uint32_t>& gbkCodes) {
   GdiObjects& objects = Objects();
-  std::lock_guard<std::mutex> lock(objects.mutex);
-  const DcObject* context = objects.Dc(IdOf(dc));
-  const FontObject* font = context != nullptr ? objects.Font(context->font) : nullptr;
+  const FontRef font = objects.FontOfDc(dc);
   std::vector<uint32_t> held;
   if (font == nullptr) return held;
+  std::lock_guard<std::mutex> lock(font->mutex);
   for (const uint32_t code : gbkCodes) {
     const std::optional<char32_t> codePoint = objects.codePage.ToUnicode(code);
     if (codePoint && font->matched.face->HasGlyph(*codePoint)) held.push_back(code);

@@ -1,0 +1,47 @@
+// The face gallery as one picture: a label line and the row's cells for each face, the cells magnified
+// by a whole number, beige on the preview's dark band as the window shows them, with the cells drawn by
+// another face underlined and those no build can draw boxed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fontbuild/FaceGallery.h"
+
+struct GalleryPictureRow {
+  std::string labelGbk;  // drawn above the cells
+  const GalleryRow* row = nullptr;
+};
+
+struct GalleryPicture {
+  std::string legendGbk;  // drawn at the top
+  std::vector<GalleryPictureRow> rows;
+  std::string labelFace;  // GBK face the labels are drawn in, the faces that have what it lacks helping
+  int magnification = 1;  // whole pixels a cell pixel takes
+};
+
+// The preview's colours: beige ink (COLORREF 0x00CEDEEE) on the dark band.
+inline constexpr uint8_t kGalleryInk[3] = {0xEE, 0xDE, 0xCE};
+inline constexpr uint8_t kGalleryBand[3] = {14, 11, 18};
+
+// The picture's PNG bytes (RGB).
+std::vector<uint8_t> EncodeGalleryPicture(const GalleryPicture& picture);
+
+// A row's cells go on over lines of at most this many whole cells, so that a long sample stays as wide as
+// a common screen.
+inline constexpr uint32_t kGalleryLineCells = 20;
+
+// Where each piece of a row's image lies in the picture, for those who read it back.
+struct GalleryPictureLine {
+  uint32_t fromX = 0;  // the row image's columns [fromX, toX) ...
+  uint32_t toX = 0;
+  uint32_t left = 0;   // ... drawn from here, magnified
+  uint32_t top = 0;
+};
+struct GalleryPictureLayout {
+  std::vector<std::vector<GalleryPictureLine>> rows;
+  uint32_t width = 0;
+  uint32_t height = 0;
+};
+GalleryPictureLayout LayOutGalleryPicture(const GalleryPicture& picture);

@@ -1,0 +1,26 @@
+// Words drawn into a picture as the build draws glyphs: a label face, and the faces that supply what it
+// lacks, so that any name is drawn whole.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "fontbuild/GlyphDrawing.h"
+
+// How tall labels are drawn, in pixels.
+inline constexpr int kLabelPixels = 14;
+
+class LabelFont {
+ public:
+  // face: GBK; empty: the system's choice.
+  LabelFont(const std::string& face, int pixels);
+  // Draws GBK text with its top at y, its pen starting at x; plot gets each inked pixel's coverage (1..16).
+  void Draw(uint32_t x, uint32_t y, const std::string& gbk,
+            const std::function<void(int64_t x, int64_t y, uint8_t coverage)>& plot);
+
+ private:
+  std::unique_ptr<PassFace> primary_;
+  FallbackFaces fallbacks_;
+};
