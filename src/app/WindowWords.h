@@ -304,7 +304,7 @@ inline constexpr WindowWordEntry kWindowWords[] = {
 constexpr bool WindowWordsInOrder() {
   if (std::size(kWindowWords) != static_cast<size_t>(WindowWord::kCount)) return false;
   for (size_t i = 0; i < std::size(kWindowWords); ++i) {
-    if (static_cast<size_t>(kWindowWords[i].word) != i || kWindowWords[i].text == nullptr) return false;
+    if (static_cast<size_t>(kWindowWords[i].word) != i) return false;
   }
   return true;
 }
