@@ -152,7 +152,8 @@ void Remember(WindowState& state) {
     state.settingsProblem = "选择未能记下（" + error + "）";
   } else if (state.keepSettingsAside) {
     state.keepSettingsAside = false;
-    state.settingsProblem = FillMessage(kSettingsKeptAside, {{"path", VisiblePath(UnreadableSettingsPath(state.settingsPath))}});
+    state.settingsProblem =
+        FillMessage(kSettingsKeptAside, {{"path", VisiblePath(UnreadableSettingsPath(state.settingsPath))}});
   } else {
     state.settingsProblem.clear();
   }
@@ -172,7 +173,6 @@ void ShowChosenFace(const FontChoice& choice, const std::string& faceGbk, MainDi
 }
 
 // ---- Reading back what was remembered ----
-
 
 std::string JoinedKeys(const std::vector<std::string>& keys) {
   std::string joined;
