@@ -165,7 +165,6 @@ void ShowChosenFace(const FontChoice& choice, const std::string& face, MainDialo
 
 // ---- Reading back what was remembered ----
 
-
 std::string JoinedKeys(const std::vector<std::string>& keys) {
   std::string joined;
   for (const std::string& key : keys) joined += (joined.empty() ? "" : Words(W::kListSeparator)) + key;

@@ -371,7 +371,7 @@ std::string GallerySampleGbk(const std::string& sampleUtf8) {
 // The label of a gallery row: the current font, a face with what it lacks, or why a face could not be drawn.
 std::string GalleryLabel(const GalleryRow& row) {
   if (row.currentFont) return Text(Message::kGalleryCurrentFont);
-  const std::string name = VisibleText(row.shownName);
+  const std::string name = VisibleText(row.preferredName);
   if (row.failure) return name + ": " + Describe(*row.failure);
   return Text(Message::kGalleryLacks, {{"name", name}, {"count", std::to_string(row.lacking)}});
 }

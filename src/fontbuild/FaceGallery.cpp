@@ -152,7 +152,7 @@ GalleryRow DrawGalleryRow(const GalleryFace& face, const GalleryRequest& request
     std::vector<std::string> names;
     row.faceGbk = Utf8ToGbk(face.family);
     InstalledFamily(row.faceGbk, &names);
-    row.shownName = ShownFamilyName(face.family, names);
+    row.preferredName = ChineseNameWithFamily(face.family, names);
     // A name GBK cannot write is no name a build could ask for.
     if (names.empty() || GbkToUtf8(row.faceGbk) != face.family) {
       row.failure = BuildFailure{.kind = FailureKind::kFaceNotInstalled, .subject = row.faceGbk};
@@ -160,12 +160,12 @@ GalleryRow DrawGalleryRow(const GalleryFace& face, const GalleryRequest& request
     }
   } else {
     FontFileFace fileFace;
-    row.shownName = face.fontFile + " #" + std::to_string(face.faceIndex);
+    row.preferredName = face.fontFile + " #" + std::to_string(face.faceIndex);
     if (std::optional<BuildFailure> failure = ReadFontFileFace(face.fontFile, face.faceIndex, &fileFace)) {
       row.failure = std::move(failure);
       return row;
     }
-    row.shownName = fileFace.shownName.empty() ? fileFace.familyUtf8 : fileFace.shownName;
+    row.preferredName = fileFace.preferredName.empty() ? fileFace.familyUtf8 : fileFace.preferredName;
     row.faceGbk = fileFace.familyGbk;
     added.emplace(face, fileFaceAdded);
     if (added->refused(fileFaceAdded)) {
@@ -221,7 +221,7 @@ std::vector<size_t> SortGalleryRows(const std::vector<GalleryRow>& rows, Gallery
   for (size_t i = 0; i < rows.size(); ++i) {
     if (!rows[i].currentFont) order.push_back(i);
   }
-  const auto name = [&](size_t i) { return Folded(rows[i].shownName); };
+  const auto name = [&](size_t i) { return Folded(rows[i].preferredName); };
   std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
     // A face that failed has no count: it goes last when sorted by what faces lack.
     if (sort == GallerySort::kByLacking) {
@@ -243,7 +243,7 @@ std::vector<size_t> FilterGalleryRows(const std::vector<GalleryRow>& rows, const
   std::vector<size_t> kept;
   for (const size_t i : order) {
     const GalleryRow& row = rows[i];
-    if (row.currentFont || part.empty() || Folded(row.shownName).find(part) != std::string::npos ||
+    if (row.currentFont || part.empty() || Folded(row.preferredName).find(part) != std::string::npos ||
         Folded(row.face.family).find(part) != std::string::npos) {
       kept.push_back(i);
     }

@@ -64,7 +64,7 @@ struct GalleryCell {
 struct GalleryRow {
   GalleryFace face;
   bool currentFont = false;  // the first row: the game's font as it is now
-  std::string shownName;     // UTF-8, as the chooser shows the face
+  std::string preferredName;     // UTF-8, as the chooser shows the face
   std::string faceGbk;       // the name a build takes (a file's face: the family the file gives it)
   uint32_t lacking = 0;      // the game's characters the face lacks
   PreviewLineImage image;    // the cells at their real pixels, side by side; empty when the row failed

@@ -66,12 +66,12 @@ TEST(FaceGallery, RowsSayWhatEachFaceLacksAndWhereEachCellCameFrom) {
   for (const GalleryFace& face : faces) rows.push_back(DrawGalleryRow(face, request));
 
   EXPECT_TRUE(rows[0].currentFont);
-  EXPECT_NE(rows[1].shownName.find("文泉驿微米黑"), std::string::npos) << rows[1].shownName;
+  EXPECT_NE(rows[1].preferredName.find("文泉驿微米黑"), std::string::npos) << rows[1].preferredName;
   EXPECT_EQ(rows[2].lacking, uming.lacking.size());
   EXPECT_EQ(rows[1].lacking, CheckFace(Utf8ToGbk("WenQuanYi Micro Hei")).lacking.size());
-  EXPECT_EQ(rows[4].shownName, "AR PL UMing HK") << "the file's second face, as the file names it";
+  EXPECT_EQ(rows[4].preferredName, "AR PL UMing HK") << "the file's second face, as the file names it";
   for (const size_t drawn : {1u, 2u, 4u}) {
-    SCOPED_TRACE(rows[drawn].shownName);
+    SCOPED_TRACE(rows[drawn].preferredName);
     ASSERT_FALSE(rows[drawn].failure) << DescribeFailure(*rows[drawn].failure);
     ASSERT_EQ(rows[drawn].cells.size(), 5u);
     EXPECT_EQ(rows[drawn].cells[3].mark, GalleryMark::kNoPlace);
@@ -132,7 +132,7 @@ TEST(FaceGallery, RowsHoldTheCellsTheBuildWrites) {
 TEST(FaceGallery, SortingAndFilteringKeepTheCurrentFontFirst) {
   const auto row = [](std::string name, std::string family, uint32_t lacking, bool failed = false) {
     GalleryRow made;
-    made.shownName = std::move(name);
+    made.preferredName = std::move(name);
     made.face.family = std::move(family);
     made.lacking = lacking;
     if (failed) made.failure = BuildFailure{.kind = FailureKind::kFontCreation};
@@ -193,9 +193,9 @@ TEST(FaceGallery, WorkersDrawTheSameRowsVisibleOnesFirst) {
       const GalleryRow alone = DrawGalleryRow(faces[i], request);
       const std::optional<GalleryRow> pooled = gallery.Row(i + 1);
       ASSERT_TRUE(pooled);
-      EXPECT_EQ(pooled->shownName, alone.shownName);
+      EXPECT_EQ(pooled->preferredName, alone.preferredName);
       EXPECT_EQ(pooled->lacking, alone.lacking);
-      EXPECT_TRUE(pooled->image.levels == alone.image.levels) << alone.shownName;
+      EXPECT_TRUE(pooled->image.levels == alone.image.levels) << alone.preferredName;
     }
     EXPECT_TRUE(gallery.Row(0)->currentFont);
   }

@@ -75,9 +75,9 @@ GalleryRow NamedRow(const GalleryFace& face) {
   if (face.fontFile.empty()) {
     std::vector<std::string> names;
     InstalledFamily(Utf8ToGbk(face.family), &names);
-    row.shownName = ShownFamilyName(face.family, names);
+    row.preferredName = ChineseNameWithFamily(face.family, names);
   } else {
-    row.shownName = face.fontFile + " #" + std::to_string(face.faceIndex + 1);
+    row.preferredName = face.fontFile + " #" + std::to_string(face.faceIndex + 1);
   }
   return row;
 }
@@ -106,7 +106,7 @@ class GalleryRowDelegate : public QStyledItemDelegate {
     if (data.currentFont) {
       label = Text(kCurrentFont);
     } else {
-      label = QString::fromStdString(VisibleName(data.shownName));
+      label = QString::fromStdString(VisibleName(data.preferredName));
       if (data.failure) {
         label += "：" + QString::fromStdString(GbkToUtf8(DescribeFailureGbk(*data.failure)));
       } else if (!image.isNull()) {
