@@ -252,7 +252,7 @@ std::vector<size_t> FilterGalleryRows(const std::vector<GalleryRow>& rows, const
 }
 
 FaceGallery::FaceGallery(std::vector<GalleryFace> faces, GalleryRequest request, unsigned threads,
-                         std::function<void(size_t)> rowDrawn)
+                         std::function<void(size_t)> rowDrawn, std::pair<size_t, size_t> drawFirst)
     : faces_(std::move(faces)), request_(WithMaps(std::move(request))), rowDrawn_(std::move(rowDrawn)) {
   rows_.resize(RowCount());
   taken_.assign(RowCount(), false);
@@ -261,6 +261,7 @@ FaceGallery::FaceGallery(std::vector<GalleryFace> faces, GalleryRequest request,
     if (face.fontFile.empty() || added_.count({face.fontFile, face.faceIndex}) != 0) continue;
     if (AddFontFileFace(face.fontFile.c_str(), face.faceIndex) > 0) added_.insert({face.fontFile, face.faceIndex});
   }
+  Prioritize(drawFirst.first, drawFirst.second);  // before any worker can take a row
   if (threads == 0) threads = std::max(1u, std::min(std::thread::hardware_concurrency(), 4u));
   for (unsigned i = 0; i < threads; ++i) workers_.emplace_back([this] { Work(); });
 }

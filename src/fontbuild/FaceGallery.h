@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "fontbuild/BuildFailure.h"
@@ -90,8 +91,9 @@ std::vector<size_t> FilterGalleryRows(const std::vector<GalleryRow>& rows, const
 // as each row is done. Destroying it stops the drawing and waits for the workers.
 class FaceGallery {
  public:
+  // drawFirst: rows [first, end) drawn before any other from the start (those a window shows first).
   FaceGallery(std::vector<GalleryFace> faces, GalleryRequest request, unsigned threads = 0,
-              std::function<void(size_t row)> rowDrawn = nullptr);
+              std::function<void(size_t row)> rowDrawn = nullptr, std::pair<size_t, size_t> drawFirst = {0, 0});
   ~FaceGallery();
   FaceGallery(const FaceGallery&) = delete;
   FaceGallery& operator=(const FaceGallery&) = delete;

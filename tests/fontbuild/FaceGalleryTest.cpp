@@ -181,14 +181,13 @@ TEST(FaceGallery, WorkersDrawTheSameRowsVisibleOnesFirst) {
     FaceGallery gallery(faces, request, 1, [&](size_t row) {
       std::lock_guard<std::mutex> lock(mutex);
       order.push_back(row);
-    });
-    gallery.Prioritize(5, 7);
+    }, {5, 7});
     gallery.WaitAll();
     ASSERT_EQ(order.size(), gallery.RowCount());
-    // The one worker may have taken a row before the priority came; the visible ones follow at once.
     const auto at5 = std::find(order.begin(), order.end(), 5u) - order.begin();
     const auto at6 = std::find(order.begin(), order.end(), 6u) - order.begin();
-    EXPECT_LE(std::max(at5, at6), 2);
+    EXPECT_EQ(at5, 0);
+    EXPECT_EQ(at6, 1);
     for (size_t i = 0; i < faces.size(); ++i) {
       const GalleryRow alone = DrawGalleryRow(faces[i], request);
       const std::optional<GalleryRow> pooled = gallery.Row(i + 1);
