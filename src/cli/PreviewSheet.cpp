@@ -54,8 +54,7 @@ class LabelFont {
  public:
   explicit LabelFont(const std::string& face)
       : primary_(CreatePassFace(face, kLabelPixels, false, false)),
-        fallbacks_(FaceStyle{kLabelPixels, false, false, {}}, face,
-                   primary_ != nullptr ? primary_->family : std::string()) {}
+        fallbacks_(FaceStyle{kLabelPixels, false, false, {}}, face, primary_.get()) {}
 
   void Draw(Canvas& canvas, uint32_t x, uint32_t y, const std::string& gbk) {
     if (primary_ == nullptr || primary_->dc == nullptr) return;

@@ -13,6 +13,7 @@
 #include "fontbuild/FontFileFace.h"
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/GameFolder.h"
+#include "fontbuild/GlyphTone.h"
 #include "fontbuild/InstallRecord.h"
 #include "fontbuild/Messages.h"
 #include "fontbuild/OutputPlaces.h"
@@ -191,6 +192,18 @@ class BuildJob {
                      .setting = "shift",
                      .settingValue = options.shift});
       }
+      if (!TableContrastAllowed(options.contrast)) {
+        return Fail({.kind = FailureKind::kBadTableSetting,
+                     .table = table.kind,
+                     .setting = "contrast",
+                     .settingValue = options.contrast});
+      }
+      if (!TableWeightAllowed(options.weight)) {
+        return Fail({.kind = FailureKind::kBadTableSetting,
+                     .table = table.kind,
+                     .setting = "weight",
+                     .settingValue = options.weight});
+      }
     }
     return true;
   }
@@ -284,6 +297,9 @@ class BuildJob {
       pass.height = static_cast<int>(fontfile::kGlyphTables[i].cellPixels);
       if (request_.tables[i].height != 0) pass.height = request_.tables[i].height;
       pass.shift = request_.tables[i].shift;
+      pass.contrast = request_.tables[i].contrast;
+      pass.weight = request_.tables[i].weight;
+      pass.fallbackMatch = request_.fallbackMatch;
       pass.faceName = report_.faceCheck->face;
       pass.bold = request_.bold;
       pass.italic = request_.italic;

@@ -13,6 +13,7 @@
 #include "fontbuild/GlyphCell.h"
 #include "fontbuild/GlyphDrawing.h"
 #include "fontbuild/GlyphStyle.h"
+#include "fontbuild/GlyphTone.h"
 #include "fontbuild/Messages.h"
 #include "platform/FontNameTable.h"
 #include "platform/GlyphSources.h"
@@ -39,23 +40,29 @@ class PassSinks {
 };
 
 // Redraws every mapped code cell of one table in the image: each character from the pass's face when it
-// has it, else from the first fallback face that has it, moved down by `shift` rows. False when the pass
-// was asked to stop.
+// has it, else from the first fallback face that has it, moved down by the request's shift, then toned
+// by its contrast and weight. False when the pass was asked to stop.
 bool RedrawTable(uint8_t* image, const fontfile::GlyphTable& table, HMCStringDict& codeMap, HMCStringDict& variantMap,
-                 GlyphDrawer& drawer, int32_t shift, const PassSinks& sinks, TableReport& report) {
+                 GlyphDrawer& drawer, const GlyphPassRequest& request, const PassSinks& sinks, TableReport& report) {
+  const int32_t shift = request.shift;
   const uint32_t slotCount = fontfile::CodeCountOf(image);
   for (uint32_t slot = 0; slot < slotCount; ++slot) {
     if (sinks.StopRequested()) return false;
     sinks.Progress(PassProgress{table.kind, slot, slotCount});
     const uint32_t code = CharacterForSlot(image + fontfile::kCodeTableOffset, slot, codeMap, variantMap);
     if (code == 0) continue;
-    const PassFace* face = drawer.Draw(code, table, image + fontfile::CodeCellOffset(table, slot), shift);
+    uint8_t* cell = image + fontfile::CodeCellOffset(table, slot);
+    const PassFace* face = drawer.Draw(code, table, cell, shift);
     if (face == nullptr) {
       std::vector<uint32_t>& missing = report.missingCodes;
       if (std::find(missing.begin(), missing.end(), code) == missing.end()) missing.push_back(code);
       continue;
     }
-    if (face != &drawer.primary()) ++report.fallbackFaces[face->family];
+    ToneCell(cell, table, request.contrast, request.weight);
+    if (face != &drawer.primary()) {
+      ++report.fallbackFaces[face->family];
+      report.fallbackDrawing[face->family] = {face->height, FaceShift(*face, table, shift)};
+    }
     sinks.Print(messages::kGlyphDrawn);
     ++report.glyphsDrawn;
     report.drawnSlots.push_back(slot);
@@ -111,8 +118,9 @@ std::optional<BuildFailure> RunPass(const GlyphPassRequest& request, const PassS
   report.matchedFace = primary->family;
 
   GlyphDrawer drawer(request.faceName, std::move(primary),
-                     FaceStyle{request.height, request.bold, request.italic, request.fallbackFace});
-  if (!RedrawTable(image, *table, codeMap, variantMap, drawer, request.shift, sinks, report)) {
+                     FaceStyle{request.height, request.bold, request.italic, request.fallbackFace,
+                               request.fallbackMatch});
+  if (!RedrawTable(image, *table, codeMap, variantMap, drawer, request, sinks, report)) {
     return BuildFailure{.kind = FailureKind::kStopped};
   }
   if (report.glyphsDrawn == 0) {
