@@ -13,6 +13,7 @@
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/GlyphCell.h"
 #include "fontbuild/GlyphDrawing.h"
+#include "fontbuild/GlyphTone.h"
 #include "platform/GlyphSources.h"
 #include "util/FileAccess.h"
 #include "platform/TextCodes.h"
@@ -73,6 +74,7 @@ PreviewLineImage DrawTableLine(const SlotFinder& slots, std::string_view textGbk
   style.bold = face.bold;
   style.italic = face.italic;
   style.fallbackFace = face.fallbackGbk;
+  style.matchFallback = face.matchFallback;
   const std::unique_ptr<GlyphDrawer> drawer = CreateGlyphDrawer(face.faceGbk, style);
   if (drawer == nullptr) return image;
   std::vector<uint8_t> cell(layout.cellBytes);
@@ -80,17 +82,19 @@ PreviewLineImage DrawTableLine(const SlotFinder& slots, std::string_view textGbk
     if (!character.wide || !slots.SlotOf(character.code)) continue;  // the build draws only mapped slots
     std::fill(cell.begin(), cell.end(), 0);
     if (drawer->Draw(character.code, layout, cell.data(), adjustment.shift) == nullptr) continue;
+    ToneCell(cell.data(), layout, adjustment.contrast, adjustment.weight);
     CopyCell(cell.data(), layout, character.x, image);
   }
   return image;
 }
 
-PreviewFace PreviewFaceFor(const BuildChoice& choice, const std::string& fallbackUtf8) {
+PreviewFace PreviewFaceFor(const BuildChoice& choice, const std::string& fallbackUtf8, bool matchFallback) {
   PreviewFace face;
   face.faceGbk = FaceNameForBuild(choice.face).value_or(std::string());
   face.bold = choice.bold;
   face.italic = choice.italic;
   face.fallbackGbk = FaceNameForBuild(fallbackUtf8).value_or(std::string());
+  face.matchFallback = matchFallback;
   return face;
 }
 
