@@ -549,6 +549,8 @@ std::string RecordedChoiceWords(const std::string& lines) {
   TableOptionsList tables = {};
   ParseTableList(values["size"], TableField::kHeight, tables);
   ParseTableList(values["shift"], TableField::kShift, tables);
+  ParseTableList(values["contrast"], TableField::kContrast, tables);
+  ParseTableList(values["weight"], TableField::kWeight, tables);
   const std::string separator = Text(Message::kListSeparator);
   std::string words = VisibleText(values["face"]);
   if (bold || italic) words += separator + StyleWords(bold, italic, CliWording());
