@@ -4,6 +4,8 @@
 # (its timing line aside). One line per set; the exit code is 1 when any set differs. Each program runs in
 # a folder of its own with the same relative paths, so that the reports can be compared as they stand.
 # usage: bench/compare-builds.sh OLD_BUILD_DIR NEW_BUILD_DIR
+# NEW_ARGS (tab-separated, e.g. NEW_ARGS=$'--fallback-match\toff') is added to every set of the new program
+# only: an option the old one lacks that should give the old bytes.
 set -euo pipefail
 if [ $# -ne 2 ]; then
   echo "usage: $0 OLD_BUILD_DIR NEW_BUILD_DIR" >&2
@@ -64,7 +66,9 @@ for set in "${sets[@]}"; do
   name=${set%%|*}
   IFS=$'\t' read -r -a arguments <<<"${set#*|}"
   run "$old" "$work/$number/old" "${arguments[@]}"
-  run "$new" "$work/$number/new" "${arguments[@]}"
+  extra=()
+  [ -z "${NEW_ARGS:-}" ] || IFS=$'\t' read -r -a extra <<<"$NEW_ARGS"
+  run "$new" "$work/$number/new" "${arguments[@]}" "${extra[@]}"
   problems=()
   for side in old new; do
     status=$(cat "$work/$number/$side/status")

@@ -15,6 +15,7 @@
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/GlyphCell.h"
 #include "fontbuild/GlyphDrawing.h"
+#include "fontbuild/GlyphTone.h"
 #include "fontbuild/MessageFill.h"
 #include "platform/GlyphSources.h"
 #include "util/FileAccess.h"
@@ -130,6 +131,7 @@ PreviewLineImage DrawTableLine(const SlotFinder& slots, std::string_view textGbk
   style.bold = face.bold;
   style.italic = face.italic;
   style.fallbackFace = face.fallbackGbk;
+  style.matchFallback = face.matchFallback;
   const std::unique_ptr<GlyphDrawer> drawer = CreateGlyphDrawer(face.faceGbk, style);
   if (drawer == nullptr) return image;
   std::vector<uint8_t> cell(layout.cellBytes);
@@ -142,6 +144,7 @@ PreviewLineImage DrawTableLine(const SlotFinder& slots, std::string_view textGbk
     std::fill(cell.begin(), cell.end(), 0);
     const PassFace* drawnBy = drawer->Draw(character.code, layout, cell.data(), adjustment.shift);
     if (drawnBy == nullptr) continue;
+    ToneCell(cell.data(), layout, adjustment.contrast, adjustment.weight);
     if (drawnBy != &drawer->primary())
       image.marks.push_back(
           {character.x, layout.cellPixels, CellMark::kFromFallback, CharacterOf(character), drawnBy->family});
@@ -150,12 +153,13 @@ PreviewLineImage DrawTableLine(const SlotFinder& slots, std::string_view textGbk
   return image;
 }
 
-PreviewFace PreviewFaceFor(const BuildChoice& choice, const std::string& fallbackUtf8) {
+PreviewFace PreviewFaceFor(const BuildChoice& choice, const std::string& fallbackUtf8, bool matchFallback) {
   PreviewFace face;
   face.faceGbk = FaceNameForBuild(choice.face).value_or(std::string());
   face.bold = choice.bold;
   face.italic = choice.italic;
   face.fallbackGbk = FaceNameForBuild(fallbackUtf8).value_or(std::string());
+  face.matchFallback = matchFallback;
   return face;
 }
 

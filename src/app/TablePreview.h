@@ -34,6 +34,7 @@ struct PreviewFace {
   bool bold = false;
   bool italic = false;
   std::string fallbackGbk;  // empty: the platform's order
+  bool matchFallback = true;
 };
 
 // The text's cells in one table of a game font file image.
@@ -55,7 +56,7 @@ std::vector<std::string> MarkWords(const std::vector<PreviewLineImage>& rows);
 
 // The face the after rows are drawn with: the choice's face in its style, and the fallback face (family
 // name, UTF-8; empty: the platform's order).
-PreviewFace PreviewFaceFor(const BuildChoice& choice, const std::string& fallbackUtf8);
+PreviewFace PreviewFaceFor(const BuildChoice& choice, const std::string& fallbackUtf8, bool matchFallback = true);
 
 // ---- The adjustment window's preview, the same on both platforms ----
 

@@ -96,7 +96,7 @@ std::string WriteTables(const BuildChoice& choice) {
 }
 template <TableField kField>
 void ResetTables(BuildChoice& choice) {
-  for (TableOptions& table : choice.tables) (kField == TableField::kHeight ? table.height : table.shift) = 0;
+  for (TableOptions& table : choice.tables) TableFieldOf(table, kField) = 0;
 }
 
 bool ReadSample(std::string_view value, BuildChoice& choice) {
@@ -132,10 +132,13 @@ constexpr SettingsKey kKeys[] = {
     TextKey<&BuildChoice::fontFile>("fontFile"),
     {"faceIndex", ReadFaceIndex, WriteFaceIndex, ResetMember<&BuildChoice::faceIndex>},
     TextKey<&BuildChoice::fallback>("fallback"),
+    FlagKey<&BuildChoice::fallbackMatch>("fallbackMatch"),
     TextKey<&BuildChoice::base>("base"),
     TextKey<&BuildChoice::gameFolder>("gameFolder"),
     TablesKey<TableField::kHeight>("size"),
     TablesKey<TableField::kShift>("shift"),
+    TablesKey<TableField::kContrast>("contrast"),
+    TablesKey<TableField::kWeight>("weight"),
     {"sample", ReadSample, WriteText<&BuildChoice::sample>, ResetMember<&BuildChoice::sample>},
 };
 

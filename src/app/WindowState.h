@@ -13,15 +13,17 @@ struct Adjustments {
   TableOptionsList tables = {};  // in kGlyphTables order
   std::string fallback;       // family name, UTF-8; empty: the platform's order
   std::string sample;         // UTF-8; empty: the three preview lines
+  bool fallbackMatch = true;  // fallback faces matched to the face's ink box
 
   bool operator==(const Adjustments&) const = default;
 };
 
 inline Adjustments AdjustmentsOf(const BuildChoice& choice) {
-  return {choice.tables, choice.fallback, choice.sample};
+  return {choice.tables, choice.fallback, choice.sample, choice.fallbackMatch};
 }
 inline void SetAdjustments(BuildChoice& choice, const Adjustments& adjustments) {
   choice.tables = adjustments.tables;
+  choice.fallbackMatch = adjustments.fallbackMatch;
   choice.fallback = adjustments.fallback;
   choice.sample = adjustments.sample;
 }

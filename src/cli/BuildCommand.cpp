@@ -156,6 +156,30 @@ std::string Seconds(double seconds) {
   return text;
 }
 
+// Per fallback face that drew, the height and shift of each table in --size and --shift terms, so the face
+// alone draws the same (a table it did not draw in: that table's own).
+void PrintFallbackMatches(const FontBuildReport& report, const BuildChoice& choice) {
+  std::set<std::string> faces;
+  for (const TableReport& table : report.tables) {
+    for (const auto& [name, drawing] : table.fallbackDrawing) faces.insert(name);
+  }
+  for (const std::string& face : faces) {
+    std::string sizes, shifts;
+    for (size_t i = 0; i < 3; ++i) {
+      const std::string cell = std::to_string(fontfile::kGlyphTables[i].cellPixels);
+      const auto found = report.tables[i].fallbackDrawing.find(face);
+      const TableOptions& own = choice.tables[i];
+      const int height = found != report.tables[i].fallbackDrawing.end() ? found->second.height
+                         : own.height != 0                               ? own.height
+                                                                         : std::stoi(cell);
+      const int shift = found != report.tables[i].fallbackDrawing.end() ? found->second.shift : own.shift;
+      sizes += (i == 0 ? "" : ",") + cell + "=" + std::to_string(height);
+      shifts += (i == 0 ? "" : ",") + cell + "=" + std::to_string(shift);
+    }
+    PrintLine(Text(Message::kFallbackMatched, {{"face", VisibleText(face)}, {"sizes", sizes}, {"shifts", shifts}}));
+  }
+}
+
 void PrintReport(const FontBuildReport& report, const CommandLine& options, double seconds) {
   const BuildChoice& choice = options.choice;
   const std::string& face = report.fontFileFace.empty() ? choice.face : report.fontFileFace;
@@ -192,6 +216,7 @@ void PrintReport(const FontBuildReport& report, const CommandLine& options, doub
     PrintLine(line);
     missing.insert(table.missingCodes.begin(), table.missingCodes.end());
   }
+  if (options.verbose && choice.fallbackMatch) PrintFallbackMatches(report, choice);
   if (!missing.empty()) {
     PrintLine(Text(Message::kNoFaceHas,
                    {{"count", std::to_string(missing.size())},
@@ -625,6 +650,8 @@ std::string RecordedChoiceWords(const std::string& lines) {
   TableOptionsList tables = {};
   ParseTableList(values["size"], TableField::kHeight, tables);
   ParseTableList(values["shift"], TableField::kShift, tables);
+  ParseTableList(values["contrast"], TableField::kContrast, tables);
+  ParseTableList(values["weight"], TableField::kWeight, tables);
   const std::string separator = Text(Message::kListSeparator);
   std::string words = VisibleText(values["face"]);
   if (bold || italic) words += separator + StyleWords(bold, italic, CliWording());

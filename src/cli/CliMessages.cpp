@@ -130,6 +130,18 @@ constexpr MessageWordings kWordings[] = {
      "the cell size, e.g. --shift 20=-1,64=2",
      "把字形表 T 的字下移若干整像素（负数为上移），不超过\n"
      "格子大小，例如 --shift 20=-1,64=2"},
+    {Message::kHelpContrast,
+     "contrast of table T's drawn glyphs, -3 to +3 (default 0: as drawn); above 0\n"
+     "faint edges go and thin strokes darken, below 0 every grey softens,\n"
+     "e.g. --contrast 20=2,24=1",
+     "字形表 T 画好的字的对比度，-3 到 +3（默认 0：照画出的样子）；大于 0 时\n"
+     "去掉淡边、细笔画变深，小于 0 时各级灰度都变柔和，\n"
+     "例如 --contrast 20=2,24=1"},
+    {Message::kHelpWeight,
+     "thicken table T's strokes by N quarter pixels, 0 to 3 (default 0: as\n"
+     "drawn), e.g. --weight 20=2",
+     "把字形表 T 的笔画加粗 N 个四分之一像素，0 到 3（默认 0：照画出的\n"
+     "样子），例如 --weight 20=2"},
     {Message::kHelpQuiet,
      "print errors only",
      "只显示错误"},
@@ -144,9 +156,17 @@ constexpr MessageWordings kWordings[] = {
      "faces, those of the face's own kind first)",
      "补字字体：--face 缺少的字由它补上（默认：已安装的中文字体，\n"
      "与 --face 同类的优先）"},
+    {Message::kHelpFallbackMatch,
+     "on (default): draw the fallback faces at the height and offset that match\n"
+     "the face's ink on reference characters both have, per table (--verbose\n"
+     "gives them as --size and --shift); off: at the face's own size rules",
+     "on（默认）：每个字形表里，补字字体按与 --face 在两者都有的参考字上\n"
+     "墨迹相符的高度和位移画（--verbose 以 --size 和 --shift 给出）；\n"
+     "off：按补字字体自己的字号规则画"},
     {Message::kHelpVerbose,
-     "also list the characters --face lacks",
-     "同时列出 --face 缺少的字"},
+     "also list the characters --face lacks, and the height and offset each\n"
+     "fallback face was matched at",
+     "同时列出 --face 缺少的字，以及每个补字字体匹配的高度和位移"},
     {Message::kHelpHelp,
      "show this text",
      "显示这段说明"},
@@ -211,6 +231,9 @@ constexpr MessageWordings kWordings[] = {
     {Message::kBadGalleryTable,
      "--table takes 20, 24 or 64, not {value}",
      "--table 只能是 20、24 或 64，不能是 {value}"},
+    {Message::kBadFallbackMatch,
+     "--fallback-match takes on or off, not '{value}'",
+     "--fallback-match 要的是 on 或 off，不是“{value}”"},
     {Message::kBadFaceName,
      "the face name must be 2 to 255 bytes in GBK, with characters GBK can write",
      "字体名必须是 GBK 能写出的字，写成 GBK 是 2 到 255 个字节"},
@@ -293,6 +316,9 @@ constexpr MessageWordings kWordings[] = {
     {Message::kSupplierFaceCount,
      "{face} ({count})",
      "“{face}”（{count} 个）"},
+    {Message::kFallbackMatched,
+     "Fallback {face} matched: --size {sizes} --shift {shifts}",
+     "补字字体 {face} 的匹配：--size {sizes} --shift {shifts}"},
     {Message::kListSeparator,
      ", ",
      "、"},

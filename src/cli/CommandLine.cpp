@@ -13,8 +13,8 @@ namespace {
 
 enum Option : uint8_t {
   kFace, kFontFile, kFaceIndex, kDir, kBase, kInstall, kRestore, kForce, kStatus, kPreview, kGallery, kSample,
-  kTable, kInspect, kListFaces, kFindGame, kSize, kShift, kQuiet, kBold, kItalic, kFallback, kVerbose, kHelp,
-  kVersion, kOptionCount
+  kTable, kInspect, kListFaces, kFindGame, kSize, kShift, kContrast, kWeight, kQuiet, kBold, kItalic, kFallback,
+  kFallbackMatch, kVerbose, kHelp, kVersion, kOptionCount
 };
 using OptionSet = uint32_t;
 static_assert(kOptionCount <= 32);
@@ -87,10 +87,16 @@ const OptionDeclaration kOptions[] = {
      0, Message::kCount, 0, true},
     {kShift, "--shift", "T=PX,...", Own(&CommandLine::shiftText), {}, Message::kHelpShift,
      0, Message::kCount, 0, true},
+    {kContrast, "--contrast", "T=N,...", Own(&CommandLine::contrastText), {}, Message::kHelpContrast,
+     0, Message::kCount, 0, true},
+    {kWeight, "--weight", "T=N,...", Own(&CommandLine::weightText), {}, Message::kHelpWeight,
+     0, Message::kCount, 0, true},
     {kQuiet, "--quiet", nullptr, {}, Own(&CommandLine::quiet), Message::kHelpQuiet},
     {kBold, "--bold", nullptr, {}, Chosen(&BuildChoice::bold), Message::kHelpBold},
     {kItalic, "--italic", nullptr, {}, Chosen(&BuildChoice::italic), Message::kHelpItalic},
     {kFallback, "--fallback", "FACE", Chosen(&BuildChoice::fallback), {}, Message::kHelpFallback},
+    {kFallbackMatch, "--fallback-match", "on|off", Own(&CommandLine::fallbackMatchText), {},
+     Message::kHelpFallbackMatch},
     {kVerbose, "--verbose", nullptr, {}, Own(&CommandLine::verbose), Message::kHelpVerbose},
     {kHelp, "--help", nullptr, {}, Own(&CommandLine::help), Message::kHelpHelp},
     {kVersion, "--version", nullptr, {}, Own(&CommandLine::version), Message::kHelpVersion},
@@ -217,6 +223,18 @@ std::string CheckValues(CommandLine& options) {
   }
   if (error.empty() && !options.shiftText.empty()) {
     error = TableListMessage("--shift", ParseTableList(options.shiftText, TableField::kShift, choice.tables));
+  }
+  if (error.empty() && !options.contrastText.empty()) {
+    error = TableListMessage("--contrast",
+                             ParseTableList(options.contrastText, TableField::kContrast, choice.tables));
+  }
+  if (error.empty() && !options.weightText.empty()) {
+    error = TableListMessage("--weight", ParseTableList(options.weightText, TableField::kWeight, choice.tables));
+  }
+  if (error.empty() && !options.fallbackMatchText.empty()) {
+    if (options.fallbackMatchText != "on" && options.fallbackMatchText != "off")
+      return Text(Message::kBadFallbackMatch, {{"value", options.fallbackMatchText}});
+    choice.fallbackMatch = options.fallbackMatchText == "on";
   }
   return error;
 }

@@ -10,7 +10,8 @@
 
 struct CommandLine {
   // What to build: --face, --bold, --italic, --font-file, --face-index, --fallback, --base, --dir, --install,
-  // --size, --shift and --sample write into it.
+  // --size, --shift, --contrast, --weight,
+  // --fallback-match and --sample write into it.
   BuildChoice choice;
 
   std::string previewPng;
@@ -28,6 +29,9 @@ struct CommandLine {
   std::string sizeText;   // "20=22,64=60"; a repeated --size adds its items
   std::string shiftText;  // "20=-1,64=2"
   std::string tableText;  // --table as given
+  std::string contrastText;  // "20=2,24=1"
+  std::string weightText;    // "20=2"
+  std::string fallbackMatchText;  // "on" or "off"
 
   // ---- What builds nothing ----
   std::string restoreDir;   // put the kept original of this game folder back

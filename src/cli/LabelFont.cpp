@@ -9,7 +9,7 @@
 
 LabelFont::LabelFont(const std::string& face, int pixels)
     : primary_(CreatePassFace(face, pixels, false, false)),
-      fallbacks_(FaceStyle{pixels, false, false, {}}, face, primary_ != nullptr ? primary_->family : std::string()) {}
+      fallbacks_(FaceStyle{pixels, false, false, {}}, face, primary_.get()) {}
 
 void LabelFont::Draw(uint32_t x, uint32_t y, const std::string& gbk,
                      const std::function<void(int64_t, int64_t, uint8_t)>& plot) {

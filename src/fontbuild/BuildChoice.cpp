@@ -26,6 +26,8 @@ ChoiceRequest RequestForChoice(const BuildChoice& choice) {
     request.fallbackFace = fallback.value_or(std::string());
   }
 
+  request.fallbackMatch = choice.fallbackMatch;
+
   request.baseFontFile = choice.base;
   if (!choice.gameFolder.empty()) {
     request.directory = choice.gameFolder;

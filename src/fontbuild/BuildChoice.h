@@ -15,6 +15,7 @@ struct BuildChoice {
   std::string fontFile;  // a font file drawn from without installing it; empty: an installed face
   int faceIndex = 0;     // the face of a collection
   std::string fallback;  // family name: supplies what the face lacks; empty: the platform's order
+  bool fallbackMatch = true;  // fallback faces drawn at the height and offset that match the face's ink box
 
   // ---- What the build starts from, and where its file goes ----
   std::string base;        // a game font file to start from (only read); empty: the carried one

@@ -83,6 +83,13 @@ std::string TableName(int table) {
   return "table " + std::to_string(table) +
          (glyphs != nullptr ? " (" + std::to_string(glyphs->cellPixels) + " px)" : std::string());
 }
+// A table setting's name in the Chinese wording.
+std::string SettingWordsZh(const std::string& setting) {
+  if (setting == "size") return "字号";
+  if (setting == "shift") return "位移";
+  if (setting == "contrast") return "对比度";
+  return "笔画粗细";
+}
 std::string TablePixels(int table) {
   const fontfile::GlyphTable* glyphs = fontfile::GlyphTableForKind(table);
   return glyphs != nullptr ? std::to_string(glyphs->cellPixels) : std::string("?");
@@ -219,7 +226,7 @@ constexpr FailureWords kFailureWords[] = {
      },
      [](const BuildFailure& f) {
        return "第 " + std::to_string(f.table) + " 个字形表不能用" +
-              (std::string(f.setting) == "size" ? "字号 " : "位移 ") + std::to_string(f.settingValue);
+              SettingWordsZh(f.setting) + " " + std::to_string(f.settingValue);
      }},
     {FailureKind::kNotAFontFile,
      [](const BuildFailure& f) {

@@ -65,7 +65,7 @@ struct BuildFailure {
   uint32_t codeCount = 0;     // the code count of a file that is not the game's font file
   uint32_t resource = 0;      // the carried data resource that is missing
   bool isVariantMap = false;  // the map that would not load is the variant map
-  const char* setting = "";   // the table setting refused: "size" or "shift"
+  const char* setting = "";   // the table setting refused: "size", "shift", "contrast" or "weight"
   int64_t settingValue = 0;   // its value
   int faceIndex = 0;          // the face of a font file asked for
   uint32_t faceCount = 0;     // the faces that file holds

@@ -51,6 +51,8 @@ void PrintPassText(const BuildOutput* output, const char* text);
 struct TableOptions {
   int height = 0;  // pixel height handed to font creation; 0: the table's cell size. Allowed: 1 to twice the cell
   int shift = 0;   // whole pixels the glyphs move down (negative: up) inside the cell. Allowed: within ± the cell
+  int contrast = 0;  // steps of the contrast curve applied to the drawn cells (GlyphTone.h): −3 to +3
+  int weight = 0;    // quarter pixels the drawn strokes thicken by: 0 to 3
 
   bool operator==(const TableOptions&) const = default;
 };
@@ -68,6 +70,7 @@ struct FontBuildRequest {
   bool bold = false;         // the family's own bold face when installed, else emboldened glyphs
   bool italic = false;       // the family's own italic face when installed, else slanted glyphs
   std::string fallbackFace;  // GBK: supplies what faceName lacks first; empty: the default rule alone
+  bool fallbackMatch = true;  // fallback faces drawn at the height and offset matching faceName's ink box
   // ---- Per-table adjustments ----
   TableOptionsList tables = {};
   // Threads drawing the tables (the bytes are the same for any number); 0: DefaultDrawingThreads.
@@ -108,6 +111,13 @@ struct TableReport {
   std::vector<uint32_t> drawnSlots;               // code slots whose cells were redrawn
   std::string matchedFace;                        // the face the name resolved to
   std::map<std::string, uint32_t> fallbackFaces;  // glyphs taken from other faces, by face
+  // How each of those faces drew: the height it was created at and the whole shift of its glyphs, so
+  // that the face alone with these as --size and --shift draws the same.
+  struct FaceDrawing {
+    int height = 0;
+    int shift = 0;
+  };
+  std::map<std::string, FaceDrawing> fallbackDrawing;
   std::vector<uint32_t> missingCodes;             // GBK codes no installed face has; cells left as they were
   std::optional<BuildFailure> failure;            // why the pass stopped, when it did
 };
@@ -159,8 +169,11 @@ struct GlyphPassRequest {
   bool bold = false;
   bool italic = false;
   std::string fallbackFace;  // GBK, as the request names it; empty: the default rule alone
+  bool fallbackMatch = true;
   // ---- Per-table adjustments ----
   int shift = 0;  // whole pixels the glyphs move down (negative: up), cut at the cell's edges
+  int contrast = 0;  // applied to each drawn cell after drawing (GlyphTone.h)
+  int weight = 0;
 };
 // True when the table is drawn in the image. The pass prints a dot per glyph; the caller prints
 // messages::kPassDone once the table is where it belongs (the image, or the file written back).
@@ -181,6 +194,8 @@ struct GlyphTablesRequest {
     int kind = 0;    // FontKind
     int height = 0;  // pixel height handed to font creation
     int shift = 0;   // whole pixels the glyphs move down (negative: up)
+    int contrast = 0;  // applied to each drawn cell after drawing (GlyphTone.h)
+    int weight = 0;
   };
   std::vector<Table> tables;  // in the order they are reported
   uint8_t* image = nullptr;   // the font file's bytes (at least fontfile::kFileSize), redrawn in place
@@ -189,6 +204,7 @@ struct GlyphTablesRequest {
   bool bold = false;
   bool italic = false;
   std::string fallbackFace;   // GBK; empty: the default rule alone
+  bool fallbackMatch = true;  // fallback faces drawn at the height and offset matching faceName's ink box
   std::string fontFilePath;   // for messages only
   const BuildOutput* output = nullptr;  // null: standard output, no faults
   unsigned threads = 1;       // 1: everything on the calling thread

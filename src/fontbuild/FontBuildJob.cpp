@@ -13,6 +13,7 @@
 #include "fontbuild/FontFileFace.h"
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/GameFolder.h"
+#include "fontbuild/GlyphTone.h"
 #include "fontbuild/InstallRecord.h"
 #include "fontbuild/Messages.h"
 #include "fontbuild/OutputPlaces.h"
@@ -191,6 +192,18 @@ class BuildJob {
                      .setting = "shift",
                      .settingValue = options.shift});
       }
+      if (!TableContrastAllowed(options.contrast)) {
+        return Fail({.kind = FailureKind::kBadTableSetting,
+                     .table = table.kind,
+                     .setting = "contrast",
+                     .settingValue = options.contrast});
+      }
+      if (!TableWeightAllowed(options.weight)) {
+        return Fail({.kind = FailureKind::kBadTableSetting,
+                     .table = table.kind,
+                     .setting = "weight",
+                     .settingValue = options.weight});
+      }
     }
     return true;
   }
@@ -293,6 +306,8 @@ class BuildJob {
       table.height = static_cast<int>(fontfile::kGlyphTables[i].cellPixels);
       if (request_.tables[i].height != 0) table.height = request_.tables[i].height;
       table.shift = request_.tables[i].shift;
+      table.contrast = request_.tables[i].contrast;
+      table.weight = request_.tables[i].weight;
     }
     tables.image = image;
     tables.slotCharacters = &characters;
@@ -300,6 +315,7 @@ class BuildJob {
     tables.bold = request_.bold;
     tables.italic = request_.italic;
     tables.fallbackFace = request_.fallbackFace;
+    tables.fallbackMatch = request_.fallbackMatch;
     tables.fontFilePath = fontFile;
     tables.output = &request_.output;
     tables.threads = request_.drawingThreads != 0 ? request_.drawingThreads : DefaultDrawingThreads();

@@ -20,6 +20,7 @@ std::unique_ptr<PassFace> CreatePassFace(const std::string& faceGbk, int height,
   auto face = std::make_unique<PassFace>();
   face->font = CreateFaceFont(faceGbk, height, ownBold, ownItalic);
   if (face->font == nullptr) return nullptr;
+  face->height = height;
   face->embolden = bold && !ownBold;
   face->slant = italic && !ownItalic;
   face->family = MatchedFamily(face->font);
@@ -65,8 +66,8 @@ bool DrawCharacter(const PassFace& face, uint32_t code, const fontfile::GlyphTab
 
 const PassFace* GlyphDrawer::Draw(uint32_t code, const fontfile::GlyphTable& table, uint8_t* cell,
                                   int32_t shift) {
-  const PassFace* face = FaceHasCharacter(primary_->dc, code) ? primary_.get() : fallbacks_.For(code);
-  if (face == nullptr || !DrawCharacter(*face, code, table, cell, shift)) return nullptr;
+  const PassFace* face = FaceHasCharacter(primary_->dc, code) ? primary_.get() : fallbacks_.For(code, &table);
+  if (face == nullptr || !DrawCharacter(*face, code, table, cell, FaceShift(*face, table, shift))) return nullptr;
   return face;
 }
 

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fontbuild/FaceCheck.h"
 #include "fontbuild/FaceFont.h"
+#include "fontbuild/FallbackMatch.h"
 #include "fontbuild/FontFileLayout.h"
 #include "platform/FontNameTable.h"
 #include "platform/GlyphSources.h"
@@ -23,6 +25,7 @@ struct FaceStyle {
   bool bold = false;
   bool italic = false;
   std::string fallbackFace;  // GBK, as the player named it; empty: none (FallbackOrder)
+  bool matchFallback = true;  // fallback faces drawn at the height and offset that match the face's ink box
 };
 
 // One face of a pass: its font in a context of its own, and what of the asked style is made from its
@@ -33,6 +36,8 @@ struct PassFace {
   bool embolden = false;
   bool slant = false;
   int32_t ascent = 0;  // rows above the baseline: each face sits in the cell as its own metrics place it
+  int height = 0;      // the pixel height it was created at
+  int32_t offset = 0;  // rows its glyphs move down beyond the drawing's shift (a matched fallback face)
   std::string family;  // UTF-8, as the platform names the face it selected
   PassFace() = default;
   PassFace(const PassFace&) = delete;
@@ -47,6 +52,19 @@ struct PassFace {
 // else the regular face with that style made from its glyphs; selected into a context of its own, with
 // its ascent. Null when the font cannot be created; a face whose context could not be made has no dc.
 std::unique_ptr<PassFace> CreatePassFace(const std::string& faceGbk, int height, bool bold, bool italic);
+
+// Draws one character into its cell from a face that has it, in the face's style, on the face's own
+// baseline moved down by `shift` rows (cut at the cell's edges). False when the face cannot draw it;
+// the cell is then left as it was.
+bool DrawCharacter(const PassFace& face, uint32_t code, const fontfile::GlyphTable& table, uint8_t* cell,
+                   int32_t shift = 0);
+
+// The height and offset at which the fallback face (created in `style` as `fallbackGbk`) draws its ink
+// box nearest the primary face's in cells of `table`, measured on the reference characters both draw.
+// Nothing when they share none: the fallback then draws as asked.
+std::optional<FallbackFit> MatchFallbackFace(const PassFace& primary, const PassFace& fallback,
+                                             const std::string& fallbackGbk, const FaceStyle& style,
+                                             const fontfile::GlyphTable& table);
 
 // The names FallbackOrder gives a face and a named fallback face, asked once on first need: the drawers
 // of every table of a build, on whatever thread, share one answer instead of reading the faces again.
@@ -67,22 +85,22 @@ class FallbackNames {
 };
 
 // The faces that supply what the pass's face lacks, each created on first need, in FallbackOrder's order
-// (the one the request names, then the default rule's); never the pass's own face. `names`, when given,
-// is shared with other drawers of the same face and fallback face.
+// (the one the request names, then the default rule's); never the pass's own face. With the style's
+// match, each is created at the height and offset MatchFallbackFace finds for the table it first draws in.
+// `names`, when given, is shared with other drawers of the same face and fallback face.
 class FallbackFaces {
  public:
-  FallbackFaces(const FaceStyle& style, std::string primaryFaceGbk, std::string primaryFamily,
+  // primary: the pass's own face, measured for the match; may be null (nothing is matched then).
+  FallbackFaces(const FaceStyle& style, std::string primaryFaceGbk, const PassFace* primary,
                 std::shared_ptr<FallbackNames> names = nullptr)
-      : request_(style),
-        primaryFace_(std::move(primaryFaceGbk)),
-        primaryFamily_(std::move(primaryFamily)),
-        shared_(std::move(names)) {}
+      : request_(style), primaryFace_(std::move(primaryFaceGbk)), primary_(primary), shared_(std::move(names)) {}
 
-  // The first face that has the character itself, or null when none has.
-  PassFace* For(uint32_t code) {
+  // The first face that has the character itself, or null when none has. Matched to the cells of
+  // `table` when it is given and the style asks for the match.
+  PassFace* For(uint32_t code, const fontfile::GlyphTable* table = nullptr) {
     if (!named_) Name();
     for (size_t i = 0; i < names_.size(); ++i) {
-      if (faces_[i] == nullptr && !failed_[i]) Open(i);
+      if (faces_[i] == nullptr && !failed_[i]) Open(i, table);
       if (faces_[i] != nullptr && FaceHasCharacter(faces_[i]->dc, code)) return faces_[i].get();
     }
     return nullptr;
@@ -95,11 +113,11 @@ class FallbackFaces {
     faces_.resize(names_.size());
     failed_.assign(names_.size(), false);
   }
-  void Open(size_t i) {
+  void Open(size_t i, const fontfile::GlyphTable* table) {
     std::unique_ptr<PassFace> face = CreatePassFace(names_[i], request_.height, request_.bold, request_.italic);
     // A face the system replaces by another is not drawn as that other face.
     const bool usable = face != nullptr && face->dc != nullptr && IsOwnFace(face->font, names_[i]) &&
-                        !SameFaceName(face->family, primaryFamily_) &&
+                        (primary_ == nullptr || !SameFaceName(face->family, primary_->family)) &&
                         std::none_of(faces_.begin(), faces_.end(), [&](const std::unique_ptr<PassFace>& other) {
                           return other != nullptr && SameFaceName(other->family, face->family);
                         });
@@ -107,12 +125,24 @@ class FallbackFaces {
       failed_[i] = true;
       return;
     }
+    if (request_.matchFallback && primary_ != nullptr && table != nullptr) Match(names_[i], *table, face);
     faces_[i] = std::move(face);
+  }
+  // Puts the matched face in place of the one at the asked height (kept when the match is that height).
+  void Match(const std::string& name, const fontfile::GlyphTable& table, std::unique_ptr<PassFace>& face) {
+    const std::optional<FallbackFit> fit = MatchFallbackFace(*primary_, *face, name, request_, table);
+    if (!fit) return;
+    if (fit->height != face->height) {
+      std::unique_ptr<PassFace> matched = CreatePassFace(name, fit->height, request_.bold, request_.italic);
+      if (matched == nullptr || matched->dc == nullptr) return;
+      face = std::move(matched);
+    }
+    face->offset = fit->offset;
   }
 
   const FaceStyle request_;
   std::string primaryFace_;  // GBK, as asked for
-  std::string primaryFamily_;
+  const PassFace* primary_;
   std::shared_ptr<FallbackNames> shared_;
   bool named_ = false;
   std::vector<std::string> names_;
@@ -120,11 +150,12 @@ class FallbackFaces {
   std::vector<bool> failed_;
 };
 
-// Draws one character into its cell from a face that has it, in the face's style, on the face's own
-// baseline moved down by `shift` rows (cut at the cell's edges). False when the face cannot draw it;
-// the cell is then left as it was.
-bool DrawCharacter(const PassFace& face, uint32_t code, const fontfile::GlyphTable& table, uint8_t* cell,
-                   int32_t shift = 0);
+// The rows a face's glyphs move down in a drawing moved by `shift`: the face's own offset added, the
+// whole held within the cell.
+inline int32_t FaceShift(const PassFace& face, const fontfile::GlyphTable& table, int32_t shift) {
+  const int32_t limit = static_cast<int32_t>(table.cellPixels);
+  return std::clamp(shift + face.offset, -limit, limit);
+}
 
 // Draws characters as the build does: each from the asked face when it has it, else from the first of
 // its fallback faces that has it. The glyph pass and both previews draw through one.
@@ -134,11 +165,12 @@ class GlyphDrawer {
   // the fallback faces' names shared with other drawers of the face (FallbackNames), or null.
   GlyphDrawer(const std::string& faceGbk, std::unique_ptr<PassFace> primary, const FaceStyle& style,
               std::shared_ptr<FallbackNames> names = nullptr)
-      : primary_(std::move(primary)), fallbacks_(style, faceGbk, primary_->family, std::move(names)) {}
+      : primary_(std::move(primary)), fallbacks_(style, faceGbk, primary_.get(), std::move(names)) {}
 
   const PassFace& primary() const { return *primary_; }
-  // Draws code into cell as DrawCharacter does; the face it came from, or null when no face could draw
-  // it (the cell is then as it was).
+  // Draws code into cell as DrawCharacter does (a matched fallback face moved by its offset too, the
+  // whole shift held within the cell); the face it came from, or null when no face could draw it (the
+  // cell is then as it was).
   const PassFace* Draw(uint32_t code, const fontfile::GlyphTable& table, uint8_t* cell, int32_t shift = 0);
 
  private:

@@ -18,6 +18,7 @@
 #include "fontbuild/GlyphCell.h"
 #include "fontbuild/GlyphDrawing.h"
 #include "fontbuild/GlyphStyle.h"
+#include "fontbuild/GlyphTone.h"
 #include "fontbuild/Messages.h"
 #include "platform/FontNameTable.h"
 #include "platform/GlyphSources.h"
@@ -36,6 +37,7 @@ enum class SlotOutcome : uint8_t { kNothing, kDrawn, kByFallback, kMissing };
 struct RunResult {
   std::vector<SlotOutcome> outcomes;       // one for each slot of the run
   std::vector<std::string> fallbackFaces;  // the face of each kByFallback slot, in order
+  std::vector<TableReport::FaceDrawing> fallbackDrawing;  // and how that face drew it
 };
 
 // One run: a table's slots [first, end).
@@ -110,7 +112,8 @@ class TableDrawing {
           BuildFailure{.kind = FailureKind::kWrongCodeCount, .subject = request_.fontFilePath, .codeCount = count};
       return false;
     }
-    setup.style = FaceStyle{asked.height, request_.bold, request_.italic, request_.fallbackFace};
+    setup.style =
+        FaceStyle{asked.height, request_.bold, request_.italic, request_.fallbackFace, request_.fallbackMatch};
     std::unique_ptr<PassFace> primary =
         CreatePassFace(request_.faceName, asked.height, request_.bold, request_.italic);
     if (primary == nullptr || primary->dc == nullptr) {
@@ -155,21 +158,22 @@ class TableDrawing {
     RunResult& result = results_[index];
     result.outcomes.assign(run.end - run.first, SlotOutcome::kNothing);
     std::unique_ptr<GlyphDrawer> drawer = TakeDrawer(setup);
-    const int32_t shift = request_.tables[run.table].shift;
+    const GlyphTablesRequest::Table& asked = request_.tables[run.table];
+    const int32_t shift = asked.shift;
     for (uint32_t slot = run.first; slot < run.end; ++slot) {
       if (stop_.load(std::memory_order_relaxed)) break;
       const uint32_t code = (*request_.slotCharacters)[slot];
       if (code == 0) continue;
       SlotOutcome& outcome = result.outcomes[slot - run.first];
-      const PassFace* face =
-          drawer != nullptr
-              ? drawer->Draw(code, *setup.table, request_.image + fontfile::CodeCellOffset(*setup.table, slot), shift)
-              : nullptr;
+      uint8_t* cell = request_.image + fontfile::CodeCellOffset(*setup.table, slot);
+      const PassFace* face = drawer != nullptr ? drawer->Draw(code, *setup.table, cell, shift) : nullptr;
+      if (face != nullptr) ToneCell(cell, *setup.table, asked.contrast, asked.weight);
       if (face == nullptr) {
         outcome = SlotOutcome::kMissing;
       } else if (face != &drawer->primary()) {
         outcome = SlotOutcome::kByFallback;
         result.fallbackFaces.push_back(face->family);
+        result.fallbackDrawing.push_back({face->height, FaceShift(*face, *setup.table, shift)});
       } else {
         outcome = SlotOutcome::kDrawn;
       }
@@ -246,7 +250,10 @@ class TableDrawing {
           if (std::find(missing.begin(), missing.end(), code) == missing.end()) missing.push_back(code);
           continue;
         }
-        case SlotOutcome::kByFallback: ++report.fallbackFaces[result.fallbackFaces[fallback++]]; break;
+        case SlotOutcome::kByFallback:
+          report.fallbackDrawing[result.fallbackFaces[fallback]] = result.fallbackDrawing[fallback];
+          ++report.fallbackFaces[result.fallbackFaces[fallback++]];
+          break;
         case SlotOutcome::kDrawn: break;
       }
       Print(messages::kGlyphDrawn);
@@ -335,13 +342,14 @@ bool RunGlyphTablePass(const GlyphPassRequest& request, TableReport& report) {
     return false;
   }
   GlyphTablesRequest tables;
-  tables.tables = {{request.kind, request.height, request.shift}};
+  tables.tables = {{request.kind, request.height, request.shift, request.contrast, request.weight}};
   tables.image = request.image;
   tables.slotCharacters = &characters;
   tables.faceName = request.faceName;
   tables.bold = request.bold;
   tables.italic = request.italic;
   tables.fallbackFace = request.fallbackFace;
+  tables.fallbackMatch = request.fallbackMatch;
   tables.fontFilePath = request.fontFilePath;
   tables.output = request.output;
   return DrawGlyphTables(tables, &report);

@@ -101,6 +101,12 @@ std::string RecordedChoice(const FontBuildRequest& request, const std::string& f
     if (value.find_first_of("\r\n") != std::string::npos) continue;
     lines += std::string(key) + "=" + value + "\n";
   }
+  // Named only when they change the drawing, so that the records of builds without them stay as they were.
+  if (!request.fallbackMatch) lines += "fallbackMatch=false\n";
+  for (const auto& [key, field] : {std::pair{"contrast", TableField::kContrast}, {"weight", TableField::kWeight}}) {
+    const std::string list = FormatTableList(request.tables, field);
+    if (!list.empty()) lines += std::string(key) + "=" + list + "\n";
+  }
   return lines;
 }
 

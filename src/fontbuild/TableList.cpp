@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "fontbuild/FontFileLayout.h"
+#include "fontbuild/GlyphTone.h"
 #include "util/WholeNumber.h"
 
 namespace {
@@ -18,11 +19,47 @@ TableListError Refusal(TableListError::Kind kind, int cell) {
   return error;
 }
 
-int& Field(TableOptions& options, TableField field) {
-  return field == TableField::kHeight ? options.height : options.shift;
+// The values a build takes for the field in a table of that cell size.
+struct FieldRange {
+  int lowest;
+  int highest;
+};
+FieldRange RangeOf(TableField field, uint32_t pixels) {
+  switch (field) {
+    case TableField::kHeight: return {1, static_cast<int>(2 * pixels)};
+    case TableField::kShift: return {-static_cast<int>(pixels), static_cast<int>(pixels)};
+    case TableField::kContrast: return {kLowestContrast, kHighestContrast};
+    case TableField::kWeight: return {kLowestWeight, kHighestWeight};
+  }
+  return {0, 0};
+}
+bool Allowed(TableField field, uint32_t pixels, int value) {
+  switch (field) {
+    case TableField::kHeight: return TableHeightAllowed(pixels, value);
+    case TableField::kShift: return TableShiftAllowed(pixels, value);
+    case TableField::kContrast: return TableContrastAllowed(value);
+    case TableField::kWeight: return TableWeightAllowed(value);
+  }
+  return false;
 }
 
+int& Field(TableOptions& options, TableField field) { return TableFieldOf(options, field); }
+
 }  // namespace
+
+int& TableFieldOf(TableOptions& options, TableField field) {
+  switch (field) {
+    case TableField::kHeight: return options.height;
+    case TableField::kShift: return options.shift;
+    case TableField::kContrast: return options.contrast;
+    case TableField::kWeight: return options.weight;
+  }
+  return options.height;
+}
+int TableFieldOf(const TableOptions& options, TableField field) {
+  TableOptions copy = options;
+  return TableFieldOf(copy, field);
+}
 
 TableListError ParseTableList(std::string_view list, TableField field, TableOptionsList& tables) {
   using Kind = TableListError::Kind;
@@ -50,12 +87,11 @@ TableListError ParseTableList(std::string_view list, TableField field, TableOpti
     while (table < read.size() && static_cast<int>(fontfile::kGlyphTables[table].cellPixels) != cell) ++table;
     if (table == read.size()) return Refusal(Kind::kNoSuchTable, cell);
     const uint32_t pixels = fontfile::kGlyphTables[table].cellPixels;
-    const bool heights = field == TableField::kHeight;
-    if (!(heights ? TableHeightAllowed(pixels, value) : TableShiftAllowed(pixels, value))) {
+    if (!Allowed(field, pixels, value)) {
       TableListError error = Refusal(Kind::kOutside, cell);
       error.value = value;
-      error.lowest = heights ? 1 : -static_cast<int>(pixels);
-      error.highest = static_cast<int>(heights ? 2 * pixels : pixels);
+      error.lowest = RangeOf(field, pixels).lowest;
+      error.highest = RangeOf(field, pixels).highest;
       return error;
     }
     if (seen[table]) return Refusal(Kind::kTwice, cell);
@@ -69,7 +105,7 @@ TableListError ParseTableList(std::string_view list, TableField field, TableOpti
 std::string FormatTableList(const TableOptionsList& tables, TableField field) {
   std::string list;
   for (size_t i = 0; i < tables.size(); ++i) {
-    const int value = field == TableField::kHeight ? tables[i].height : tables[i].shift;
+    const int value = TableFieldOf(tables[i], field);
     if (value == 0) continue;
     if (!list.empty()) list += ',';
     list += std::to_string(fontfile::kGlyphTables[i].cellPixels) + "=" + std::to_string(value);

@@ -1,4 +1,5 @@
-// The per-table list the command line's --size/--shift and the window's settings file share:
+// The per-table list the command line's --size/--shift/--contrast/--weight and the window's settings file
+// share:
 // "20=22,64=60", a table by its cell size, then the value for it.
 #pragma once
 
@@ -8,7 +9,11 @@
 #include "fontbuild/FontBuild.h"
 
 // Which option of each table a list sets.
-enum class TableField { kHeight, kShift };
+enum class TableField { kHeight, kShift, kContrast, kWeight };
+
+// The field of a table's options that a list sets.
+int& TableFieldOf(TableOptions& options, TableField field);
+int TableFieldOf(const TableOptions& options, TableField field);
 
 // Why a list was refused, with what each caller needs to say so in its own words.
 struct TableListError {

@@ -55,6 +55,7 @@ TEST(TablePreview, AfterIsWhatTheBuildWritesAndBeforeIsTheFilesOwnCells) {
   request.directory = dir.path();
   request.output.text = [](const char*) {};
   request.tables[0] = {.height = 22, .shift = 1};
+  request.tables[1] = {.contrast = 2, .weight = 2};
   request.tables[2] = {.height = 0, .shift = -3};
   const FontBuildReport report = BuildFont(request);
   ASSERT_TRUE(report.succeeded);
@@ -62,7 +63,7 @@ TEST(TablePreview, AfterIsWhatTheBuildWritesAndBeforeIsTheFilesOwnCells) {
 
   PreviewFace face;
   face.faceGbk = kFace;
-  const TableAdjustment adjustments[3] = {{22, 1}, {0, 0}, {0, -3}};
+  const TableAdjustment adjustments[3] = {{22, 1}, {0, 0, 2, 2}, {0, -3}};
   for (int table = 0; table < 3; ++table) {
     SCOPED_TRACE(table);
     PreviewLineImage after = DrawTableLine(slots, text, table, face, adjustments[table]);
@@ -75,9 +76,11 @@ TEST(TablePreview, AfterIsWhatTheBuildWritesAndBeforeIsTheFilesOwnCells) {
     const uint32_t cell = after.height;
     EXPECT_EQ(after.width, cell * 4 + cell / 2) << "four whole cells and a half";
   }
-  // Unadjusted, the shift and size make a difference: the preview follows them.
+  // Unadjusted, the shift and size make a difference, and so do contrast and weight: the preview follows them.
   EXPECT_NE(DrawTableLine(slots, text, 0, face, {}).levels,
             DrawTableLine(slots, text, 0, face, adjustments[0]).levels);
+  EXPECT_NE(DrawTableLine(slots, text, 1, face, {}).levels,
+            DrawTableLine(slots, text, 1, face, adjustments[1]).levels);
 }
 
 // Single bytes are shown in both rows as the game shows them: from the half-width cells, the left quarter

@@ -31,10 +31,12 @@ WindowSettings Everything() {
   settings.fontFile = "C:\\Users\\玩家\\Downloads\\My, Font=1.ttc";
   settings.faceIndex = 2;
   settings.fallback = "AR PL KaitiM GB";
+  settings.fallbackMatch = false;
   settings.base = "/home/p/F_FONTJ.vlm;not a comment";
   settings.gameFolder = "D:\\Games\\游戏 \"1\"\\";
-  settings.tables[0] = {22, 1};
-  settings.tables[2] = {60, -3};
+  settings.tables[0] = {22, 1, 2, 0};
+  settings.tables[1] = {0, 0, 0, 3};
+  settings.tables[2] = {60, -3, -1, 1};
   settings.sample = "Hi! 古今英雄 = 體, \\n";
   return file;
 }
@@ -45,6 +47,7 @@ TEST(WindowSettingsTest, WhatIsWrittenIsReadBackExactly) {
   EXPECT_EQ(ParseWindowSettings(text), settings) << text;
   EXPECT_NE(text.find("size=20=22,64=60\n"), std::string::npos) << text;
   EXPECT_NE(text.find("shift=20=1,64=-3\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("contrast=20=2,64=-1\nweight=24=3,64=1\n"), std::string::npos) << text;
   EXPECT_EQ(ParseWindowSettings(FormatWindowSettings(WindowSettings{})), WindowSettings{});
 }
 
@@ -68,6 +71,8 @@ TEST(WindowSettingsTest, EveryKeyReadsBackAndResetsAlone) {
        [](BuildChoice& c) { c.faceIndex = 0; }, "65536"},
       {"fallback", [](BuildChoice& c) { c.fallback = "AR PL UMing CN"; },
        [](BuildChoice& c) { c.fallback.clear(); }, "\xE4\xB8"},
+      {"fallbackMatch", [](BuildChoice& c) { c.fallbackMatch = false; },
+       [](BuildChoice& c) { c.fallbackMatch = true; }, "off"},
       {"base", [](BuildChoice& c) { c.base = "/b/F_FONTJ.vlm"; }, [](BuildChoice& c) { c.base.clear(); },
        "\x80"},
       {"gameFolder", [](BuildChoice& c) { c.gameFolder = "/games/g"; },
@@ -82,6 +87,16 @@ TEST(WindowSettingsTest, EveryKeyReadsBackAndResetsAlone) {
          for (TableOptions& t : c.tables) t.shift = 0;
        },
        "20=-21"},
+      {"contrast", [](BuildChoice& c) { c.tables[1].contrast = -3; },
+       [](BuildChoice& c) {
+         for (TableOptions& t : c.tables) t.contrast = 0;
+       },
+       "24=-4"},
+      {"weight", [](BuildChoice& c) { c.tables[2].weight = 3; },
+       [](BuildChoice& c) {
+         for (TableOptions& t : c.tables) t.weight = 0;
+       },
+       "64=4"},
       {"sample", [](BuildChoice& c) { c.sample = "古今 ab"; }, [](BuildChoice& c) { c.sample.clear(); },
        "\xFF"},
   };
@@ -106,14 +121,14 @@ TEST(WindowSettingsTest, EveryKeyReadsBackAndResetsAlone) {
 TEST(WindowSettingsTest, TheFileFormStaysAsDocumented) {
   EXPECT_EQ(
       FormatWindowSettings(WindowSettings{}),
-      "[build]\nface=\nbold=false\nitalic=false\nfontFile=\nfaceIndex=0\nfallback=\nbase=\ngameFolder=\n"
-      "size=\nshift=\nsample=\n");
+      "[build]\nface=\nbold=false\nitalic=false\nfontFile=\nfaceIndex=0\nfallback=\nfallbackMatch=true\nbase=\n"
+      "gameFolder=\nsize=\nshift=\ncontrast=\nweight=\nsample=\n");
   EXPECT_EQ(FormatWindowSettings(Everything()),
             "[build]\nface=文泉驿微米黑\nbold=true\nitalic=true\nfontFile=C:\\Users\\玩家\\Downloads\\My, "
             "Font=1.ttc\n"
-            "faceIndex=2\nfallback=AR PL KaitiM GB\nbase=/home/p/F_FONTJ.vlm;not a comment\n"
+            "faceIndex=2\nfallback=AR PL KaitiM GB\nfallbackMatch=false\nbase=/home/p/F_FONTJ.vlm;not a comment\n"
             "gameFolder=D:\\Games\\游戏 \"1\"\\\nsize=20=22,64=60\nshift=20=1,64=-3\n"
-            "sample=Hi! 古今英雄 = 體, \\n\n");
+            "contrast=20=2,64=-1\nweight=24=3,64=1\nsample=Hi! 古今英雄 = 體, \\n\n");
 }
 
 TEST(WindowSettingsTest, HandWrittenFilesAreReadLiterally) {
@@ -170,6 +185,9 @@ TEST(WindowSettingsTest, NonsenseValuesAreTheirDefaultsAndNamed) {
       {"size=20=22,20=23", {"size"}},     // named twice
       {"shift=64=65", {"shift"}},
       {"shift=20 = 1", {"shift"}},
+      {"contrast=20=4", {"contrast"}},
+      {"weight=24=-1", {"weight"}},
+      {"fallbackMatch=off", {"fallbackMatch"}},
       {"face=\xB9\xC5\xBD\xF1", {"face"}},  // GBK bytes, not UTF-8
       {"sample=\xFF", {"sample"}},
   };

@@ -9,6 +9,7 @@
 #include "app/WindowSettings.h"
 #include "cli/CommandLine.h"
 #include "fontbuild/BuildChoice.h"
+#include "fontbuild/ChoiceWords.h"
 #include "fontbuild/TableList.h"
 
 namespace {
@@ -100,6 +101,7 @@ void ExpectSameRequest(const FontBuildRequest& a, const FontBuildRequest& b) {
   EXPECT_EQ(a.bold, b.bold);
   EXPECT_EQ(a.italic, b.italic);
   EXPECT_EQ(a.fallbackFace, b.fallbackFace);
+  EXPECT_EQ(a.fallbackMatch, b.fallbackMatch);
   EXPECT_EQ(a.tables, b.tables);
   EXPECT_EQ(a.fontFile, b.fontFile);
   EXPECT_EQ(a.faceIndex, b.faceIndex);
@@ -121,6 +123,8 @@ TEST(BuildChoice, CommandLineAndSettingsFileGiveTheSameRequest) {
       {{"--font-file", "/fonts/a.ttf", "--face-index", "-0"}, "fontFile=/fonts/a.ttf\nfaceIndex=-0\n"},
       {{"--face", "A face", "--size", "20=22", "--size", "64=+60", "--shift=24=-1"},
        "face=A face\nsize=20=22,64=60\nshift=24=-1\n"},
+      {{"--face", "A face", "--contrast", "20=+2,64=-3", "--weight", "24=3", "--fallback-match", "off"},
+       "face=A face\ncontrast=20=2,64=-3\nweight=24=3\nfallbackMatch=false\n"},
       {{"--face", "A face", "--base", "/saved/F_FONTJ.vlm"}, "face=A face\nbase=/saved/F_FONTJ.vlm\n"},
       {{"--face", "A face", "--install", "/games/游戏"}, "face=A face\ngameFolder=/games/游戏\n"},
       {{"--face", "Emoji 😀"}, "face=Emoji 😀\n", ChoiceProblem::kFaceName},
@@ -181,6 +185,16 @@ TEST(BuildChoice, RequestNamesAndDestination) {
   both.fallback = "😀";
   EXPECT_EQ(RequestForChoice(both).problem, ChoiceProblem::kFaceName) << "the face's problem first";
   EXPECT_EQ(RequestForChoice(both).request.fallbackFace, "");
+}
+
+// Contrast and weight are named wherever a changed table is: the report, --status and the window's line.
+TEST(BuildChoice, ChangedTablesNameTheirContrastAndWeight) {
+  const TableOptions table{0, -1, 2, 3};
+  EXPECT_EQ(TableChangeWords(table, Wording::kEnglish), ", 1 px up, contrast +2, 3/4 px bolder");
+  EXPECT_EQ(TableChangeWords(table, Wording::kChinese), "，上移 1 像素，对比度 +2，加粗 3/4 像素");
+  EXPECT_EQ(TableChangeWords({0, 0, -3, 0}, Wording::kEnglish), ", contrast -3");
+  EXPECT_EQ(ChangedTablesWords({{{0, 0, 0, 1}, {}, {60, 0, -1, 0}}}),
+            "20 像素表 加粗 1/4 像素，64 像素表 60 像素、对比度 -1");
 }
 
 }  // namespace

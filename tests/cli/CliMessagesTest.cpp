@@ -86,7 +86,7 @@ TEST(CliMessages, ChineseHelpBeginsWithUsageAndExplainsEveryOption) {
     EXPECT_EQ(found->substr(0, column), line.substr(0, column)) << "the explanation starts in another column";
     EXPECT_TRUE(HasNonAscii(found->substr(column))) << *found;
   }
-  EXPECT_EQ(options, 25u);
+  EXPECT_EQ(options, 28u);
   EXPECT_NE(help.find("\n退出码：0 制作成功，1 制作失败，2 用法有误，128+N 被信号 N 中止。\n"),
             std::string::npos);
 }

@@ -43,11 +43,12 @@ TEST(CommandLine, Table) {
   }
 }
 
-TEST(CommandLine, TableSizesAndShifts) {
+TEST(CommandLine, TableSizesShiftsContrastsAndWeights) {
   struct Case {
     std::vector<std::string> arguments;
     std::string error;  // a part of the error; empty: accepted
-    std::vector<int> heights = {0, 0, 0}, shifts = {0, 0, 0};
+    std::vector<int> heights = {0, 0, 0}, shifts = {0, 0, 0}, contrasts = {0, 0, 0}, weights = {0, 0, 0};
+    bool fallbackMatch = true;
   };
   const std::vector<Case> cases = {
       {{"--size", "20=22,24=26,64=60"}, "", {22, 26, 60}},
@@ -63,6 +64,16 @@ TEST(CommandLine, TableSizesAndShifts) {
       {{"--shift", "20=x"}, "TABLE=PIXELS"},
       {{"--shift", "20"}, "TABLE=PIXELS"},
       {{"--shift", "20=99999999999"}, "TABLE=PIXELS"},
+      {{"--contrast", "20=-3,64=+3", "--weight", "24=3", "--contrast", "24=1"}, "", {0, 0, 0}, {0, 0, 0},
+       {-3, 1, 3}, {0, 3, 0}},
+      {{"--contrast", "24=4"}, "--contrast 24=4 is outside -3..3"},
+      {{"--contrast", "20=-4"}, "--contrast 20=-4 is outside -3..3"},
+      {{"--weight", "64=4"}, "--weight 64=4 is outside 0..3"},
+      {{"--weight", "20=-1"}, "--weight 20=-1 is outside 0..3"},
+      {{"--weight", "20=1,20=2"}, "--weight names the 20 px table twice"},
+      {{"--fallback-match", "off"}, "", {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, false},
+      {{"--fallback-match=on"}, ""},
+      {{"--fallback-match", "OFF"}, "--fallback-match takes on or off, not 'OFF'"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> arguments = {"--face", "A face"};
@@ -77,7 +88,10 @@ TEST(CommandLine, TableSizesAndShifts) {
     for (size_t table = 0; table < 3; ++table) {
       EXPECT_EQ(parsed.options.choice.tables[table].height, c.heights[table]) << table;
       EXPECT_EQ(parsed.options.choice.tables[table].shift, c.shifts[table]) << table;
+      EXPECT_EQ(parsed.options.choice.tables[table].contrast, c.contrasts[table]) << table;
+      EXPECT_EQ(parsed.options.choice.tables[table].weight, c.weights[table]) << table;
     }
+    EXPECT_EQ(parsed.options.choice.fallbackMatch, c.fallbackMatch);
   }
 }
 

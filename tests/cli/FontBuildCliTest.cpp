@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstring>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,7 @@
 
 #include "FontFileFixtures.h"
 #include "TempDir.h"
+#include "fontbuild/FontFileLayout.h"
 
 namespace {
 
@@ -315,10 +317,10 @@ TEST(FontBuildCli, BuildsWithReportAndPreview) {
   EXPECT_EQ(png.substr(1, 3), "PNG");
 }
 
-TEST(FontBuildCli, TableSizesAndShiftsAtTheirDefaultsChangeNoByte) {
+TEST(FontBuildCli, TableSettingsAtTheirDefaultsChangeNoByte) {
   TempDir dir;
   const ToolRun run = RunTool(std::string("--face '") + kFace + "' --dir " + dir.path() +
-                              " --size 20=20,24=24,64=64 --shift 20=0,24=0,64=0");
+                              " --size 20=20,24=24,64=64 --shift 20=0,24=0,64=0 --contrast 20=0,24=0 --weight 64=0");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("Table 1 (20 px, drawn at 20 px): "), std::string::npos) << run.output;
   EXPECT_TRUE(ReadWholeFile(dir.file("F_FONTJ.vlm")) == ReferenceBuild(kFace));
@@ -326,6 +328,61 @@ TEST(FontBuildCli, TableSizesAndShiftsAtTheirDefaultsChangeNoByte) {
   const ToolRun refused = RunTool(std::string("--face '") + kFace + "' --dir " + dir.path() + " --shift 64=65");
   EXPECT_EQ(refused.exitCode, 2) << refused.output;
   EXPECT_NE(refused.output.find("--shift 64=65 is outside -64..64"), std::string::npos) << refused.output;
+  for (const auto& [arguments, words] : {std::pair{"--contrast 20=+4", "--contrast 20=4 is outside -3..3"},
+                                         {"--weight 24=-1", "--weight 24=-1 is outside 0..3"},
+                                         {"--fallback-match no", "--fallback-match takes on or off, not 'no'"}}) {
+    const ToolRun out = RunTool(std::string("--face '") + kFace + "' --dir " + dir.path() + " " + arguments);
+    EXPECT_EQ(out.exitCode, 2) << out.output;
+    EXPECT_NE(out.output.find(words), std::string::npos) << out.output;
+  }
+}
+
+// The cells of a table in a font file, one string a code slot.
+std::vector<std::string> TableCells(const std::string& file, const fontfile::GlyphTable& table) {
+  std::vector<std::string> cells;
+  for (uint32_t slot = 0; slot < fontfile::kCodeCount; ++slot)
+    cells.push_back(file.substr(fontfile::CodeCellOffset(table, slot), table.cellBytes));
+  return cells;
+}
+
+TEST(FontBuildCli, AMatchedFallbackIsReportedAsTheSizeAndShiftThatDrawItAlone) {
+  TempDir dir;
+  const std::string pair = std::string("--face '") + kOtherFace + "' --fallback 'Noto Sans CJK SC' --verbose";
+  const ToolRun matched = RunTool(pair + " --dir " + dir.file("matched"));
+  ASSERT_EQ(matched.exitCode, 0) << matched.output;
+  const std::string line =
+      "Fallback Noto Sans CJK SC matched: --size 20=25,24=30,64=83 --shift 20=-3,24=-5,64=-14\n";
+  EXPECT_NE(matched.output.find(line), std::string::npos) << matched.output;
+  const ToolRun off = RunTool(pair + " --fallback-match off --dir " + dir.file("off"));
+  ASSERT_EQ(off.exitCode, 0) << off.output;
+  EXPECT_EQ(off.output.find(" matched: "), std::string::npos) << off.output;
+  const ToolRun alone = RunTool("--face 'Noto Sans CJK SC' --quiet --size 20=25,24=30,64=83 "
+                                "--shift 20=-3,24=-5,64=-14 --dir " + dir.file("alone"));
+  ASSERT_EQ(alone.exitCode, 0) << alone.output;
+
+  // The cells the match changed are the fallback face's own at the reported size and shift: at least as
+  // many as the report says it drew, at most as many as all fallback faces drew (a character it lacks
+  // may come out the same from the next face).
+  const std::string withMatch = ReadWholeFile(dir.file("matched/F_FONTJ.vlm"));
+  const std::string withoutMatch = ReadWholeFile(dir.file("off/F_FONTJ.vlm"));
+  const std::string faceAlone = ReadWholeFile(dir.file("alone/F_FONTJ.vlm"));
+  const size_t counted = matched.output.find("Noto Sans CJK SC ");
+  ASSERT_NE(counted, std::string::npos);
+  const int drawn = std::stoi(matched.output.substr(counted + std::strlen("Noto Sans CJK SC ")));
+  const size_t all = matched.output.find(" from fallback faces");
+  ASSERT_NE(all, std::string::npos);
+  const int fromFallbacks = std::stoi(matched.output.substr(matched.output.rfind(", ", all) + 2));
+  for (const fontfile::GlyphTable& table : fontfile::kGlyphTables) {
+    SCOPED_TRACE(table.cellPixels);
+    const std::vector<std::string> a = TableCells(withMatch, table), b = TableCells(withoutMatch, table),
+                                   c = TableCells(faceAlone, table);
+    int sameAsAlone = 0;
+    for (size_t slot = 0; slot < a.size(); ++slot) {
+      if (a[slot] != b[slot] && a[slot] == c[slot]) ++sameAsAlone;
+    }
+    EXPECT_GE(sameAsAlone, drawn);
+    EXPECT_LE(sameAsAlone, fromFallbacks);
+  }
 }
 
 constexpr char kFaceFile[] = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";

@@ -282,6 +282,7 @@ TEST(FaceStyleBuild, RefusedFacesLeaveTheFontAsItWas) {
 TEST(FaceStyleBuild, WhatTheFaceLacksComesFromTheFallbackFaceAndIsReportedSo) {
   BuildFixture fixture("AR PL KaitiM GB");
   fixture.request.fallbackFace = "WenQuanYi Zen Hei";
+  fixture.request.fallbackMatch = false;  // drawn at the size rules, as that face's own build draws
   const FontBuildReport report = BuildFont(fixture.request);
   ASSERT_TRUE(report.succeeded);
   ASSERT_TRUE(report.faceCheck);

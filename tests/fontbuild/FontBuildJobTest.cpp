@@ -103,17 +103,23 @@ TEST(FontBuildJob, TableSettingsOutsideTheirRangesAreRefusedBeforeAnything) {
     int height;
     int shift;
     const char* words;
+    int contrast = 0;
+    int weight = 0;
   };
   const Case cases[] = {
       {0, 41, 0, "the size 41 is not allowed for table 1 (20 px)"},
       {1, -3, 0, "the size -3 is not allowed for table 2 (24 px)"},
       {2, 0, -65, "the shift -65 is not allowed for table 3 (64 px)"},
       {0, 0, 21, "the shift 21 is not allowed for table 1 (20 px)"},
+      {1, 0, 0, "the contrast 4 is not allowed for table 2 (24 px)", 4, 0},
+      {0, 0, 0, "the contrast -4 is not allowed for table 1 (20 px)", -4, 0},
+      {2, 0, 0, "the weight 4 is not allowed for table 3 (64 px)", 0, 4},
+      {0, 0, 0, "the weight -1 is not allowed for table 1 (20 px)", 0, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words);
     FontBuildRequest request = build.request;
-    request.tables[c.table] = {c.height, c.shift};
+    request.tables[c.table] = {c.height, c.shift, c.contrast, c.weight};
     const FontBuildReport report = BuildFont(request);
     EXPECT_FALSE(report.succeeded);
     ASSERT_EQ(report.failures.size(), 1u);

@@ -18,6 +18,12 @@ TEST(TableList, SetsTheNamedTablesAndDefaultsTheOthers) {
   EXPECT_EQ(FormatTableList(tables, TableField::kShift), "24=-24");
   EXPECT_FALSE(ParseTableList("", TableField::kHeight, tables));
   EXPECT_EQ(FormatTableList(tables, TableField::kHeight), "");
+  // Contrast and weight take their own fields, every step of their ranges, and leave the others.
+  EXPECT_FALSE(ParseTableList("20=-3,64=+3", TableField::kContrast, tables));
+  EXPECT_FALSE(ParseTableList("24=3,20=0", TableField::kWeight, tables));
+  EXPECT_EQ(tables, (TableOptionsList{{{0, 0, -3, 0}, {0, -24, 0, 3}, {0, 0, 3, 0}}}));
+  EXPECT_EQ(FormatTableList(tables, TableField::kContrast), "20=-3,64=3");
+  EXPECT_EQ(FormatTableList(tables, TableField::kWeight), "24=3");
 }
 
 TEST(TableList, RefusesWithTheReasonAndChangesNothing) {
@@ -38,6 +44,10 @@ TEST(TableList, RefusesWithTheReasonAndChangesNothing) {
       {"20=0", TableField::kHeight, Kind::kOutside, "", 20, 0, 1, 40},
       {"64=-65", TableField::kShift, Kind::kOutside, "", 64, -65, -64, 64},
       {"24=30,24=31", TableField::kHeight, Kind::kTwice, "", 24, 0, 0, 0},
+      {"20=4", TableField::kContrast, Kind::kOutside, "", 20, 4, -3, 3},
+      {"64=-4", TableField::kContrast, Kind::kOutside, "", 64, -4, -3, 3},
+      {"24=-1", TableField::kWeight, Kind::kOutside, "", 24, -1, 0, 3},
+      {"24=4", TableField::kWeight, Kind::kOutside, "", 24, 4, 0, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list);

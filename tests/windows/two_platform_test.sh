@@ -3,7 +3,8 @@
 # layer) and by the Windows one under Wine (the platform's own glyph outlines), compared cell by cell.
 # Every difference is listed by table and code; only characters that the two platforms do not decode
 # alike from code page 936 may differ. The two reports name the same faces and counts.
-# Options after the nine arguments (--bold, --italic, --fallback FACE) go to both builds.
+# Options after the nine arguments (--bold, --italic, --fallback FACE, --contrast, --weight, --verbose) go to
+# both builds; with --verbose the fallback faces' matched heights and shifts are compared too.
 #   two_platform_test.sh FACE EMULATOR LINUX_FONTBUILD WINDOWS_FONTBUILD_EXE FONTCOMPARE LINUX_GBKDUMP
 #                        WINDOWS_GBKDUMP_EXE CODE_MAP VARIANT_MAP [BUILD OPTIONS...]
 set -euo pipefail
@@ -28,7 +29,7 @@ awk -v face="$face" -v opts="${options[*]}" -v a="$start" -v b="$middle" -v c="$
   'BEGIN { printf "build with %s %s: Linux %.2f s, Windows under Wine %.2f s\n", face, opts, b - a, c - b }'
 
 # The report's lines about faces and tables (not its time or paths).
-report() { tr -d '\r' <"$1" | grep -E '^(Face: |Table [0-9]|.* lacks )' || true; }
+report() { tr -d '\r' <"$1" | grep -E '^(Face: |Table [0-9]|.* lacks |Fallback .* matched: )' || true; }
 report "$work/linux.log" >"$work/linux.report"
 report "$work/windows.log" >"$work/windows.report"
 cat "$work/linux.report"

@@ -1,5 +1,6 @@
 #include "app/qt/AdjustmentDialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -18,6 +19,7 @@
 #include "fontbuild/FaceCheck.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileLayout.h"
+#include "fontbuild/GlyphTone.h"
 #include "platform/GlyphSources.h"
 #include "platform/TextCodes.h"
 
@@ -104,6 +106,8 @@ AdjustmentDialog::AdjustmentDialog(const Adjustments& current, std::vector<uint8
   auto* grid = new QGridLayout;
   grid->addWidget(new QLabel(WordsQt(W::kSizeColumn), this), 0, 1);
   grid->addWidget(new QLabel(WordsQt(W::kShiftColumn), this), 0, 2);
+  grid->addWidget(new QLabel(WordsQt(W::kContrastColumn), this), 0, 3);
+  grid->addWidget(new QLabel(WordsQt(W::kWeightColumn), this), 0, 4);
   for (int i = 0; i < 3; ++i) {
     const int cell = static_cast<int>(fontfile::kGlyphTables[i].cellPixels);
     grid->addWidget(new QLabel(WordsQt(W::kTableRow, {{"pixels", std::to_string(cell)}}), this), i + 1, 0);
@@ -115,6 +119,14 @@ AdjustmentDialog::AdjustmentDialog(const Adjustments& current, std::vector<uint8
     grid->addWidget(shifts_[i], i + 1, 2);
     connect(heights_[i], &QSpinBox::valueChanged, this, [this] { Redraw(); });
     connect(shifts_[i], &QSpinBox::valueChanged, this, [this] { Redraw(); });
+    contrasts_[i] = new QSpinBox(this);
+    contrasts_[i]->setRange(kLowestContrast, kHighestContrast);
+    weights_[i] = new QSpinBox(this);
+    weights_[i]->setRange(kLowestWeight, kHighestWeight);
+    grid->addWidget(contrasts_[i], i + 1, 3);
+    grid->addWidget(weights_[i], i + 1, 4);
+    connect(contrasts_[i], &QSpinBox::valueChanged, this, [this] { Redraw(); });
+    connect(weights_[i], &QSpinBox::valueChanged, this, [this] { Redraw(); });
   }
   grid->addWidget(new QLabel(WordsQt(W::kFallbackLabel), this), 4, 0);
   fallback_ = new QComboBox(this);
@@ -123,6 +135,9 @@ AdjustmentDialog::AdjustmentDialog(const Adjustments& current, std::vector<uint8
     fallback_->addItem(QString::fromStdString(ShownInstalledFace(family)), QString::fromStdString(family));
   grid->addWidget(fallback_, 4, 1, 1, 2);
   connect(fallback_, &QComboBox::currentIndexChanged, this, [this] { Redraw(); });
+  match_ = new QCheckBox(WordsQt(W::kFallbackMatchSwitch), this);
+  grid->addWidget(match_, 4, 3, 1, 2);
+  connect(match_, &QCheckBox::toggled, this, [this] { Redraw(); });
   grid->addWidget(new QLabel(WordsQt(W::kSampleLabel), this), 5, 0);
   sample_ = new QLineEdit(this);
   sample_->setMaxLength(static_cast<int>(kMaxSampleCharacters));
@@ -167,7 +182,10 @@ void AdjustmentDialog::Show(const Adjustments& value) {
     const int cell = static_cast<int>(fontfile::kGlyphTables[i].cellPixels);
     heights_[i]->setValue(value.tables[i].height != 0 ? value.tables[i].height : cell);
     shifts_[i]->setValue(value.tables[i].shift);
+    contrasts_[i]->setValue(value.tables[i].contrast);
+    weights_[i]->setValue(value.tables[i].weight);
   }
+  match_->setChecked(value.fallbackMatch);
   const int found = fallback_->findData(QString::fromStdString(value.fallback));
   if (found >= 0) {
     fallback_->setCurrentIndex(found);
@@ -189,7 +207,10 @@ Adjustments AdjustmentDialog::Value() const {
     const int cell = static_cast<int>(fontfile::kGlyphTables[i].cellPixels);
     value.tables[i].height = heights_[i]->value() == cell ? 0 : heights_[i]->value();
     value.tables[i].shift = shifts_[i]->value();
+    value.tables[i].contrast = contrasts_[i]->value();
+    value.tables[i].weight = weights_[i]->value();
   }
+  value.fallbackMatch = match_->isChecked();
   value.fallback = fallback_->currentData().toString().toStdString();
   value.sample = sample_->text().toStdString();
   return value;
@@ -202,7 +223,7 @@ const std::vector<PreviewLineImage>& AdjustmentDialog::Rows(int table) const {
 void AdjustmentDialog::Redraw() {
   if (showing_) return;
   const Adjustments value = Value();
-  const PreviewFace face = PreviewFaceFor(choice_, value.fallback);
+  const PreviewFace face = PreviewFaceFor(choice_, value.fallback, value.fallbackMatch);
   std::vector<PreviewLineImage> all;
   for (int i = 0; i < 3; ++i) {
     views_[i]->SetRows(

@@ -12,6 +12,7 @@
 #include "app/WindowState.h"
 #include "fontbuild/FontBuild.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -27,6 +28,9 @@ class AdjustmentDialog : public QDialog {
   Adjustments Value() const;
   QSpinBox* HeightBox(int table) const { return heights_[table]; }
   QSpinBox* ShiftBox(int table) const { return shifts_[table]; }
+  QSpinBox* ContrastBox(int table) const { return contrasts_[table]; }
+  QSpinBox* WeightBox(int table) const { return weights_[table]; }
+  QCheckBox* MatchBox() const { return match_; }
   QComboBox* FallbackBox() const { return fallback_; }
   QLineEdit* SampleField() const { return sample_; }
   QLabel* MarksLine() const { return marks_; }
@@ -43,6 +47,9 @@ class AdjustmentDialog : public QDialog {
   BuildChoice choice_;  // the chosen face and style
   QSpinBox* heights_[3] = {};
   QSpinBox* shifts_[3] = {};
+  QSpinBox* contrasts_[3] = {};
+  QSpinBox* weights_[3] = {};
+  QCheckBox* match_ = nullptr;
   QComboBox* fallback_ = nullptr;
   QLineEdit* sample_ = nullptr;
   QLabel* marks_ = nullptr;  // what the preview's marks mean (MarkWords)

@@ -364,7 +364,7 @@ void Redraw(HWND dialog, Window& window) {
   HWND pane = GetDlgItem(dialog, kPreview);
   RECT client;
   GetClientRect(pane, &client);
-  const PreviewFace face = PreviewFaceFor(window.choice, window.value.fallback);
+  const PreviewFace face = PreviewFaceFor(window.choice, window.value.fallback, window.value.fallbackMatch);
   for (int table = 0; table < 3; ++table) {
     window.rows[table] = BeforeAndAfterRows(window.before, window.slots, window.value.sample, table, face,
                                             window.value.tables[table],
