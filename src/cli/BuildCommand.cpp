@@ -413,6 +413,7 @@ int Gallery(const CommandLine& options) {
   request.adjustment = choice.tables[static_cast<size_t>(options.galleryTable)];
   request.bold = choice.bold;
   request.italic = choice.italic;
+  request.fallbackMatch = choice.fallbackMatch;
   if (!choice.fallback.empty()) {
     const std::optional<std::string> fallback = FaceNameForBuild(choice.fallback);
     if (!fallback) return UsageError(Text(Message::kBadFallbackName));

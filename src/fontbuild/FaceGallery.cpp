@@ -13,6 +13,7 @@
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/GlyphCell.h"
 #include "fontbuild/GlyphDrawing.h"
+#include "fontbuild/GlyphTone.h"
 #include "platform/GlyphSources.h"
 #include "platform/TextCodes.h"
 
@@ -180,6 +181,7 @@ GalleryRow DrawGalleryRow(const GalleryFace& face, const GalleryRequest& request
   style.bold = request.bold;
   style.italic = request.italic;
   style.fallbackFace = request.fallbackFaceGbk;
+  style.matchFallback = request.fallbackMatch;
   std::unique_ptr<PassFace> primary = CreatePassFace(row.faceGbk, style.height, style.bold, style.italic);
   if (primary == nullptr || primary->dc == nullptr) {
     row.failure = primary == nullptr ? BuildFailure{.kind = FailureKind::kFontCreation, .subject = row.faceGbk}
@@ -211,6 +213,7 @@ GalleryRow DrawGalleryRow(const GalleryFace& face, const GalleryRequest& request
       continue;
     }
     if (from != &drawer.primary()) placed.mark = GalleryMark::kFallback;
+    ToneCell(cell.data(), table, request.adjustment.contrast, request.adjustment.weight);
     CopyCell(cell.data(), table, placed.x, row.image);
   }
   return row;

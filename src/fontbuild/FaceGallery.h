@@ -34,10 +34,11 @@ std::vector<GalleryFace> GalleryFaces(const std::string& fontFile = {});
 struct GalleryRequest {
   std::string sampleGbk;  // the text, as the game would show it
   int table = 1;          // which glyph table (0: 20 px, 1: 24 px, 2: 64 px)
-  TableOptions adjustment;  // the player's size and shift for that table
+  TableOptions adjustment;  // the player's size, shift, contrast and weight for that table
   bool bold = false;
   bool italic = false;
   std::string fallbackFaceGbk;  // empty: the default rule alone
+  bool fallbackMatch = true;    // fallback faces matched to the face's ink box, as the build draws them
   std::vector<uint8_t> baseFile;  // the game's current font file; empty: the carried one
   // The maps over baseFile's code table, when they are loaded already; null: loaded by each row.
   std::shared_ptr<const CodeMaps> maps;

@@ -366,9 +366,10 @@ TEST(FontBuildCli, AMatchedFallbackIsReportedAsTheSizeAndShiftThatDrawItAlone) {
   const std::string withMatch = ReadWholeFile(dir.file("matched/F_FONTJ.vlm"));
   const std::string withoutMatch = ReadWholeFile(dir.file("off/F_FONTJ.vlm"));
   const std::string faceAlone = ReadWholeFile(dir.file("alone/F_FONTJ.vlm"));
-  const size_t counted = matched.output.find("Noto Sans CJK SC ");
-  ASSERT_NE(counted, std::string::npos);
-  const int drawn = std::stoi(matched.output.substr(counted + std::strlen("Noto Sans CJK SC ")));
+  const char* const countedAs = "fallback faces (Noto Sans CJK SC ";  // a table line's count
+  const size_t counted = matched.output.find(countedAs);
+  ASSERT_NE(counted, std::string::npos) << matched.output;
+  const int drawn = std::stoi(matched.output.substr(counted + std::strlen(countedAs)));
   const size_t all = matched.output.find(" from fallback faces");
   ASSERT_NE(all, std::string::npos);
   const int fromFallbacks = std::stoi(matched.output.substr(matched.output.rfind(", ", all) + 2));

@@ -105,7 +105,7 @@ TEST(FaceGallery, RowsHoldTheCellsTheBuildWrites) {
   BuildFixture build("AR PL UMing CN");
   build.request.bold = true;
   build.request.fallbackFace = Utf8ToGbk("WenQuanYi Zen Hei");
-  build.request.tables = {TableOptions{22, 1}, TableOptions{26, -2}, TableOptions{60, 3}};
+  build.request.tables = {TableOptions{22, 1}, TableOptions{26, -2, 2, 2}, TableOptions{60, 3, -1, 1}};
   ASSERT_TRUE(BuildFont(build.request).succeeded);
   const std::string built = ReadWholeFile(build.FontPath());
   const FaceCheck uming = CheckFace(build.request.faceName);

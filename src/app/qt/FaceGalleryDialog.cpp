@@ -218,6 +218,7 @@ void FaceGalleryDialog::Redraw() {
   request.bold = bold_->isChecked();
   request.italic = italic_->isChecked();
   request.fallbackFaceGbk = FaceNameForBuild(choice.fallback).value_or(std::string());
+  request.fallbackMatch = choice.fallbackMatch;
   request.baseFile = BeforeFontFile(opening_.beforeFile);
   gallery_ = std::make_unique<FaceGallery>(faces_, std::move(request), 0, [this](size_t row) {
     QMetaObject::invokeMethod(this, [this, row] { RowDrawn(row); }, Qt::QueuedConnection);
