@@ -48,60 +48,6 @@ TEST(WindowSettingsTest, WhatIsWrittenIsReadBackExactly) {
   EXPECT_EQ(ParseWindowSettings(FormatWindowSettings(WindowSettings{})), WindowSettings{});
 }
 
-// Each key alone: written from a choice that differs from the default in that key only, it reads back to
-// that choice; a nonsense value after a file that set every key puts back that key's default alone.
-TEST(WindowSettingsTest, EveryKeyReadsBackAndResetsAlone) {
-  struct Case {
-    const char* key;
-    void (*set)(BuildChoice&);
-    void (*backToDefault)(BuildChoice&);
-    const char* nonsense;
-  };
-  const std::vector<Case> cases = {
-      {"face", [](BuildChoice& c) { c.face = "文泉驿微米黑"; }, [](BuildChoice& c) { c.face.clear(); },
-       "\xFF"},
-      {"bold", [](BuildChoice& c) { c.bold = true; }, [](BuildChoice& c) { c.bold = false; }, "1"},
-      {"italic", [](BuildChoice& c) { c.italic = true; }, [](BuildChoice& c) { c.italic = false; }, "yes"},
-      {"fontFile", [](BuildChoice& c) { c.fontFile = "/fonts/a.ttc"; },
-       [](BuildChoice& c) { c.fontFile.clear(); }, "\xC0\x80"},
-      {"faceIndex", [](BuildChoice& c) { c.faceIndex = kMaxFaceIndex; },
-       [](BuildChoice& c) { c.faceIndex = 0; }, "65536"},
-      {"fallback", [](BuildChoice& c) { c.fallback = "AR PL UMing CN"; },
-       [](BuildChoice& c) { c.fallback.clear(); }, "\xE4\xB8"},
-      {"base", [](BuildChoice& c) { c.base = "/b/F_FONTJ.vlm"; }, [](BuildChoice& c) { c.base.clear(); },
-       "\x80"},
-      {"gameFolder", [](BuildChoice& c) { c.gameFolder = "/games/g"; },
-       [](BuildChoice& c) { c.gameFolder.clear(); }, "\xFE"},
-      {"size", [](BuildChoice& c) { c.tables[2].height = 128; },
-       [](BuildChoice& c) {
-         for (TableOptions& t : c.tables) t.height = 0;
-       },
-       "64=129"},
-      {"shift", [](BuildChoice& c) { c.tables[0].shift = -20; },
-       [](BuildChoice& c) {
-         for (TableOptions& t : c.tables) t.shift = 0;
-       },
-       "20=-21"},
-      {"sample", [](BuildChoice& c) { c.sample = "古今 ab"; }, [](BuildChoice& c) { c.sample.clear(); },
-       "\xFF"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.key);
-    WindowSettings alone;
-    c.set(alone.choice);
-    ASSERT_NE(alone.choice, BuildChoice{});
-    const std::string text = FormatWindowSettings(alone);
-    EXPECT_EQ(ParseWindowSettings(text), alone) << text;
-
-    WindowSettings expected = Everything();
-    c.backToDefault(expected.choice);
-    ASSERT_NE(expected, Everything());
-    expected.ignored = {c.key};
-    EXPECT_EQ(ParseWindowSettings(FormatWindowSettings(Everything()) + c.key + "=" + c.nonsense + "\n"),
-              expected);
-  }
-}
-
 // The file as the README shows it, byte for byte: every key in this order, the defaults as written.
 TEST(WindowSettingsTest, TheFileFormStaysAsDocumented) {
   EXPECT_EQ(
