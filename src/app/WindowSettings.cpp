@@ -25,7 +25,10 @@ WindowSettings ParseWindowSettings(std::string_view text) {
 }
 
 std::string FormatWindowSettings(const WindowSettings& settings, std::vector<std::string>* leftOut) {
-  return "[" + std::string(kChoiceSection) + "]\n" + FormatChoice(settings.choice, ChoiceKeys::kAll, leftOut);
+  std::string text = "[";
+  text += kChoiceSection;
+  text += "]\n";
+  return text + FormatChoice(settings.choice, ChoiceKeys::kAll, leftOut);
 }
 
 std::string SettingsFilePath(const SettingsEnvironment& environment) {
