@@ -12,6 +12,7 @@
 #include "app/TablePreview.h"
 #include "app/WindowWords.h"
 #include "fontbuild/BuildChoice.h"
+#include "fontbuild/ChoiceFile.h"
 #include "fontbuild/ChoiceWords.h"
 #include "fontbuild/FaceNaming.h"
 #include "fontbuild/FontBuild.h"
@@ -107,7 +108,7 @@ void ShowNotice(const std::string& text) {
 
 // The choice a record names, as the window's lines word a choice: "文泉驿微米黑 粗体，20 像素表 22 像素".
 std::string RecordedChoiceWords(const std::string& choiceLines) {
-  const BuildChoice recorded = ParseWindowSettings("[build]\n" + choiceLines).choice;
+  const BuildChoice recorded = ParseChoice(choiceLines).choice;
   std::string words = VisibleText(recorded.face);
   if (recorded.bold || recorded.italic)
     words += WindowText(W::kRecordedStyle, {{"style", StyleWords(recorded.bold, recorded.italic, Wording::kChinese)}});

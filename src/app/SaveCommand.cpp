@@ -6,6 +6,7 @@
 #include "app/BuildDirectory.h"
 #include "app/WindowWords.h"
 #include "fontbuild/BuildChoice.h"
+#include "fontbuild/ChoiceFile.h"
 #include "fontbuild/GameFolder.h"
 #include "platform/Paths.h"
 #include "platform/WorkDirectory.h"
@@ -50,7 +51,7 @@ void ForgetGameFolderHashes() {
 }
 
 std::optional<FontBuildRequest> RecordedRequest(const std::string& choiceLines, const std::string& folder) {
-  BuildChoice recorded = ParseWindowSettings("[build]\n" + choiceLines).choice;
+  BuildChoice recorded = ParseChoice(choiceLines).choice;
   recorded.gameFolder = folder;
   ChoiceRequest chosen = RequestForChoice(recorded);
   if (chosen.problem == ChoiceProblem::kNoFace || chosen.problem == ChoiceProblem::kFaceName) return std::nullopt;

@@ -1,6 +1,5 @@
 #include "app/WindowSettings.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "fontbuild/BuildFailure.h"
@@ -11,192 +10,25 @@
 #include "util/FileReplace.h"
 #include "util/LinkedFile.h"
 #include "util/MakeDirectories.h"
-#include "util/WholeNumber.h"
 #ifdef _WIN32
 #include "platform/TextCodes.h"
 #endif
 
 namespace {
 
-constexpr char kSection[] = "build";
 constexpr size_t kMaxFileBytes = 1 << 20;  // a hand-written settings file is a few hundred bytes
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
-bool ValidUtf8(std::string_view text) {
-  for (size_t at = 0; at < text.size();) {
-    const auto lead = static_cast<uint8_t>(text[at]);
-    const size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
-    if (length == 0 || at + length > text.size() || (length == 2 && lead < 0xC2)) return false;
-    for (size_t i = 1; i < length; ++i) {
-      if ((static_cast<uint8_t>(text[at + i]) & 0xC0) != 0x80) return false;
-    }
-    at += length;
-  }
-  return true;
-}
-
-// Nine digits read, '-' allowed (so "-0" is 0), no '+'; then within the indexes a collection can have.
-constexpr WholeNumberForm kFaceIndexForm = {
-    .maxDigits = 9, .plusSign = false, .lowest = 0, .highest = kMaxFaceIndex};
-
-// ---- How each kind of value is read, written and put back ----
-// A read returns false for nonsense; the key then gets its default.
-
-template <auto kMember>
-bool ReadText(std::string_view value, BuildChoice& choice) {
-  if (!ValidUtf8(value)) return false;
-  choice.*kMember = value;
-  return true;
-}
-template <auto kMember>
-std::string WriteText(const BuildChoice& choice) {
-  return choice.*kMember;
-}
-
-template <auto kMember>
-bool ReadFlag(std::string_view value, BuildChoice& choice) {
-  if (value == "true")
-    choice.*kMember = true;
-  else if (value == "false")
-    choice.*kMember = false;
-  else return false;
-  return true;
-}
-template <auto kMember>
-std::string WriteFlag(const BuildChoice& choice) {
-  return choice.*kMember ? "true" : "false";
-}
-
-template <auto kMember>
-void ResetMember(BuildChoice& choice) {
-  choice.*kMember = BuildChoice{}.*kMember;
-}
-
-bool ReadFaceIndex(std::string_view value, BuildChoice& choice) {
-  const std::optional<int> index = ParseWholeNumber(value, kFaceIndexForm);
-  if (index) choice.faceIndex = *index;
-  return index.has_value();
-}
-std::string WriteFaceIndex(const BuildChoice& choice) {
-  return std::to_string(choice.faceIndex);
-}
-
-template <TableField kField>
-bool ReadTables(std::string_view value, BuildChoice& choice) {
-  return !ParseTableList(value, kField, choice.tables);
-}
-template <TableField kField>
-std::string WriteTables(const BuildChoice& choice) {
-  return FormatTableList(choice.tables, kField);
-}
-template <TableField kField>
-void ResetTables(BuildChoice& choice) {
-  for (TableOptions& table : choice.tables) TableFieldOf(table, kField) = 0;
-}
-
-bool ReadSample(std::string_view value, BuildChoice& choice) {
-  if (SampleCharacterCount(value) > kMaxSampleCharacters) return false;
-  return ReadText<&BuildChoice::sample>(value, choice);
-}
-
-// One row per key, in the order the file is written.
-struct SettingsKey {
-  const char* name;
-  bool (*read)(std::string_view value, BuildChoice& choice);
-  std::string (*write)(const BuildChoice& choice);
-  void (*reset)(BuildChoice& choice);
-};
-
-template <auto kMember>
-constexpr SettingsKey TextKey(const char* name) {
-  return {name, ReadText<kMember>, WriteText<kMember>, ResetMember<kMember>};
-}
-template <auto kMember>
-constexpr SettingsKey FlagKey(const char* name) {
-  return {name, ReadFlag<kMember>, WriteFlag<kMember>, ResetMember<kMember>};
-}
-template <TableField kField>
-constexpr SettingsKey TablesKey(const char* name) {
-  return {name, ReadTables<kField>, WriteTables<kField>, ResetTables<kField>};
-}
-
-constexpr SettingsKey kKeys[] = {
-    TextKey<&BuildChoice::face>("face"),
-    FlagKey<&BuildChoice::bold>("bold"),
-    FlagKey<&BuildChoice::italic>("italic"),
-    TextKey<&BuildChoice::fontFile>("fontFile"),
-    {"faceIndex", ReadFaceIndex, WriteFaceIndex, ResetMember<&BuildChoice::faceIndex>},
-    TextKey<&BuildChoice::fallback>("fallback"),
-    FlagKey<&BuildChoice::fallbackMatch>("fallbackMatch"),
-    TextKey<&BuildChoice::base>("base"),
-    TextKey<&BuildChoice::gameFolder>("gameFolder"),
-    TablesKey<TableField::kHeight>("size"),
-    TablesKey<TableField::kShift>("shift"),
-    TablesKey<TableField::kContrast>("contrast"),
-    TablesKey<TableField::kWeight>("weight"),
-    {"sample", ReadSample, WriteText<&BuildChoice::sample>, ResetMember<&BuildChoice::sample>},
-};
-
-const SettingsKey* FindKey(std::string_view name) {
-  for (const SettingsKey& key : kKeys) {
-    if (name == key.name) return &key;
-  }
-  return nullptr;  // a key of a later version, or a typing error: nothing to apply
-}
 
 }  // namespace
 
 WindowSettings ParseWindowSettings(std::string_view text) {
-  WindowSettings settings;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  bool inSection = false;
-  while (!text.empty()) {
-    const size_t end = std::min(text.find('\n'), text.size());
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(std::min(end + 1, text.size()));
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const std::string_view trimmed = TrimBlanks(line);
-    if (trimmed.empty() || trimmed[0] == ';' || trimmed[0] == '#') continue;
-    if (trimmed.front() == '[' && trimmed.back() == ']') {
-      inSection = TrimBlanks(trimmed.substr(1, trimmed.size() - 2)) == kSection;
-      continue;
-    }
-    const size_t equals = line.find('=');
-    if (!inSection || equals == std::string_view::npos) continue;
-    const std::string_view key = TrimBlanks(line.substr(0, equals));
-    std::string_view value = line.substr(equals + 1);
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-    const SettingsKey* known = FindKey(key);
-    if (known == nullptr && std::find(settings.unknown.begin(), settings.unknown.end(), key) == settings.unknown.end())
-      settings.unknown.emplace_back(key);
-    if (known != nullptr && !known->read(value, settings.choice)) {
-      known->reset(settings.choice);
-      settings.ignored.emplace_back(key);
-    }
-  }
-  return settings;
+  return ParseChoice(text, ChoiceStart::kBeforeSection);
 }
 
 std::string FormatWindowSettings(const WindowSettings& settings, std::vector<std::string>* leftOut) {
-  std::string text = "[build]\n";
-  for (const SettingsKey& key : kKeys) {
-    const std::string value = key.write(settings.choice);
-    // A blank first would be skipped on reading: such a value cannot be written either.
-    if (value.find_first_of("\r\n") != std::string::npos || (!value.empty() && (value[0] == ' ' || value[0] == '\t'))) {
-      if (leftOut != nullptr) leftOut->emplace_back(key.name);
-      continue;
-    }
-    text += key.name;
-    text += '=';
-    text += value;
-    text += '\n';
-  }
-  return text;
+  std::string text = "[";
+  text += kChoiceSection;
+  text += "]\n";
+  return text + FormatChoice(settings.choice, ChoiceKeys::kAll, leftOut);
 }
 
 std::string SettingsFilePath(const SettingsEnvironment& environment) {

@@ -1,14 +1,12 @@
-// What the window remembers between runs: a plain UTF-8 INI file a player may read and edit.
+// What the window remembers between runs: a plain UTF-8 INI file a player may read and edit, the choice
+// in its [build] section in the choice's text form (fontbuild/ChoiceFile.h):
 //
 //   [build]
 //   face=WenQuanYi Micro Hei
 //   bold=false
 //   size=20=22,64=60
 //
-// Every value is the rest of its line after '=' (blanks right after '=' skipped), taken literally: no
-// quoting, no escapes, commas are not lists, backslashes are path separators. Keys outside [build], unknown
-// keys and lines without '=' are passed over; a key given twice keeps its last value. A missing, unreadable
-// or nonsensical value is the default for that value, and its key is named in `ignored`.
+// Lines outside [build] are passed over. The folder a save goes to without a game folder is not remembered.
 #pragma once
 
 #include <string>
@@ -16,32 +14,20 @@
 #include <vector>
 
 #include "fontbuild/BuildChoice.h"
+#include "fontbuild/ChoiceFile.h"
 #include "fontbuild/SampleText.h"
 #include "fontbuild/TableList.h"
 
 // One glyph table's adjustment, in kGlyphTables order: 0 is the cell size and no shift.
 using TableAdjustment = TableOptions;
 
-// The highest face index taken from the file (collections hold far fewer faces).
-inline constexpr int kMaxFaceIndex = 65535;
+// What a settings file holds: the choice, and the keys whose values were nonsense or are unknown.
+using WindowSettings = ParsedChoice;
 
-// What a settings file holds: the choice (each key of the file is one part of it; the folder a save goes to
-// without a game folder is not remembered), and the keys whose values were nonsense.
-struct WindowSettings {
-  BuildChoice choice;
-  std::vector<std::string> ignored;  // in file order
-  std::vector<std::string> unknown;  // keys of [build] the table does not know, in file order, once each
-
-  bool operator==(const WindowSettings&) const = default;
-};
-
-// The settings a text holds (the file's bytes, a byte-order mark allowed). Every key is read, written and
-// put back to its default by one table, so the same text form serves any file that holds a choice.
+// The settings a text holds (the file's bytes, a byte-order mark allowed).
 WindowSettings ParseWindowSettings(std::string_view text);
 
-// The text of the settings' choice, in the form ParseWindowSettings reads, every key in the table's order.
-// A value holding a line break, or beginning with a blank, cannot be written as a value and is left out
-// (read back as the default); its key goes to *leftOut.
+// The file's text: "[build]" and every key of the choice (FormatChoice, with what it leaves out).
 std::string FormatWindowSettings(const WindowSettings& settings, std::vector<std::string>* leftOut = nullptr);
 
 

@@ -21,6 +21,7 @@
 #include "cli/StopSignals.h"
 #include "fontbuild/BuildChoice.h"
 #include "fontbuild/CarriedData.h"
+#include "fontbuild/ChoiceFile.h"
 #include "fontbuild/ChoiceWords.h"
 #include "fontbuild/CodeMaps.h"
 #include "fontbuild/FaceCheck.h"
@@ -636,39 +637,25 @@ int Restore(const CommandLine& options) {
 
 namespace {
 
-// The recorded choice (the settings file's key=value lines) in the command line's words.
+// The recorded choice in the command line's words.
 std::string RecordedChoiceWords(const std::string& lines) {
-  std::map<std::string, std::string> values;
-  for (size_t at = 0; at < lines.size();) {
-    const size_t end = std::min(lines.find('\n', at), lines.size());
-    const std::string line = lines.substr(at, end - at);
-    if (const size_t equals = line.find('='); equals != std::string::npos)
-      values[line.substr(0, equals)] = line.substr(equals + 1);
-    at = end + 1;
-  }
-  const bool bold = values["bold"] == "true";
-  const bool italic = values["italic"] == "true";
-  TableOptionsList tables = {};
-  ParseTableList(values["size"], TableField::kHeight, tables);
-  ParseTableList(values["shift"], TableField::kShift, tables);
-  ParseTableList(values["contrast"], TableField::kContrast, tables);
-  ParseTableList(values["weight"], TableField::kWeight, tables);
+  const BuildChoice recorded = ParseChoice(lines).choice;
   const std::string separator = Text(Message::kListSeparator);
-  std::string words = VisibleText(values["face"]);
-  if (bold || italic) words += separator + StyleWords(bold, italic, CliWording());
-  if (!values["fontFile"].empty()) {
-    words += Text(Message::kReportFaceOfFile,
-                  {{"index", VisibleText(values["faceIndex"])}, {"file", VisiblePath(values["fontFile"])}});
+  std::string words = VisibleText(recorded.face);
+  if (recorded.bold || recorded.italic) words += separator + StyleWords(recorded.bold, recorded.italic, CliWording());
+  if (!recorded.fontFile.empty()) {
+    words += Text(Message::kReportFaceOfFile, {{"index", std::to_string(recorded.faceIndex)},
+                                               {"file", VisiblePath(recorded.fontFile)}});
   }
-  for (size_t i = 0; i < tables.size(); ++i) {
-    const std::string adjustment = TableChangeWords(tables[i], CliWording());
+  for (size_t i = 0; i < recorded.tables.size(); ++i) {
+    const std::string adjustment = TableChangeWords(recorded.tables[i], CliWording());
     if (adjustment.empty()) continue;
     words += separator +
              Text(Message::kChoiceTable, {{"pixels", std::to_string(fontfile::kGlyphTables[i].cellPixels)},
                                           {"adjustment", adjustment}});
   }
-  if (!values["fallback"].empty())
-    words += separator + Text(Message::kChoiceFallback, {{"face", VisibleText(values["fallback"])}});
+  if (!recorded.fallback.empty())
+    words += separator + Text(Message::kChoiceFallback, {{"face", VisibleText(recorded.fallback)}});
   return words;
 }
 

@@ -1,5 +1,7 @@
 #include "fontbuild/BuildChoice.h"
 
+#include "fontbuild/ChoiceFile.h"
+
 ChoiceRequest RequestForChoice(const BuildChoice& choice) {
   ChoiceRequest result;
   FontBuildRequest& request = result.request;
@@ -38,5 +40,6 @@ ChoiceRequest RequestForChoice(const BuildChoice& choice) {
                                                 : FontBuildRequest::Original::kIgnore;
   }
   request.tables = choice.tables;
+  request.choiceText = FormatChoice(choice, ChoiceKeys::kBuild);
   return result;
 }

@@ -93,6 +93,9 @@ struct FontBuildRequest {
   // A folder changed since the install (a game update): its current F_FONTJ.vlm becomes the new original,
   // the earlier one kept as F_FONTJ.vlm.orig.previous. False: such a folder is refused.
   bool takeChangedFile = false;
+  // The choice the request was made from, in its text form (ChoiceFile.h, the build's keys): what the
+  // install record names. Empty for a request made without a choice: the record then names the face alone.
+  std::string choiceText;
 };
 
 // Whether path is a game font file: a regular file of exactly the size, holding the code count. Only

@@ -2,9 +2,8 @@
 
 #include <vector>
 
-#include "fontbuild/TableList.h"
+#include "fontbuild/ChoiceFile.h"
 #include "platform/Paths.h"
-#include "platform/TextCodes.h"
 #include "platform/Win32.h"
 #include "platform/WorkDirectory.h"
 #include "util/FileAccess.h"
@@ -86,28 +85,9 @@ std::optional<InstallRecord> ParseInstallRecord(std::string_view text) {
 }
 
 std::string RecordedChoice(const FontBuildRequest& request, const std::string& faceUtf8) {
-  const std::pair<const char*, std::string> values[] = {
-      {"face", faceUtf8},
-      {"bold", request.bold ? "true" : "false"},
-      {"italic", request.italic ? "true" : "false"},
-      {"fontFile", PathForDisplay(request.fontFile.c_str())},
-      {"faceIndex", std::to_string(request.faceIndex)},
-      {"fallback", GbkToUtf8(request.fallbackFace)},
-      {"size", FormatTableList(request.tables, TableField::kHeight)},
-      {"shift", FormatTableList(request.tables, TableField::kShift)},
-  };
-  std::string lines;
-  for (const auto& [key, value] : values) {
-    if (value.find_first_of("\r\n") != std::string::npos) continue;
-    lines += std::string(key) + "=" + value + "\n";
-  }
-  // Named only when they change the drawing, so that the records of builds without them stay as they were.
-  if (!request.fallbackMatch) lines += "fallbackMatch=false\n";
-  for (const auto& [key, field] : {std::pair{"contrast", TableField::kContrast}, {"weight", TableField::kWeight}}) {
-    const std::string list = FormatTableList(request.tables, field);
-    if (!list.empty()) lines += std::string(key) + "=" + list + "\n";
-  }
-  return lines;
+  BuildChoice choice = ParseChoice(request.choiceText).choice;
+  choice.face = faceUtf8;
+  return FormatChoice(choice, ChoiceKeys::kBuild);
 }
 
 RecordFound ReadInstallRecord(const std::string& directory) {

@@ -9,7 +9,7 @@
 //   original=<32 hex digits: XXH3-128 of F_FONTJ.vlm.orig>
 //   installed=<the same of the F_FONTJ.vlm the tool last installed; empty before the first>
 //   [build]
-//   face=…             (the choice that built it, in the settings file's form)
+//   face=…             (the choice that built it, in the choice's text form: ChoiceFile.h)
 #pragma once
 
 #include <optional>
@@ -23,7 +23,7 @@ struct InstallRecord {
   std::string version = {};        // of the tool that wrote it
   std::string originalHash = {};   // of the kept original
   std::string installedHash = {};  // of the file last installed; empty: nothing installed yet
-  std::string choice = {};  // key=value lines of the settings file's [build] section, each ending in '\n'
+  std::string choice = {};  // the choice's key=value lines (ChoiceFile.h), each ending in '\n'
 
   bool operator==(const InstallRecord&) const = default;
 };
@@ -36,8 +36,8 @@ std::string RecordFilePathIn(const std::string& directory);
 std::string FormatInstallRecord(const InstallRecord& record);
 std::optional<InstallRecord> ParseInstallRecord(std::string_view text);
 
-// The choice of a request in the settings file's form: face, style, font file, fallback, sizes, shifts.
-// faceUtf8 is the face the build drew with. A value that holds a line break is left out.
+// The choice a record names: the request's choice text with the face the build drew with (the name a
+// font file gives its face, or the installed face the name matched), written through the choice's table.
 std::string RecordedChoice(const FontBuildRequest& request, const std::string& faceUtf8);
 
 // What is at the record's name in directory. A link, a folder, a file too big or not a record is not

@@ -106,6 +106,7 @@ void ExpectSameRequest(const FontBuildRequest& a, const FontBuildRequest& b) {
   EXPECT_EQ(a.fontFile, b.fontFile);
   EXPECT_EQ(a.faceIndex, b.faceIndex);
   EXPECT_EQ(a.original, b.original);
+  EXPECT_EQ(a.choiceText, b.choiceText);  // what the install record names
 }
 
 // The same choice said on the command line and in the settings file is one choice, and one request.

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "fontbuild/BuildChoice.h"
 #include "fontbuild/BuildFailure.h"
+#include "fontbuild/ChoiceFile.h"
 #include "fontbuild/CarriedData.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileLayout.h"
@@ -251,10 +253,10 @@ TEST(GameFolderState, TheCacheReadsAFileAgainOnlyWhenItChanged) {
 class GameFolderInstall : public ::testing::Test {
  protected:
   void SetUp() override {
-    request.faceName = Utf8ToGbk("WenQuanYi Micro Hei");
-    request.directory = dir.path();
-    request.original = FontBuildRequest::Original::kRequire;
-    request.tables[0].height = 22;
+    choice.face = "WenQuanYi Micro Hei";
+    choice.gameFolder = dir.path();
+    choice.tables[0].height = 22;
+    request = RequestForChoice(choice).request;
     request.output.text = [](const char*) {};
   }
   std::string Font() const { return ReadWholeFile(FontFilePathIn(dir.path())); }
@@ -263,6 +265,7 @@ class GameFolderInstall : public ::testing::Test {
   FolderState State() const { return DecideGameFolder(dir.path()).state; }
 
   TempDir dir;
+  BuildChoice choice;
   FontBuildRequest request;
 };
 
@@ -278,8 +281,12 @@ TEST_F(GameFolderInstall, AGameUpdateBecomesTheNewOriginalOnlyWhenAskedAndTheEar
   ASSERT_EQ(found.presence, RecordFound::Presence::kOurs);
   EXPECT_EQ(found.record.originalHash, Hash(a));
   EXPECT_EQ(found.record.installedHash, Hash(Font()));
-  EXPECT_NE(found.record.choice.find("face=WenQuanYi Micro Hei\n"), std::string::npos) << found.record.choice;
-  EXPECT_NE(found.record.choice.find("size=20=22\n"), std::string::npos) << found.record.choice;
+  // The choice the build was made from, less the folder it went to (the record sits in it).
+  BuildChoice recorded = choice;
+  recorded.gameFolder.clear();
+  const ParsedChoice read = ParseChoice(found.record.choice);
+  EXPECT_EQ(read.choice, recorded) << found.record.choice;
+  EXPECT_TRUE(read.ignored.empty() && read.unknown.empty()) << found.record.choice;
   EXPECT_EQ(State(), FolderState::kInstalled);
 
   // The game writes a new font file: not taken unless the request says so, and nothing changes.
