@@ -84,7 +84,7 @@ std::string WriteTables(const BuildChoice& choice) {
 }
 template <TableField kField>
 void ResetTables(BuildChoice& choice) {
-  for (TableOptions& table : choice.tables) (kField == TableField::kHeight ? table.height : table.shift) = 0;
+  for (TableOptions& table : choice.tables) TableFieldOf(table, kField) = 0;
 }
 
 bool ReadSample(std::string_view value, BuildChoice& choice) {
