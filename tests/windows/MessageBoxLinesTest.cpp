@@ -2,6 +2,9 @@
 // it, its text control is read back from the screen, and each line's ink, row by row, must be the ink
 // of the same line drawn alone in the same font. A line whose top is painted over by the line above (or
 // whose bottom by the line below) has fewer ink pixels in its edge rows.
+// Drawn without grey edges, a Chinese face at this size loses thin strokes (a bar or a dot of one character
+// in several) while the line drawn alone loses them too: the text must be drawn smoothed. The test machine
+// has faces Wine smooths with every character of the boxes (scripts/install-deps.sh: fonts-noto-cjk).
 // Runs under Wine with a display; VELMORA_BOX_SHOTS names a folder where each box is saved as a .bmp.
 #include <gtest/gtest.h>
 
@@ -73,6 +76,13 @@ void SaveBmp(const Grey& grey, const std::string& path) {
 
 // Ink: clearly darker than the background, which is taken from the top left pixel.
 bool IsInk(const Grey& grey, int x, int y) { return grey.At(x, y) + 96 < grey.At(0, 0); }
+
+// Whether some pixels lie between ink and background: the edges of smoothed text.
+bool HasGreyEdges(const Grey& grey) {
+  int edges = 0;
+  for (const unsigned char pixel : grey.pixels) edges += pixel > 48 && pixel + 48 < grey.At(0, 0) ? 1 : 0;
+  return edges > 20;
+}
 
 // The number of ink pixels in each row that has any, from the first such row to the last.
 std::vector<int> InkRows(const Grey& grey, int top, int bottom) {
@@ -232,6 +242,7 @@ TEST(MessageBoxLines, EachLineShowsItsWholeInk) {
     ASSERT_NE(font, nullptr);
     const std::vector<std::wstring> lines = Lines(WideFromUtf8(box.text.c_str()));
     const std::vector<std::vector<int>> bands = InkBands(shown.text);
+    EXPECT_TRUE(HasGreyEdges(shown.text)) << "the text is drawn without smoothing";
     ASSERT_EQ(bands.size(), lines.size()) << "the lines' ink runs into each other";
     for (size_t i = 0; i < lines.size(); ++i) {
       SCOPED_TRACE("line " + std::to_string(i + 1));
