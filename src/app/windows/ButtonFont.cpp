@@ -1,5 +1,6 @@
 #include "app/windows/ButtonFont.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -60,6 +61,45 @@ HFONT CreateButtonFont(const std::wstring& face) {
   return CreateFontIndirectW(&record);
 }
 
+// Whether the system draws `text` in `font` with grey edges. Without them, a face drawn from its outlines
+// at this small size loses the strokes thinner than a pixel row: a bar or a dot of a character here and
+// there (a Chinese face under Wine, which leaves smoothing off at the sizes the face's own table asks).
+bool DrawsSmoothed(HFONT font, const std::wstring& text) {
+  constexpr int kWidth = 256, kHeight = 32;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = kWidth;
+  info.bmiHeader.biHeight = -kHeight;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  HDC memory = CreateCompatibleDC(nullptr);
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (bitmap == nullptr) {
+    DeleteDC(memory);
+    return false;
+  }
+  HGDIOBJ previousBitmap = SelectObject(memory, bitmap);
+  HGDIOBJ previousFont = SelectObject(memory, font);
+  RECT all{0, 0, kWidth, kHeight};
+  FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetBkMode(memory, TRANSPARENT);
+  SetTextColor(memory, RGB(0, 0, 0));
+  TextOutW(memory, 2, 2, text.c_str(), static_cast<int>(std::min<size_t>(text.size(), 12)));
+  GdiFlush();
+  bool grey = false;
+  const auto* pixel = static_cast<const unsigned char*>(bits);
+  for (int i = 0; i < kWidth * kHeight && !grey; ++i, pixel += 4) {
+    grey = (pixel[0] > 32 && pixel[0] < 224) || (pixel[1] > 32 && pixel[1] < 224) || (pixel[2] > 32 && pixel[2] < 224);
+  }
+  SelectObject(memory, previousFont);
+  SelectObject(memory, previousBitmap);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  return grey;
+}
+
 }  // namespace
 
 HFONT CreateFontWithCharacters(const std::wstring& text) {
@@ -70,6 +110,16 @@ HFONT CreateFontWithCharacters(const std::wstring& text) {
     DeleteObject(font);
   }
   return nullptr;
+}
+
+HFONT CreateSmoothFontWithCharacters(const std::wstring& text) {
+  for (const std::wstring& face : CandidateFaces()) {
+    HFONT font = CreateButtonFont(face);
+    if (font == nullptr) continue;
+    if (FontHasCharacters(font, text) && DrawsSmoothed(font, text)) return font;
+    DeleteObject(font);
+  }
+  return CreateFontWithCharacters(text);
 }
 
 std::wstring WindowWordsWide() {
@@ -94,8 +144,9 @@ bool FontHasCharacters(HFONT font, const std::wstring& text) {
   SelectObject(memory, replaced);
   DeleteDC(memory);
   if (converted != text.size()) return false;
-  for (const WORD glyph : glyphs) {
-    if (glyph == 0xFFFF) return false;
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    // Line breaks and tabs are laid out, not drawn: a face needs no glyph for them.
+    if (glyphs[i] == 0xFFFF && text[i] >= L' ') return false;
   }
   return true;
 }

@@ -13,13 +13,18 @@ inline constexpr int kButtonFontPixelHeight = 14;
 // Every character of the window's words (WindowCharacters), as one UTF-16 string.
 std::wstring WindowWordsWide();
 
-// Whether `font` itself (no substitution, no font linking) has a glyph for every character of `text`.
+// Whether `font` itself (no substitution, no font linking) has a glyph for every character of `text` but
+// its control characters (line breaks, tabs).
 bool FontHasCharacters(HFONT font, const std::wstring& text);
 
 // A new font (the caller's to delete) of the button font's size, of an installed face that has every
 // character of `text`: the usual Chinese system faces first, then any face of the GB2312 character set;
 // nullptr when none has them all.
 HFONT CreateFontWithCharacters(const std::wstring& text);
+
+// As CreateFontWithCharacters, of the first such face the system draws with grey edges, whose thin strokes
+// survive at this size; a face drawn without them when the system smooths none.
+HFONT CreateSmoothFontWithCharacters(const std::wstring& text);
 
 // The window's font: one of an installed face that has every character of the window's words
 // (WindowWordsWide), the usual Chinese system faces first, then any face of the GB2312 character set. Made

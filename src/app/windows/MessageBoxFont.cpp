@@ -99,7 +99,7 @@ int ShowMessageBoxInChineseFont(const char* textUtf8, const char* captionUtf8, U
   const std::wstring caption = WideFromUtf8(captionUtf8 != nullptr ? captionUtf8 : "");
   PendingBox pending;
   pending.text = &text;
-  pending.font = CreateFontWithCharacters(text);
+  pending.font = CreateSmoothFontWithCharacters(text);
   if (pending.font != nullptr) {
     pending.hook = SetWindowsHookExW(WH_CBT, &WatchForTheBox, nullptr, GetCurrentThreadId());
     g_pending = &pending;
