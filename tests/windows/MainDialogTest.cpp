@@ -155,6 +155,11 @@ TEST_F(MainDialog, LayoutIsTheTemplatesPixels) {
   };
   for (const main_dialog::PanelControl& expected : main_dialog::kPanelControls) {
     SCOPED_TRACE(expected.id);
+    // The gallery has no view in this window yet: its button is not made.
+    if (expected.id == main_dialog::kFaceGalleryButton) {
+      EXPECT_EQ(GetDlgItem(dialog_, expected.id), nullptr);
+      continue;
+    }
     ASSERT_NE(GetDlgItem(dialog_, expected.id), nullptr);
     const RECT rect = ControlRect(expected.id);
     EXPECT_EQ(rect.left, expected.rect.x);
