@@ -2,6 +2,7 @@
 // program's resources driven by MainDialogProc, checked from the outside through the window operations.
 // clang-format off
 #include <windows.h>
+#include <commctrl.h>
 #include <dlgs.h>
 // clang-format on
 #include <gtest/gtest.h>
@@ -579,6 +580,95 @@ TEST_F(MainDialog, AdjustmentWindowPreviewsAndReturnsTheAdjustments) {
   });
   EXPECT_FALSE(AdjustWithWindow(dialog_, current, "", choice).has_value()) << "Esc cancels";
   EXPECT_TRUE(g_acted);
+}
+
+// The controls' rectangles in the window's client coordinates, with their words' width where they
+// show words beside no frame of their own (labels, check boxes).
+struct PlacedControl {
+  RECT place;
+  int textWidth;
+  std::wstring text;
+};
+BOOL CALLBACK CollectControl(HWND control, LPARAM list) {
+  RECT place{};
+  GetWindowRect(control, &place);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+  wchar_t name[32] = {};
+  GetClassNameW(control, name, 32);
+  if (_wcsicmp(name, UPDOWN_CLASSW) == 0) return TRUE;  // it sits on its edit box's border by design
+  int textWidth = 0;
+  wchar_t text[256] = {};
+  const bool words = _wcsicmp(name, L"Static") == 0 ||
+                     (_wcsicmp(name, L"Button") == 0 && (GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK) ==
+                                                           BS_AUTOCHECKBOX);
+  if (words) {
+    GetWindowTextW(control, text, 256);
+    HDC dc = GetDC(control);
+    HGDIOBJ replaced = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
+    SelectObject(dc, replaced);
+    ReleaseDC(control, dc);
+    textWidth = size.cx + (_wcsicmp(name, L"Button") == 0 ? GetSystemMetrics(SM_CXMENUCHECK) + 4 : 0);
+  }
+  reinterpret_cast<std::vector<PlacedControl>*>(list)->push_back({place, textWidth, text});
+  return TRUE;
+}
+
+// Contrast and weight per table with the core's limits and the fallback match: shown as given, followed
+// by the preview, reset by 恢复默认, returned by 确定; no control covers another and every word fits.
+TEST_F(MainDialog, AdjustmentWindowSetsContrastWeightAndTheFallbackMatch) {
+  using namespace adjustment_window;
+  BuildChoice choice;
+  choice.face = "WenQuanYi Micro Hei";
+  Adjustments current;
+  current.tables[0] = {0, 0, 2, 1};
+  current.fallbackMatch = false;
+
+  WhenModalIsUp([](HWND window) {
+    EXPECT_EQ(ItemText(window, kContrastEdits[0]), L"2") << "opens on the current adjustments";
+    EXPECT_EQ(ItemText(window, kWeightEdits[0]), L"1");
+    EXPECT_EQ(ItemText(window, kContrastEdits[1]), L"0");
+    EXPECT_EQ(IsDlgButtonChecked(window, kFallbackMatchCheck), static_cast<UINT>(BST_UNCHECKED));
+    std::vector<PlacedControl> controls;
+    EnumChildWindows(window, &CollectControl, reinterpret_cast<LPARAM>(&controls));
+    for (size_t i = 0; i < controls.size(); ++i) {
+      EXPECT_LE(controls[i].textWidth, controls[i].place.right - controls[i].place.left)
+          << "cut: " << Utf8FromWide(controls[i].text);
+      for (size_t j = i + 1; j < controls.size(); ++j) {
+        RECT common{};
+        EXPECT_FALSE(IntersectRect(&common, &controls[i].place, &controls[j].place))
+            << "overlap: " << Utf8FromWide(controls[i].text) << " / " << Utf8FromWide(controls[j].text);
+      }
+    }
+
+    const std::vector<uint32_t> first = PanePixels(window);
+    SetDlgItemTextW(window, kContrastEdits[0], L"-3");
+    const std::vector<uint32_t> softer = PanePixels(window);
+    EXPECT_NE(softer, first) << "the preview follows the contrast";
+    SetDlgItemTextW(window, kWeightEdits[0], L"3");
+    EXPECT_NE(PanePixels(window), softer) << "the preview follows the weight";
+
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(kDefaultsButton, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, kDefaultsButton)));
+    EXPECT_EQ(ItemText(window, kContrastEdits[0]), L"0") << "恢复默认";
+    EXPECT_EQ(ItemText(window, kWeightEdits[0]), L"0");
+    EXPECT_EQ(IsDlgButtonChecked(window, kFallbackMatchCheck), static_cast<UINT>(BST_CHECKED));
+
+    SetDlgItemTextW(window, kContrastEdits[1], L"-2");
+    SetDlgItemTextW(window, kContrastEdits[2], L"9");  // beyond the limits: the highest is used
+    SetDlgItemTextW(window, kWeightEdits[1], L"2");
+    SetDlgItemTextW(window, kWeightEdits[2], L"-1");   // below: the lowest
+    SendDlgItemMessageW(window, kFallbackMatchCheck, BM_CLICK, 0, 0);
+    PostMessageW(window, WM_COMMAND, IDOK, 0);
+  });
+  const std::optional<Adjustments> confirmed = AdjustWithWindow(dialog_, current, "", choice);
+  EXPECT_TRUE(g_acted);
+  ASSERT_TRUE(confirmed.has_value());
+  EXPECT_EQ(confirmed->tables[0], (TableOptions{0, 0, 0, 0}));
+  EXPECT_EQ(confirmed->tables[1], (TableOptions{0, 0, -2, 2}));
+  EXPECT_EQ(confirmed->tables[2], (TableOptions{0, 0, 3, 0}));
+  EXPECT_FALSE(confirmed->fallbackMatch) << "the match switched off with its check box";
 }
 
 // A collection's faces in one list, the items as the routing words them, the offered one selected: the

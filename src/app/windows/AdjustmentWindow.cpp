@@ -14,6 +14,7 @@
 #include "fontbuild/FaceCheck.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileLayout.h"
+#include "fontbuild/GlyphTone.h"
 #include "fontbuild/SampleText.h"
 #include "platform/GlyphSources.h"
 #include "platform/TextCodes.h"
@@ -24,7 +25,7 @@ using namespace adjustment_window;
 
 constexpr int kClientWidth = 960;
 constexpr int kClientHeight = 700;
-constexpr RECT kPreviewRect = {20, 142, 940, 640};
+constexpr RECT kPreviewRect = {20, 206, 940, 640};
 constexpr int kRowGap = 2;
 constexpr int kHeaderHeight = 24;
 constexpr int kTableGap = 10;
@@ -320,7 +321,10 @@ void Show(HWND dialog, Window& window, const Adjustments& value) {
     const int height = value.tables[table].height != 0 ? value.tables[table].height : CellPixels(table);
     SetDlgItemInt(dialog, kHeightEdits[table], static_cast<UINT>(height), TRUE);
     SetDlgItemInt(dialog, kShiftEdits[table], static_cast<UINT>(value.tables[table].shift), TRUE);
+    SetDlgItemInt(dialog, kContrastEdits[table], static_cast<UINT>(value.tables[table].contrast), TRUE);
+    SetDlgItemInt(dialog, kWeightEdits[table], static_cast<UINT>(value.tables[table].weight), TRUE);
   }
+  CheckDlgButton(dialog, kFallbackMatchCheck, value.fallbackMatch ? BST_CHECKED : BST_UNCHECKED);
   HWND list = GetDlgItem(dialog, kFallbackList);
   auto found = std::find(window.fallbackFaces.begin(), window.fallbackFaces.end(), value.fallback);
   if (found == window.fallbackFaces.end()) {
@@ -347,7 +351,12 @@ Adjustments Read(HWND dialog, const Window& window) {
     const int height = BoxNumber(dialog, kHeightEdits[table], 1, 2 * cell, lastHeight);
     value.tables[table].height = height == cell ? 0 : height;
     value.tables[table].shift = BoxNumber(dialog, kShiftEdits[table], -cell, cell, value.tables[table].shift);
+    value.tables[table].contrast = BoxNumber(dialog, kContrastEdits[table], kLowestContrast, kHighestContrast,
+                                             value.tables[table].contrast);
+    value.tables[table].weight =
+        BoxNumber(dialog, kWeightEdits[table], kLowestWeight, kHighestWeight, value.tables[table].weight);
   }
+  value.fallbackMatch = IsDlgButtonChecked(dialog, kFallbackMatchCheck) == BST_CHECKED;
   const LRESULT chosen = SendDlgItemMessageW(dialog, kFallbackList, CB_GETCURSEL, 0, 0);
   value.fallback = chosen >= 0 && static_cast<size_t>(chosen) < window.fallbackFaces.size()
                        ? window.fallbackFaces[static_cast<size_t>(chosen)]
@@ -375,34 +384,43 @@ void Redraw(HWND dialog, Window& window) {
 }
 
 void CreateControls(HWND dialog, Window& window) {
-  AddLabel(dialog, window, Wide(W::kSizeColumn), {130, 12, 260, 34});
-  AddLabel(dialog, window, Wide(W::kShiftColumn), {270, 12, 470, 34});
+  // The per-table numbers in one row each, with the column words above them; the face, its match and
+  // the sample below, so the words never run into each other.
+  AddLabel(dialog, window, Wide(W::kSizeColumn), {120, 12, 230, 34});
+  AddLabel(dialog, window, Wide(W::kShiftColumn), {240, 12, 400, 34});
+  AddLabel(dialog, window, Wide(W::kContrastColumn), {410, 12, 545, 34});
+  AddLabel(dialog, window, Wide(W::kWeightColumn), {555, 12, 940, 34});
   for (int table = 0; table < 3; ++table) {
     const int cell = CellPixels(table);
     const int top = 40 + table * 32;
-    AddLabel(dialog, window, Wide(W::kTableRow, {{"pixels", std::to_string(cell)}}), {20, top, 120, top + 24});
-    AddNumberBox(dialog, window, {130, top, 240, top + 24}, kHeightEdits[table], 1, 2 * cell);  // --size
-    AddNumberBox(dialog, window, {270, top, 380, top + 24}, kShiftEdits[table], -cell, cell);   // --shift
+    AddLabel(dialog, window, Wide(W::kTableRow, {{"pixels", std::to_string(cell)}}), {20, top, 110, top + 24});
+    AddNumberBox(dialog, window, {120, top, 210, top + 24}, kHeightEdits[table], 1, 2 * cell);  // --size
+    AddNumberBox(dialog, window, {240, top, 330, top + 24}, kShiftEdits[table], -cell, cell);   // --shift
+    AddNumberBox(dialog, window, {410, top, 500, top + 24}, kContrastEdits[table], kLowestContrast,
+                 kHighestContrast);
+    AddNumberBox(dialog, window, {555, top, 645, top + 24}, kWeightEdits[table], kLowestWeight, kHighestWeight);
   }
-  AddLabel(dialog, window, Wide(W::kFallbackLabel), {480, 40, 570, 64});
+  AddLabel(dialog, window, Wide(W::kFallbackLabel), {20, 140, 110, 164});
   HWND list = AddControl(dialog, window, WC_COMBOBOXW, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
-                         {570, 40, 940, 340}, kFallbackList);
+                         {120, 140, 540, 440}, kFallbackList);
   window.fallbackFaces = {std::string()};
   SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(W::kDefaultOrder).c_str()));
   for (const std::string& family : ChineseFaces()) {
     window.fallbackFaces.push_back(family);
     SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(WideFromUtf8(ShownInstalledFace(family)).c_str()));
   }
-  AddLabel(dialog, window, Wide(W::kSampleLabel), {480, 72, 570, 96});
+  AddControl(dialog, window, WC_BUTTONW, Wide(W::kFallbackMatchSwitch), WS_TABSTOP | BS_AUTOCHECKBOX,
+             {120, 172, 540, 196}, kFallbackMatchCheck);
+  AddLabel(dialog, window, Wide(W::kSampleLabel), {560, 140, 640, 164});
   HWND sample = AddControl(dialog, window, WC_EDITW, L"", WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
-                           {570, 72, 940, 96}, kSampleEdit);
+                           {640, 140, 940, 164}, kSampleEdit);
   SendMessageW(sample, EM_LIMITTEXT, kMaxSampleCharacters, 0);
   // Shown while the field is empty: what the preview then sets.
   SendMessageW(sample, EM_SETCUEBANNER, TRUE,
                reinterpret_cast<LPARAM>(WideFromUtf8(DefaultSampleText()).c_str()));
   AddLabel(dialog, window,
            Wide(W::kSampleHint, {{"count", std::to_string(kMaxSampleCharacters)}}),
-           {570, 100, 940, 122});
+           {560, 172, 940, 194});
 
   RegisterPaneClass(reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE)));
   AddControl(dialog, window, kPreviewClass, L"", WS_TABSTOP | WS_BORDER | WS_VSCROLL, kPreviewRect, kPreview,
@@ -439,7 +457,8 @@ INT_PTR CALLBACK WindowProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
       } else if (id == kDefaultsButton && event == BN_CLICKED) {
         Show(dialog, *window, Adjustments{});
         Redraw(dialog, *window);
-      } else if (event == EN_CHANGE || event == CBN_SELCHANGE) {
+      } else if (event == EN_CHANGE || event == CBN_SELCHANGE ||
+                 (id == kFallbackMatchCheck && event == BN_CLICKED)) {
         Redraw(dialog, *window);
       } else if (event == EN_KILLFOCUS && id != kSampleEdit) {
         // A number typed beyond the limits, or left half typed, shows what is used.
