@@ -123,69 +123,52 @@ class Decision {
     return std::nullopt;
   }
 
-  std::optional<std::string> Hash(const std::string& path, const Entry& entry) {
-    return cache_.Hash(path, entry.size, entry.changed);
+  // A link, or anything but a regular file, at a place where the game keeps a file.
+  static std::optional<BuildFailure> NotAFile(const Entry& entry, const std::string& path) {
+    if (entry.kind == Entry::Kind::kLink) return BuildFailure{.kind = FailureKind::kIsLink, .subject = path};
+    if (entry.kind == Entry::Kind::kOther)
+      return BuildFailure{.kind = FailureKind::kNotRegularFile, .subject = path};
+    return std::nullopt;
+  }
+
+  // The file's content hash into *hash, or why it could not be read.
+  std::optional<BuildFailure> HashInto(const std::string& path, const Entry& entry, std::string* hash) {
+    std::optional<std::string> found = cache_.Hash(path, entry.size, entry.changed);
+    if (!found) return BuildFailure{.kind = FailureKind::kReadFailed, .subject = path, .systemError = GetLastError()};
+    *hash = std::move(*found);
+    return std::nullopt;
   }
 
   GameFolderState WithoutOriginal(const Entry& font) {
-    switch (font.kind) {
-      case Entry::Kind::kMissing:
-        return NotUsable({.kind = FailureKind::kNoGameFile, .subject = folder_});
-      case Entry::Kind::kLink:
-        return NotUsable({.kind = FailureKind::kIsLink, .subject = fontFile_});
-      case Entry::Kind::kOther:
-        return NotUsable({.kind = FailureKind::kNotRegularFile, .subject = fontFile_});
-      default:
-        break;
-    }
+    if (font.kind == Entry::Kind::kMissing) return NotUsable({.kind = FailureKind::kNoGameFile, .subject = folder_});
+    if (std::optional<BuildFailure> failure = NotAFile(font, fontFile_)) return NotUsable(*failure);
     if (std::optional<BuildFailure> failure = GameOwn(fontFile_, FailureKind::kNotTheGamesOwn))
       return NotUsable(*failure);
     if (state_.record && !state_.record->installedHash.empty()) {
       // A build from the game's own original keeps its half-width cells: only the record tells it.
-      const std::optional<std::string> hash = Hash(fontFile_, font);
-      if (!hash)
-        return NotUsable(
-            {.kind = FailureKind::kReadFailed, .subject = fontFile_, .systemError = GetLastError()});
-      state_.fontHash = *hash;
-      if (*hash == state_.record->installedHash)
+      if (std::optional<BuildFailure> failure = HashInto(fontFile_, font, &state_.fontHash))
+        return NotUsable(*failure);
+      if (state_.fontHash == state_.record->installedHash)
         return NotUsable({.kind = FailureKind::kNotTheGamesOwn, .subject = fontFile_});
     }
     return Decided(FolderState::kOriginal);
   }
 
   GameFolderState WithOriginal(const Entry& original, const Entry& font) {
-    if (original.kind == Entry::Kind::kLink)
-      return NotUsable({.kind = FailureKind::kIsLink, .subject = original_});
-    if (original.kind == Entry::Kind::kOther)
-      return NotUsable({.kind = FailureKind::kNotRegularFile, .subject = original_});
+    if (std::optional<BuildFailure> failure = NotAFile(original, original_)) return NotUsable(*failure);
     if (std::optional<BuildFailure> failure = GameOwn(original_, FailureKind::kOriginalMadeByTool))
       return NotUsable(*failure);
-    const std::optional<std::string> originalHash = Hash(original_, original);
-    if (!originalHash)
-      return NotUsable(
-          {.kind = FailureKind::kReadFailed, .subject = original_, .systemError = GetLastError()});
-    state_.originalHash = *originalHash;
-    if (state_.record && state_.record->originalHash != *originalHash)
+    if (std::optional<BuildFailure> failure = HashInto(original_, original, &state_.originalHash))
+      return NotUsable(*failure);
+    if (state_.record && state_.record->originalHash != state_.originalHash)
       return NotUsable({.kind = FailureKind::kOriginalNotRecorded, .subject = original_});
 
-    switch (font.kind) {
-      case Entry::Kind::kMissing:
-        return Decided(FolderState::kGameFileMissing);
-      case Entry::Kind::kLink:
-        return NotUsable({.kind = FailureKind::kIsLink, .subject = fontFile_});
-      case Entry::Kind::kOther:
-        return NotUsable({.kind = FailureKind::kNotRegularFile, .subject = fontFile_});
-      default:
-        break;
-    }
-    const std::optional<std::string> fontHash = Hash(fontFile_, font);
-    if (!fontHash)
-      return NotUsable(
-          {.kind = FailureKind::kReadFailed, .subject = fontFile_, .systemError = GetLastError()});
-    state_.fontHash = *fontHash;
-    if (*fontHash == *originalHash) return Decided(FolderState::kOriginal);
+    if (font.kind == Entry::Kind::kMissing) return Decided(FolderState::kGameFileMissing);
+    if (std::optional<BuildFailure> failure = NotAFile(font, fontFile_)) return NotUsable(*failure);
+    if (std::optional<BuildFailure> failure = HashInto(fontFile_, font, &state_.fontHash)) return NotUsable(*failure);
+    if (state_.fontHash == state_.originalHash) return Decided(FolderState::kOriginal);
     // Installed before records were kept: as installed; the next install writes the record.
-    if (!state_.record || state_.record->installedHash == *fontHash) return Decided(FolderState::kInstalled);
+    if (!state_.record || state_.record->installedHash == state_.fontHash) return Decided(FolderState::kInstalled);
     state_.changedFileRefused = GameOwn(fontFile_, FailureKind::kNotTheGamesOwn);
     return Decided(FolderState::kChanged);
   }
