@@ -4,6 +4,8 @@
 #include <array>
 #include <stdexcept>
 
+#include "util/Deflate.h"
+
 namespace {
 
 const std::array<uint32_t, 256>& CrcTable() {
@@ -37,36 +39,6 @@ void PutChunk(std::vector<uint8_t>& out, const char type[5], const std::vector<u
   PutBigEndian(out, Crc(&out[typeAt], 4 + data.size()));
 }
 
-// A zlib stream of stored (uncompressed) deflate blocks.
-std::vector<uint8_t> StoredZlib(const std::vector<uint8_t>& raw) {
-  constexpr size_t kBlock = 65535;
-  std::vector<uint8_t> out = {0x78, 0x01};
-  size_t at = 0;
-  do {
-    const size_t size = std::min(kBlock, raw.size() - at);
-    const bool last = at + size == raw.size();
-    out.push_back(last ? 1 : 0);
-    out.push_back(static_cast<uint8_t>(size));
-    out.push_back(static_cast<uint8_t>(size >> 8));
-    out.push_back(static_cast<uint8_t>(~size));
-    out.push_back(static_cast<uint8_t>(~size >> 8));
-    out.insert(out.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-               raw.begin() + static_cast<std::ptrdiff_t>(at + size));
-    at += size;
-  } while (at < raw.size());
-  uint32_t a = 1, b = 0;  // Adler-32 of the raw data
-  for (const uint8_t byte : raw) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
-  }
-  PutBigEndian(out, (b << 16) | a);
-  return out;
-}
-
-}  // namespace
-
-namespace {
-
 std::vector<uint8_t> EncodePng(uint32_t width, uint32_t height, const std::vector<uint8_t>& pixels,
                                uint32_t bytesPerPixel, uint8_t colourType) {
   if (width == 0 || height == 0 || pixels.size() != size_t{width} * height * bytesPerPixel) {
@@ -87,7 +59,7 @@ std::vector<uint8_t> EncodePng(uint32_t width, uint32_t height, const std::vecto
     raw.insert(raw.end(), pixels.begin() + static_cast<std::ptrdiff_t>(y * rowBytes),
                pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * rowBytes));
   }
-  PutChunk(out, "IDAT", StoredZlib(raw));
+  PutChunk(out, "IDAT", ZlibCompress(raw));
   PutChunk(out, "IEND", {});
   return out;
 }

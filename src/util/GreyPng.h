@@ -1,6 +1,5 @@
-// An 8-bit greyscale PNG written by our own code, with deflate's stored blocks: no compression library
-// is needed, which the Windows build has none of. The files are larger than compressed ones, which is
-// no matter for small pictures.
+// PNG pictures written by our own code (util/Deflate compresses them): no compression library is
+// needed, which the Windows build has none of.
 #pragma once
 
 #include <cstdint>
