@@ -58,6 +58,7 @@ struct Window {
   bool italic = false;
   std::pair<size_t, size_t> asked = {0, 0};  // the lines in view the gallery was last told of
   HFONT font = nullptr;
+  HBRUSH band = nullptr;  // the list below its last line: the rows' band, not a white gap
   WNDPROC findProc = nullptr;
   std::optional<GalleryChoice> chosen;
 };
@@ -287,6 +288,7 @@ INT_PTR CALLBACK WindowProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
       window = reinterpret_cast<Window*>(lParam);
       SetWindowLongPtrW(dialog, DWLP_USER, lParam);
       window->font = ButtonFont();  // it holds every word of the window's catalog
+      window->band = CreateSolidBrush(Gdi(kGalleryBand));
       PlaceDialog(dialog, Wide(W::kGalleryTitle).c_str(), kClientWidth, kClientHeight);
       CreateControls(dialog, *window);
       Redraw(dialog, *window);
@@ -296,6 +298,9 @@ INT_PTR CALLBACK WindowProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     case kRowDrawnMessage:
       if (window != nullptr) RowDrawn(dialog, *window, wParam, static_cast<size_t>(lParam));
       return TRUE;
+    case WM_CTLCOLORLISTBOX:
+      if (window == nullptr || window->band == nullptr || reinterpret_cast<HWND>(lParam) != List(dialog)) return FALSE;
+      return reinterpret_cast<INT_PTR>(window->band);
     case WM_DRAWITEM: {
       const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (window == nullptr || item->CtlID != static_cast<UINT>(kRowList)) return FALSE;
@@ -322,6 +327,8 @@ INT_PTR CALLBACK WindowProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     case WM_DESTROY:
       if (window != nullptr) {
         window->gallery.reset();  // waits for its workers; what they still post finds no window
+        if (window->band != nullptr) DeleteObject(window->band);
+        window->band = nullptr;
         if (window->findProc != nullptr)
           SetWindowLongPtrW(GetDlgItem(dialog, kFindEdit), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(window->findProc));
       }
