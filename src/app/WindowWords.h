@@ -146,6 +146,19 @@ enum class WindowWord : uint8_t {
   kMarkedNotInGame,
   kMarkedFromFallback,
   kTablePreviewCaption,
+  // ---- The face gallery ----
+  kGalleryTitle,
+  kGalleryFindHint,
+  kGalleryByName,
+  kGalleryByLacking,
+  kGalleryTable,
+  kGalleryChoose,
+  kGalleryClose,
+  kGalleryCurrentFont,
+  kGalleryLacks,
+  kGalleryDrawing,
+  kGalleryFailed,
+  kGalleryLegend,
   kCount
 };
 
@@ -305,6 +318,19 @@ inline constexpr WindowWordEntry kWindowWords[] = {
     {WindowWord::kMarkedNotInGame, "虚线框：游戏里没有这个字（{characters}），游戏中这里什么也不显示"},
     {WindowWord::kMarkedFromFallback, "下划线：所选字体没有这个字，由补字字体画（{faces}）"},
     {WindowWord::kTablePreviewCaption, "{pixels} 像素 ×{zoom}：上为原来，下为调整后"},
+
+    {WindowWord::kGalleryTitle, "字体一览"},
+    {WindowWord::kGalleryFindHint, "输入字体名称的一部分筛选"},
+    {WindowWord::kGalleryByName, "按名称排列"},
+    {WindowWord::kGalleryByLacking, "按缺字数排列"},
+    {WindowWord::kGalleryTable, "{pixels} 像素"},
+    {WindowWord::kGalleryChoose, "选用"},
+    {WindowWord::kGalleryClose, "关闭"},
+    {WindowWord::kGalleryCurrentFont, "游戏现在的字体"},
+    {WindowWord::kGalleryLacks, "{name}    缺游戏用字 {count} 个"},
+    {WindowWord::kGalleryDrawing, "{name}    正在画……"},
+    {WindowWord::kGalleryFailed, "{name}：{reason}"},
+    {WindowWord::kGalleryLegend, "下划线：由其他字体补上；红框：没有字体有这个字；灰框：游戏里没有这个字的格子"},
 };
 
 constexpr bool WindowWordsInOrder() {

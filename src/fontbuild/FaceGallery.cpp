@@ -99,6 +99,12 @@ class AddedFace {
   int added_;
 };
 
+// An installed family as the chooser shows it, with the other names the system knows it by.
+std::string InstalledName(const GalleryFace& face, std::vector<std::string>* names) {
+  InstalledFamily(Utf8ToGbk(face.family), names);
+  return ChineseNameWithFamily(face.family, *names);
+}
+
 std::string Folded(const std::string& text) {
   std::string folded = text;
   for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -122,6 +128,12 @@ std::vector<GalleryFace> GalleryFaces(const std::string& fontFile) {
   const uint32_t count = failure ? 1 : std::max<uint32_t>(first.faceCount, 1);
   for (uint32_t index = 0; index < count; ++index) faces.push_back({{}, fontFile, static_cast<int>(index)});
   return faces;
+}
+
+std::string GalleryRowName(const GalleryFace& face) {
+  if (!face.fontFile.empty()) return face.fontFile + " #" + std::to_string(face.faceIndex + 1);
+  std::vector<std::string> names;
+  return InstalledName(face, &names);
 }
 
 GalleryRow CurrentFontRow(const GalleryRequest& request) {
@@ -152,8 +164,7 @@ GalleryRow DrawGalleryRow(const GalleryFace& face, const GalleryRequest& request
   if (face.fontFile.empty()) {
     std::vector<std::string> names;
     row.faceGbk = Utf8ToGbk(face.family);
-    InstalledFamily(row.faceGbk, &names);
-    row.preferredName = ChineseNameWithFamily(face.family, names);
+    row.preferredName = InstalledName(face, &names);
     // A name GBK cannot write is no name a build could ask for.
     if (names.empty() || GbkToUtf8(row.faceGbk) != face.family) {
       row.failure = BuildFailure{.kind = FailureKind::kFaceNotInstalled, .subject = row.faceGbk};
@@ -161,7 +172,7 @@ GalleryRow DrawGalleryRow(const GalleryFace& face, const GalleryRequest& request
     }
   } else {
     FontFileFace fileFace;
-    row.preferredName = face.fontFile + " #" + std::to_string(face.faceIndex);
+    row.preferredName = GalleryRowName(face);
     if (std::optional<BuildFailure> failure = ReadFontFileFace(face.fontFile, face.faceIndex, &fileFace)) {
       row.failure = std::move(failure);
       return row;
@@ -280,9 +291,17 @@ FaceGallery::~FaceGallery() {
 }
 
 void FaceGallery::Prioritize(size_t first, size_t end) {
+  std::vector<size_t> rows;
+  for (size_t row = first; row < end && row < RowCount(); ++row) rows.push_back(row);
+  Prioritize(rows);
+}
+
+void FaceGallery::Prioritize(const std::vector<size_t>& rows) {
   std::lock_guard<std::mutex> lock(mutex_);
   wanted_.clear();
-  for (size_t row = first; row < end && row < RowCount(); ++row) wanted_.push_back(row);
+  for (const size_t row : rows) {
+    if (row < RowCount()) wanted_.push_back(row);
+  }
 }
 
 std::optional<GalleryRow> FaceGallery::Row(size_t row) const {

@@ -74,6 +74,11 @@ struct GalleryRow {
   std::optional<BuildFailure> failure;  // why the face could not be opened or drawn
 };
 
+// The name a row shows for a face before it is drawn, and for a file's face that cannot be read: an
+// installed family as the chooser shows it, a file's face as the file and its number, counted from 1 as
+// the window counts a collection's faces (第 1 个).
+std::string GalleryRowName(const GalleryFace& face);
+
 // The first row: the sample read from the base file's cells (the carried file's when there is none).
 GalleryRow CurrentFontRow(const GalleryRequest& request);
 // The row of one face, drawn as the build draws it. A file's face is added for this process while it
@@ -102,6 +107,9 @@ class FaceGallery {
   size_t RowCount() const { return faces_.size() + 1; }
   // Rows [first, end) are drawn next (those visible in a window), before any other.
   void Prioritize(size_t first, size_t end);
+  // These rows, in this order, are drawn next: a sorted or filtered list's visible rows need not be
+  // neighbours in the gallery.
+  void Prioritize(const std::vector<size_t>& rows);
   // The row, once drawn.
   std::optional<GalleryRow> Row(size_t row) const;
   // Waits until every row is drawn.

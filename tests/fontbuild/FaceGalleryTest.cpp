@@ -97,6 +97,8 @@ TEST(FaceGallery, RowsSayWhatEachFaceLacksAndWhereEachCellCameFrom) {
   EXPECT_EQ(rows[3].failure->kind, FailureKind::kFaceNotInstalled);
   ASSERT_TRUE(rows[5].failure);
   EXPECT_EQ(rows[5].failure->kind, FailureKind::kNotAFontFile);
+  EXPECT_EQ(rows[5].preferredName, dir.file("not-a-font.ttf") + " #1") << "numbered as the window numbers faces";
+  EXPECT_EQ(rows[5].preferredName, GalleryRowName(faces[4]));
   EXPECT_TRUE(rows[5].image.levels == std::vector<uint8_t>(rows[5].image.levels.size(), 0));
 }
 

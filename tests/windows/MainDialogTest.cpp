@@ -20,14 +20,18 @@
 #include "app/BuildSettings.h"
 #include "app/MainDialogTemplate.h"
 #include "app/WindowWords.h"
+#include "app/GalleryView.h"
 #include "app/windows/AdjustmentWindow.h"
+#include "app/windows/FaceGalleryWindow.h"
 #include "app/windows/FaceListWindow.h"
 #include "app/windows/MainDialogWin32.h"
+#include "fontbuild/FaceGallery.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/Messages.h"
 #include "fontbuild/PreviewLine.h"
 #include "platform/TextCodes.h"
 #include "fontbuild/SampleText.h"
+#include "platform/GlyphSources.h"
 #include "platform/MessageBoxSink.h"
 
 namespace {
@@ -150,17 +154,13 @@ TEST_F(MainDialog, LayoutIsTheTemplatesPixels) {
   }
   // The panel's controls at their own pixels, with their Chinese texts.
   const std::pair<int, const wchar_t*> buttons[] = {
+      {main_dialog::kFaceGalleryButton, L"字体一览…"},
       {main_dialog::kFontFileButton, L"字体文件…"}, {main_dialog::kGameFolderButton, L"游戏文件夹…"},
       {main_dialog::kRestoreButton, L"还原原版"},   {main_dialog::kAdjustButton, L"调整…"},
       {main_dialog::kCancelSaveButton, L"取消"},
   };
   for (const main_dialog::PanelControl& expected : main_dialog::kPanelControls) {
     SCOPED_TRACE(expected.id);
-    // The gallery has no view in this window yet: its button is not made.
-    if (expected.id == main_dialog::kFaceGalleryButton) {
-      EXPECT_EQ(GetDlgItem(dialog_, expected.id), nullptr);
-      continue;
-    }
     ASSERT_NE(GetDlgItem(dialog_, expected.id), nullptr);
     const RECT rect = ControlRect(expected.id);
     EXPECT_EQ(rect.left, expected.rect.x);
@@ -712,6 +712,146 @@ TEST_F(MainDialog, FoundGameFolderIsChosenFromOneList) {
   });
   EXPECT_EQ(ChooseFolderFromList(dialog_, folders), std::optional<int>(1));
   EXPECT_TRUE(g_acted);
+}
+
+// ---- 字体一览 ----
+
+// A gallery line as the window paints it, into a bitmap of its own: the list's own WM_DRAWITEM.
+std::vector<uint32_t> PaintedLine(HWND window, int line, RECT* place) {
+  HWND list = GetDlgItem(window, face_gallery_window::kRowList);
+  SendMessageW(list, LB_GETITEMRECT, line, reinterpret_cast<LPARAM>(place));
+  const int width = place->right - place->left, height = place->bottom - place->top;
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ replaced = SelectObject(memory, bitmap);
+  DRAWITEMSTRUCT item{};
+  item.CtlType = ODT_LISTBOX;
+  item.CtlID = face_gallery_window::kRowList;
+  item.itemID = static_cast<UINT>(line);
+  item.itemAction = ODA_DRAWENTIRE;
+  item.hwndItem = list;
+  item.hDC = memory;
+  item.rcItem = {0, 0, width, height};
+  SendMessageW(window, WM_DRAWITEM, face_gallery_window::kRowList, reinterpret_cast<LPARAM>(&item));
+  GdiFlush();
+  const auto* first = static_cast<const uint32_t*>(bits);
+  std::vector<uint32_t> pixels(first, first + static_cast<size_t>(width) * height);
+  SelectObject(memory, replaced);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  for (uint32_t& pixel : pixels) pixel &= 0x00FFFFFF;
+  return pixels;
+}
+
+// Pixels of the line's cells unlike the row's cells magnified ×2 in the beige over the band (level v of 15
+// weighs the beige v/15); the frames of marked cells are left out.
+int CellsUnlike(const std::vector<uint32_t>& pixels, const RECT& place, const GalleryRow& row) {
+  const int width = place.right - place.left, height = place.bottom - place.top;
+  const int left = 4, top = 4 + 18, scale = 2;
+  const uint32_t band[3] = {14, 11, 18}, beige[3] = {0xEE, 0xDE, 0xCE};
+  int unlike = 0;
+  for (int y = 0; y < static_cast<int>(row.image.height) * scale && top + y < height; ++y) {
+    for (int x = 0; x < static_cast<int>(row.image.width) * scale && left + x < width; ++x) {
+      const bool onFrame = std::any_of(row.cells.begin(), row.cells.end(), [&](const GalleryCell& cell) {
+        const int from = static_cast<int>(cell.x) * scale, to = from + (cell.wide ? 48 : 24) - 1;
+        return (cell.mark == GalleryMark::kNoFace || cell.mark == GalleryMark::kNoPlace) && x >= from && x <= to &&
+               (x == from || x == to || y == 0 || y == 47);
+      });
+      if (onFrame) continue;
+      const int level = row.image.levels[static_cast<size_t>(y / scale) * row.image.width + x / scale];
+      uint32_t expected = 0;
+      for (int channel = 0; channel < 3; ++channel)
+        expected |= ((band[channel] * (15 - level) + beige[channel] * level + 7) / 15) << (16 - 8 * channel);
+      if (pixels[static_cast<size_t>(top + y) * width + left + x] != expected) ++unlike;
+    }
+  }
+  return unlike;
+}
+
+// The line shows the row once its worker has drawn it and posted it; until then it is the band.
+void ExpectLineShows(HWND window, int line, const GalleryRow& row) {
+  ASSERT_GT(std::count_if(row.image.levels.begin(), row.image.levels.end(), [](uint8_t v) { return v > 0; }), 200)
+      << "the row has glyphs";
+  int unlike = -1;
+  for (int waited = 0; waited < 120000 && unlike != 0; waited += 20) {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    RECT place{};
+    unlike = CellsUnlike(PaintedLine(window, line, &place), place, row);
+    if (unlike != 0) Sleep(20);
+  }
+  EXPECT_EQ(unlike, 0) << "line " << line << ": pixels unlike the row's cells";
+}
+
+// Opened by 字体一览… through the routing: one line for the current font and one per face, laid out without
+// overlap; filtered by part of a name; each line the very cells the gallery's drawer gives that face, drawn
+// again in bold when 粗体 is ticked; the table switch sets the line height; Enter on a face makes it the
+// choice as 选择字体 would. Esc while the rows draw closes the window and changes nothing.
+TEST_F(MainDialog, GalleryShowsTheDrawnRowsAndChoosesThroughTheRouting) {
+  using namespace face_gallery_window;
+  const std::vector<std::string> installed = ChineseFaces();
+  ASSERT_NE(std::find(installed.begin(), installed.end(), "AR PL UMing CN"), installed.end());
+  BuildSettings.FaceName[0] = 0;
+  const GalleryRequest request = GalleryRequestFor(GalleryOpening{}, 1, false, false);
+  GalleryRequest boldRequest = request;
+  boldRequest.bold = true;
+  const GalleryFace uming{"AR PL UMing CN", {}, 0};
+
+  WhenModalIsUp([&](HWND window) {
+    wchar_t caption[32] = {};
+    GetWindowTextW(window, caption, 32);
+    EXPECT_EQ(std::wstring(caption), L"字体一览");
+    HWND list = GetDlgItem(window, kRowList);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), static_cast<LRESULT>(installed.size() + 1));
+    EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), 77) << "24 px ×2 under the label";
+    std::vector<PlacedControl> controls;
+    EnumChildWindows(window, &CollectControl, reinterpret_cast<LPARAM>(&controls));
+    for (size_t i = 0; i < controls.size(); ++i) {
+      EXPECT_LE(controls[i].textWidth, controls[i].place.right - controls[i].place.left)
+          << "cut: " << Utf8FromWide(controls[i].text);
+      for (size_t j = i + 1; j < controls.size(); ++j) {
+        RECT common{};
+        EXPECT_FALSE(IntersectRect(&common, &controls[i].place, &controls[j].place))
+            << "overlap: " << Utf8FromWide(controls[i].text) << " / " << Utf8FromWide(controls[j].text);
+      }
+    }
+
+    SetDlgItemTextW(window, kFindEdit, L"uming cn");
+    ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 2) << "the current font and the one face";
+    ExpectLineShows(window, 0, CurrentFontRow(request));
+    ExpectLineShows(window, 1, DrawGalleryRow(uming, request));
+    SendDlgItemMessageW(window, kBoldCheck, BM_CLICK, 0, 0);
+    ExpectLineShows(window, 1, DrawGalleryRow(uming, boldRequest));
+
+    SendDlgItemMessageW(window, kTableList, CB_SETCURSEL, 2, 0);
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(kTableList, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, kTableList)));
+    EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), 93) << "64 px ×1 under the label";
+    EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 2) << "the filter kept";
+
+    SendMessageW(list, LB_SETCURSEL, 1, 0);
+    SetFocus(list);
+    PostMessageW(list, WM_KEYDOWN, VK_RETURN, 0);
+  });
+  MainDialogProc(dialog_, WM_COMMAND, MAKEWPARAM(main_dialog::kFaceGalleryButton, BN_CLICKED), 0);
+  EXPECT_TRUE(g_acted);
+  EXPECT_STREQ(BuildSettings.FaceName, "AR PL UMing CN");
+  EXPECT_GE(BuildSettings.Weight, 600) << "in the gallery's bold";
+  EXPECT_EQ(BuildSettings.Italic, 0);
+
+  BuildSettings.FaceName[0] = 0;
+  WhenModalIsUp([](HWND window) {
+    PostMessageW(GetFocus() != nullptr ? GetFocus() : window, WM_KEYDOWN, VK_ESCAPE, 0);
+  });
+  MainDialogProc(dialog_, WM_COMMAND, MAKEWPARAM(main_dialog::kFaceGalleryButton, BN_CLICKED), 0);
+  EXPECT_TRUE(g_acted);
+  EXPECT_STREQ(BuildSettings.FaceName, "") << "closed: nothing chosen";
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "app/WindowState.h"
 #include "app/WindowWords.h"
 #include "app/windows/AdjustmentWindow.h"
+#include "app/windows/FaceGalleryWindow.h"
 #include "app/windows/FaceListWindow.h"
 #include "app/windows/DialogLayout.h"
 #include "app/windows/PreviewCanvas.h"
@@ -259,6 +260,9 @@ class Win32DialogActions : public MainDialogActions {
     if (!GetOpenFileNameW(&request)) return std::nullopt;
     return DialogPath(file);
   }
+  std::optional<GalleryChoice> ChooseFromGallery(const GalleryOpening& opening) override {
+    return ChooseFromGalleryWithWindow(dialog_, opening);
+  }
   std::optional<int> ChooseCollectionFace(const std::vector<std::string>& faceItems, int offered) override {
     return ChooseFaceFromList(dialog_, faceItems, offered);
   }
@@ -411,7 +415,6 @@ void CreatePanel(HWND dialog) {
       static_cast<WPARAM>(SendDlgItemMessageW(dialog, main_dialog::kSaveFontButton, WM_GETFONT, 0, 0));
   const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE));
   for (const main_dialog::PanelControl& control : main_dialog::kPanelControls) {
-    if (control.id == main_dialog::kFaceGalleryButton) continue;  // the gallery has no view of its own here yet
     const wchar_t* windowClass = control.kind == main_dialog::PanelKind::PushButton ? L"BUTTON"
                                  : control.kind == main_dialog::PanelKind::Label    ? L"STATIC"
                                                                                     : PROGRESS_CLASSW;
