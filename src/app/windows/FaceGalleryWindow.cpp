@@ -184,7 +184,8 @@ void PaintLine(const DRAWITEMSTRUCT& item, const Window& window) {
       }
     }
     GdiFlush();
-    HGDIOBJ replacedFont = SelectObject(canvas, window.font != nullptr ? window.font : GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ replacedFont =
+        SelectObject(canvas, window.font != nullptr ? window.font : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(canvas, TRANSPARENT);
     SetTextColor(canvas, Gdi(kGalleryLabelInk));
     const std::wstring label = WideFromUtf8(GalleryRowLabel(data, drawn));
