@@ -57,7 +57,8 @@ class GalleryRowDelegate : public QStyledItemDelegate {
     const size_t row = index.data(kRowRole).toULongLong();
     const GalleryRow& data = dialog_->rows_[row];
     const QImage& image = dialog_->images_[row];
-    painter->fillRect(option.rect, Colour((option.state & QStyle::State_Selected) ? kGallerySelectedBand : kGalleryBand));
+    const bool selected = (option.state & QStyle::State_Selected) != 0;
+    painter->fillRect(option.rect, Colour(selected ? kGallerySelectedBand : kGalleryBand));
     painter->setPen(Colour(kGalleryLabelInk));
     const QRect text(option.rect.x() + kGalleryRowPadding, option.rect.y() + kGalleryRowPadding,
                      option.rect.width() - 2 * kGalleryRowPadding, kGalleryLabelHeight);
@@ -65,14 +66,17 @@ class GalleryRowDelegate : public QStyledItemDelegate {
                       QString::fromStdString(GalleryRowLabel(data, !image.isNull())));
     if (image.isNull()) return;
     const int scale = GalleryMagnification(Table());
-    const QPoint origin(option.rect.x() + kGalleryRowPadding, option.rect.y() + kGalleryRowPadding + kGalleryLabelHeight);
+    const QPoint origin(option.rect.x() + kGalleryRowPadding,
+                        option.rect.y() + kGalleryRowPadding + kGalleryLabelHeight);
     painter->drawImage(QRect(origin, image.size() * scale), image);
     const int cell = GalleryCellPixels(Table());
     for (const GalleryCell& placed : data.cells) {
       const int x = origin.x() + static_cast<int>(placed.x) * scale;
       const int w = placed.wide ? cell : cell / 2;
       switch (placed.mark) {
-        case GalleryMark::kFallback: painter->fillRect(x + 1, origin.y() + cell + 1, w - 2, 2, Colour(kGalleryFallbackMark)); break;
+        case GalleryMark::kFallback:
+          painter->fillRect(x + 1, origin.y() + cell + 1, w - 2, 2, Colour(kGalleryFallbackMark));
+          break;
         case GalleryMark::kNoFace:
           painter->setPen(Colour(kGalleryNoFaceMark));
           painter->drawRect(x, origin.y(), w - 1, cell - 1);
@@ -99,7 +103,8 @@ FaceGalleryDialog::FaceGalleryDialog(const GalleryOpening& opening, QWidget* own
   sort_ = new QComboBox(this);
   sort_->addItems({WordsQt(W::kGalleryByName), WordsQt(W::kGalleryByLacking)});
   table_ = new QComboBox(this);
-  for (int table = 0; table < kGalleryTableCount; ++table) table_->addItem(QString::fromStdString(GalleryTableName(table)));
+  for (int table = 0; table < kGalleryTableCount; ++table)
+    table_->addItem(QString::fromStdString(GalleryTableName(table)));
   table_->setCurrentIndex(kGalleryFirstTable);
   bold_ = new QCheckBox(WordsQt(W::kBold), this);
   italic_ = new QCheckBox(WordsQt(W::kItalic), this);
@@ -180,8 +185,8 @@ void FaceGalleryDialog::Reorder() {
     auto* item = new QListWidgetItem(list_);
     item->setData(kRowRole, static_cast<qulonglong>(row));
   }
-  if (const std::optional<size_t> line = GalleryLineToSelect(order, selected, GalleryRowOfChoice(faces_, opening_.choice)))
-    list_->setCurrentRow(static_cast<int>(*line));
+  const std::optional<size_t> line = GalleryLineToSelect(order, selected, GalleryRowOfChoice(faces_, opening_.choice));
+  if (line) list_->setCurrentRow(static_cast<int>(*line));
   AskVisible();
 }
 

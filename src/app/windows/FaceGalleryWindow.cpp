@@ -24,6 +24,10 @@ using W = WindowWord;
 // Posted by a worker as it finishes a row: wParam the gallery it belongs to, lParam the row.
 constexpr UINT kRowDrawnMessage = WM_APP + 20;
 
+// Numbers every gallery made in this process, so that a row posted for one is never taken for another's,
+// in this window or in one opened later.
+WPARAM g_galleriesMade = 0;
+
 constexpr int kClientWidth = 900;
 constexpr int kClientHeight = 640;
 
@@ -112,7 +116,7 @@ void Reorder(HWND dialog, Window& window) {
 // A new gallery for the table and style now set: every row drawn again.
 void Redraw(HWND dialog, Window& window) {
   window.gallery.reset();  // its workers stop before the rows they fill are replaced
-  ++window.generation;
+  window.generation = ++g_galleriesMade;
   window.table = static_cast<int>(
       std::clamp<LRESULT>(SendDlgItemMessageW(dialog, kTableList, CB_GETCURSEL, 0, 0), 0, kGalleryTableCount - 1));
   window.bold = IsDlgButtonChecked(dialog, kBoldCheck) == BST_CHECKED;
@@ -184,7 +188,8 @@ void PaintLine(const DRAWITEMSTRUCT& item, const Window& window) {
       }
     }
     GdiFlush();
-    HGDIOBJ replacedFont = SelectObject(canvas, window.font != nullptr ? window.font : GetStockObject(DEFAULT_GUI_FONT));
+    HGDIOBJ replacedFont =
+        SelectObject(canvas, window.font != nullptr ? window.font : GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(canvas, TRANSPARENT);
     SetTextColor(canvas, Gdi(kGalleryLabelInk));
     const std::wstring label = WideFromUtf8(GalleryRowLabel(data, drawn));
