@@ -11,6 +11,11 @@
 
 using W = WindowWord;
 
+// The gallery's ink is the preview's: one beige, whichever view shows it.
+static_assert(kGalleryInk == GalleryColour{main_dialog::RedOf(main_dialog::kPreviewTextColour),
+                                           main_dialog::GreenOf(main_dialog::kPreviewTextColour),
+                                           main_dialog::BlueOf(main_dialog::kPreviewTextColour)});
+
 std::string GalleryTableName(int table) {
   const int clamped = std::clamp(table, 0, kGalleryTableCount - 1);
   return WindowText(W::kGalleryTable, {{"pixels", std::to_string(fontfile::kGlyphTables[clamped].cellPixels)}});
@@ -61,18 +66,48 @@ int GalleryCellPixels(int table) {
   return static_cast<int>(fontfile::kGlyphTables[clamped].cellPixels) * GalleryMagnification(clamped);
 }
 
-int GalleryRowHeight(int table) {
-  return 2 * kGalleryRowPadding + kGalleryLabelHeight + GalleryCellPixels(table) + kGalleryMarkHeight;
+uint32_t GalleryCellsPerLine(int table, int listWidth) {
+  return static_cast<uint32_t>(std::max(1, (listWidth - 2 * kGalleryRowPadding) / GalleryCellPixels(table)));
 }
 
-GalleryColour GalleryPixel(uint8_t level) {
-  using namespace main_dialog;
-  const int weight = std::min<int>(level, 15);
-  const auto mix = [weight](int under, int over) {
-    return static_cast<uint8_t>((under * (15 - weight) + over * weight + 7) / 15);
-  };
-  return {mix(kGalleryBand.red, RedOf(kPreviewTextColour)), mix(kGalleryBand.green, GreenOf(kPreviewTextColour)),
-          mix(kGalleryBand.blue, BlueOf(kPreviewTextColour))};
+int GalleryRowHeight(int table, size_t lines) {
+  const int line = GalleryCellPixels(table) + kGalleryMarkHeight;
+  return 2 * kGalleryRowPadding + kGalleryLabelHeight + static_cast<int>(std::max<size_t>(lines, 1)) * line;
+}
+
+GalleryListShape GalleryListShapeFor(const std::string& sampleGbk, int table, int listWidth) {
+  GalleryListShape shape;
+  shape.cellsPerLine = GalleryCellsPerLine(table, listWidth);
+  shape.lines = GalleryRowPieces(sampleGbk, table, shape.cellsPerLine).size();
+  shape.rowHeight = GalleryRowHeight(table, shape.lines);
+  return shape;
+}
+
+std::vector<GalleryLinePlace> GalleryLinePlaces(const GalleryRow& row, int table, uint32_t cellsPerLine) {
+  std::vector<GalleryLinePlace> places;
+  int top = kGalleryRowPadding + kGalleryLabelHeight;
+  for (const GalleryPiece& piece : GalleryRowPieces(row, cellsPerLine)) {
+    places.push_back({piece, kGalleryRowPadding, top});
+    top += GalleryCellPixels(table) + kGalleryMarkHeight;
+  }
+  return places;
+}
+
+std::vector<GalleryMarkPlace> GalleryMarkPlaces(const GalleryRow& row, int table, uint32_t cellsPerLine) {
+  const int scale = GalleryMagnification(table);
+  const int cell = GalleryCellPixels(table);
+  const std::vector<GalleryLinePlace> lines = GalleryLinePlaces(row, table, cellsPerLine);
+  std::vector<GalleryMarkPlace> marks;
+  for (const GalleryCell& placed : row.cells) {
+    if (placed.mark == GalleryMark::kOwn || placed.mark == GalleryMark::kHalfWidth) continue;
+    const auto line = std::find_if(lines.begin(), lines.end(), [&](const GalleryLinePlace& each) {
+      return placed.x >= each.piece.fromX && placed.x < each.piece.toX;
+    });
+    if (line == lines.end()) continue;  // beyond the image: nothing drawn there to mark
+    marks.push_back({placed.mark, line->left + static_cast<int>(placed.x - line->piece.fromX) * scale, line->top,
+                     placed.wide ? cell : cell / 2, cell});
+  }
+  return marks;
 }
 
 std::vector<size_t> GalleryRowsInView(const std::vector<size_t>& order, size_t first, size_t end) {

@@ -1,6 +1,7 @@
 // What both views of the face gallery (字体一览) decide alike, without a toolkit: the request for the
-// table and style the window shows, each row's label, how large a row is drawn, in which colours, which
-// rows are drawn first for the lines in view, and the face a selected row chooses.
+// table and style the window shows, each row's label, how a row wraps at the list's width and where its
+// lines and marks are drawn, which rows are drawn first for the lines in view, and the face a selected row
+// chooses. The colours are the gallery's own (fontbuild/GalleryColours.h), shared with the command line.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 
 #include "app/MainDialogRouting.h"
 #include "fontbuild/FaceGallery.h"
+#include "fontbuild/GalleryColours.h"
 
 inline constexpr int kGalleryTableCount = 3;  // 20, 24 and 64 px
 inline constexpr int kGalleryFirstTable = 1;  // 24 px: the table the game shows most
@@ -38,22 +40,37 @@ inline constexpr int kGalleryMarkHeight = 3;  // below the cells: room for the f
 int GalleryMagnification(int table);
 // A table's cell side on screen, magnified.
 int GalleryCellPixels(int table);
-// A list line: label, magnified cells, the fallback line, padding above and below.
-int GalleryRowHeight(int table);
 
-struct GalleryColour {
-  uint8_t red = 0, green = 0, blue = 0;
-  bool operator==(const GalleryColour&) const = default;
+// How every row of a gallery is laid out in a list of that width: each row holds the sample's cells, so
+// every row wraps into the same lines and the list's lines are all as high.
+struct GalleryListShape {
+  uint32_t cellsPerLine = 1;  // whole magnified cells within the list's width, padding off; at least 1
+  size_t lines = 1;           // the lines a row's cells take
+  int rowHeight = 0;          // label, the lines of cells each with the fallback line's room, padding
+  bool operator==(const GalleryListShape&) const = default;
 };
-inline constexpr GalleryColour kGalleryBand = {14, 11, 18};  // the main window's dark band
-inline constexpr GalleryColour kGallerySelectedBand = {0x30, 0x40, 0x60};
-inline constexpr GalleryColour kGalleryLabelInk = {0xD0, 0xD0, 0xD0};
-inline constexpr GalleryColour kGalleryFallbackMark = {0x5C, 0x9E, 0xE6};  // a line under the cell
-inline constexpr GalleryColour kGalleryNoFaceMark = {0xE0, 0x48, 0x48};    // a frame round it
-inline constexpr GalleryColour kGalleryNoPlaceMark = {0x80, 0x80, 0x80};   // a frame round it
+uint32_t GalleryCellsPerLine(int table, int listWidth);
+int GalleryRowHeight(int table, size_t lines);
+GalleryListShape GalleryListShapeFor(const std::string& sampleGbk, int table, int listWidth);
 
-// A cell pixel of grey level 0..15: the preview's beige weighing level/15 over the band, rounded.
-GalleryColour GalleryPixel(uint8_t level);
+// Where a row's pieces are drawn in its list line: the image's columns [piece.fromX, piece.toX) magnified
+// from (left, top).
+struct GalleryLinePlace {
+  GalleryPiece piece;
+  int left = 0;
+  int top = 0;
+  bool operator==(const GalleryLinePlace&) const = default;
+};
+std::vector<GalleryLinePlace> GalleryLinePlaces(const GalleryRow& row, int table, uint32_t cellsPerLine);
+
+// Where a marked cell (drawn by another face, or by none) shows its mark in the list line: the cell's
+// box on screen, on the line its piece is drawn on. Unmarked cells have none.
+struct GalleryMarkPlace {
+  GalleryMark mark = GalleryMark::kOwn;
+  int left = 0, top = 0, width = 0, height = 0;  // the cell's box; the fallback line goes below it
+  bool operator==(const GalleryMarkPlace&) const = default;
+};
+std::vector<GalleryMarkPlace> GalleryMarkPlaces(const GalleryRow& row, int table, uint32_t cellsPerLine);
 
 // ---- The list ----
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fontbuild/FaceGallery.h"
+#include "fontbuild/GalleryColours.h"
 
 struct GalleryPictureRow {
   std::string labelGbk;  // drawn above the cells
@@ -20,10 +21,6 @@ struct GalleryPicture {
   std::string labelFace;  // GBK face the labels are drawn in, the faces that have what it lacks helping
   int magnification = 1;  // whole pixels a cell pixel takes
 };
-
-// The preview's colours: beige ink (COLORREF 0x00CEDEEE) on the dark band.
-inline constexpr uint8_t kGalleryInk[3] = {0xEE, 0xDE, 0xCE};
-inline constexpr uint8_t kGalleryBand[3] = {14, 11, 18};
 
 // The picture's PNG bytes (RGB).
 std::vector<uint8_t> EncodeGalleryPicture(const GalleryPicture& picture);

@@ -105,6 +105,22 @@ std::string InstalledName(const GalleryFace& face, std::vector<std::string>* nam
   return ChineseNameWithFamily(face.family, *names);
 }
 
+std::vector<GalleryPiece> Pieces(const std::vector<GalleryCell>& cells, uint32_t cellPixels, uint32_t width,
+                                 uint32_t cellsPerLine) {
+  const uint32_t lineWidth = std::max<uint32_t>(cellsPerLine, 1) * cellPixels;
+  std::vector<GalleryPiece> pieces;
+  uint32_t from = 0;
+  for (const GalleryCell& placed : cells) {
+    const uint32_t end = placed.x + (placed.wide ? cellPixels : cellPixels / 2);
+    if (end - from > lineWidth && placed.x > from) {
+      pieces.push_back({from, placed.x});
+      from = placed.x;
+    }
+  }
+  pieces.push_back({from, std::max(from, width)});
+  return pieces;
+}
+
 std::string Folded(const std::string& text) {
   std::string folded = text;
   for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -128,6 +144,19 @@ std::vector<GalleryFace> GalleryFaces(const std::string& fontFile) {
   const uint32_t count = failure ? 1 : std::max<uint32_t>(first.faceCount, 1);
   for (uint32_t index = 0; index < count; ++index) faces.push_back({{}, fontFile, static_cast<int>(index)});
   return faces;
+}
+
+std::vector<GalleryPiece> GalleryRowPieces(const GalleryRow& row, uint32_t cellsPerLine) {
+  return Pieces(row.cells, row.image.height, row.image.width, cellsPerLine);
+}
+
+std::vector<GalleryPiece> GalleryRowPieces(const std::string& sampleGbk, int table, uint32_t cellsPerLine) {
+  const uint32_t cellPixels = fontfile::kGlyphTables[std::clamp(table, 0, 2)].cellPixels;
+  uint32_t width = 0;
+  std::vector<GalleryCell> cells;
+  for (const PlacedCell& placed : PlaceCells(sampleGbk, cellPixels, &width))
+    cells.push_back({placed.code, placed.x, placed.wide, GalleryMark::kOwn});
+  return Pieces(cells, cellPixels, width, cellsPerLine);
 }
 
 std::string GalleryRowName(const GalleryFace& face) {

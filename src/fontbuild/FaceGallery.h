@@ -74,6 +74,17 @@ struct GalleryRow {
   std::optional<BuildFailure> failure;  // why the face could not be opened or drawn
 };
 
+// A row's image cut at cell boundaries into lines of at most `cellsPerLine` whole cells (a half-width cell
+// counts half; 0 is taken as 1): the image's columns [fromX, toX) of each line, one line for an empty row.
+struct GalleryPiece {
+  uint32_t fromX = 0;
+  uint32_t toX = 0;
+  bool operator==(const GalleryPiece&) const = default;
+};
+std::vector<GalleryPiece> GalleryRowPieces(const GalleryRow& row, uint32_t cellsPerLine);
+// The same before any row is drawn: every row of a gallery holds the sample's cells in the table's size.
+std::vector<GalleryPiece> GalleryRowPieces(const std::string& sampleGbk, int table, uint32_t cellsPerLine);
+
 // The name a row shows for a face before it is drawn, and for a file's face that cannot be read: an
 // installed family as the chooser shows it, a file's face as the file and its number, counted from 1 as
 // the window counts a collection's faces (第 1 个).

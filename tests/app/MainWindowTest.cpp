@@ -31,6 +31,7 @@
 #include "app/TablePreview.h"
 #include "app/qt/AdjustmentDialog.h"
 #include "app/qt/FaceChooser.h"
+#include "app/GalleryView.h"
 #include "app/qt/FaceGalleryDialog.h"
 #include <QListWidget>
 #include <QComboBox>
@@ -574,48 +575,105 @@ TEST_F(MainWindowTest, ChooserOpensOnTheChoiceAndDrawsItsSampleAsTheBuild) {
   }
 }
 
-// Every box belongs to the window and blocks it: nothing can be pressed behind a notice.
-// The gallery draws its rows off the window's thread, keeps the current font first when sorted and
-// filtered, and chooses the face under the cursor with the arrow keys and Enter.
-TEST(FaceGalleryDialogTest, RowsArriveAndTheArrowKeysAndEnterChoose) {
+// Pixels of a list line (at `top` in the viewport's picture) unlike the row's cells wrapped into lines at
+// the list's width, magnified, in the beige over the band; the frames of marked cells are left out.
+int CellsUnlike(const QImage& shown, int top, const GalleryRow& row, int table, uint32_t cellsPerLine) {
+  const int scale = GalleryMagnification(table);
+  const std::vector<GalleryMarkPlace> marks = GalleryMarkPlaces(row, table, cellsPerLine);
+  int unlike = 0;
+  for (const GalleryLinePlace& line : GalleryLinePlaces(row, table, cellsPerLine)) {
+    for (uint32_t y = 0; y < row.image.height; ++y)
+      for (uint32_t x = line.piece.fromX; x < line.piece.toX; ++x) {
+        const GalleryColour expected = GalleryPixel(row.image.levels[size_t{y} * row.image.width + x]);
+        for (int dy = 0; dy < scale; ++dy)
+          for (int dx = 0; dx < scale; ++dx) {
+            const int px = line.left + static_cast<int>(x - line.piece.fromX) * scale + dx;
+            const int py = line.top + static_cast<int>(y) * scale + dy;
+            const bool onFrame = std::any_of(marks.begin(), marks.end(), [&](const GalleryMarkPlace& mark) {
+              return mark.mark != GalleryMark::kFallback && px >= mark.left && px < mark.left + mark.width &&
+                     py >= mark.top && py < mark.top + mark.height &&
+                     (px == mark.left || px == mark.left + mark.width - 1 || py == mark.top ||
+                      py == mark.top + mark.height - 1);
+            });
+            if (!onFrame && shown.pixelColor(px, top + py) != QColor(expected.red, expected.green, expected.blue))
+              ++unlike;
+          }
+      }
+  }
+  return unlike;
+}
+
+// The gallery draws its rows off the window's thread, each wrapped at the list's width into the same
+// lines (the three preview lines: two at 24 px), every line of the list as high, laid out anew when the
+// window is resized; it keeps the current font first when sorted and filtered, and chooses the face
+// under the cursor with the arrow keys and Enter, in the list or still in the filter box.
+TEST(FaceGalleryDialogTest, RowsArriveWrappedAndTheArrowKeysAndEnterChoose) {
   GalleryOpening opening;
-  opening.choice.sample = "永和九年";
   FaceGalleryDialog dialog(opening, nullptr);
   dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
   auto* list = dialog.findChild<QListWidget*>();
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->count(), static_cast<int>(ChineseFaces().size()) + 1);
   EXPECT_EQ(list->item(0)->data(Qt::UserRole).toULongLong(), 0u) << "the current font first";
-  // Some pixel of the first row's cells (below its label) is ink, not the band.
-  const auto firstRowDrawn = [&] {
+
+  const GalleryRequest request = GalleryRequestFor(opening, 1, false, false);
+  const GalleryListShape shape = GalleryListShapeFor(request.sampleGbk, 1, list->viewport()->width());
+  EXPECT_EQ(shape.lines, 2u) << list->viewport()->width() << " px wide";
+  EXPECT_EQ(list->visualItemRect(list->item(0)).height(), shape.rowHeight);
+  EXPECT_EQ(list->visualItemRect(list->item(1)).height(), shape.rowHeight) << "every line as high";
+  const GalleryRow current = CurrentFontRow(request);
+  const auto unlike = [&](const GalleryListShape& now) {
     const QImage shown = list->viewport()->grab().toImage();
-    for (int y = 24; y < 70; ++y)
-      for (int x = 4; x < 120; ++x)
-        if (shown.pixelColor(x, y) != QColor(14, 11, 18)) return true;
-    return false;
+    return CellsUnlike(shown, list->visualItemRect(list->item(0)).top(), current, 1, now.cellsPerLine);
   };
-  EXPECT_TRUE(QTest::qWaitFor(firstRowDrawn, 10000)) << "the first row's cells are drawn";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return unlike(shape) == 0; }, 10000))
+      << unlike(shape) << " pixels of the first row unlike its cells, wrapped";
+
+  // Narrower: more lines, every line of the list taller, the cells wrapped anew.
+  dialog.resize(520, dialog.height());
+  const auto narrowShape = [&] { return GalleryListShapeFor(request.sampleGbk, 1, list->viewport()->width()); };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return list->visualItemRect(list->item(0)).height() == narrowShape().rowHeight; },
+                              5000));
+  EXPECT_GT(narrowShape().lines, shape.lines);
+  EXPECT_EQ(list->visualItemRect(list->item(1)).top(), list->visualItemRect(list->item(0)).bottom() + 1);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return unlike(narrowShape()) == 0; }, 5000)) << unlike(narrowShape());
 
   auto* find = dialog.findChild<QLineEdit*>();
-  find->setText("uming");
+  find->setFocus();
+  QTest::keyClicks(find, "uming");
   ASSERT_GE(list->count(), 2);
   EXPECT_EQ(list->item(0)->data(Qt::UserRole).toULongLong(), 0u);
-  list->setFocus();
   list->setCurrentRow(0);
-  QTest::keyClick(list, Qt::Key_Down);
+  // The walking keys walk the list from the filter box, which keeps the focus.
+  QTest::keyClick(find, Qt::Key_Down);
+  EXPECT_EQ(list->currentRow(), 1);
+  QTest::keyClick(find, Qt::Key_Up);
+  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_FALSE(dialog.Chosen()) << "the game's font is no face";
+  QTest::keyClick(find, Qt::Key_Return);
+  EXPECT_TRUE(dialog.isVisible()) << "Enter on the current font chooses nothing";
+  QTest::keyClick(find, Qt::Key_PageDown);
+  EXPECT_GT(list->currentRow(), 0);
+  QTest::keyClick(find, Qt::Key_PageUp);
+  EXPECT_EQ(list->currentRow(), 0);
+  QTest::keyClick(find, Qt::Key_Down);
+  EXPECT_EQ(find->text(), "uming") << "the keys went to the list, not into the text";
   const std::optional<GalleryChoice> chosen = dialog.Chosen();
   ASSERT_TRUE(chosen);
   EXPECT_NE(chosen->family.find("UMing"), std::string::npos) << chosen->family;
-  QTest::keyClick(list, Qt::Key_Return);
+  QTest::keyClick(find, Qt::Key_Return);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   if (const char* shot = std::getenv("VELMORA_GALLERY_SCREENSHOT")) {
     find->clear();
+    dialog.resize(900, 640);
     dialog.show();
     QTest::qWait(1500);
     dialog.grab().save(shot);
   }
 }
 
+// Every box belongs to the window and blocks it: nothing can be pressed behind a notice.
 TEST_F(MainWindowTest, MessageBoxesAreModalToTheWindow) {
   ShowAndActivate();
   struct Case {

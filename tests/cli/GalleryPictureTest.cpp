@@ -37,7 +37,7 @@ struct Picture {
   // The cell level a pixel shows: beige over the band, read back from its red channel.
   int Level(uint32_t x, uint32_t y) const {
     const int red = rgb[(size_t{y} * width + x) * 3];
-    const int band = kGalleryBand[0], ink = kGalleryInk[0];
+    const int band = kGalleryBand.red, ink = kGalleryInk.red;
     return ((red - band) * 15 + (ink - band) / 2) / (ink - band);
   }
 };

@@ -748,50 +748,68 @@ std::vector<uint32_t> PaintedLine(HWND window, int line, RECT* place) {
   return pixels;
 }
 
-// Pixels of the line's cells unlike the row's cells magnified ×2 in the beige over the band (level v of 15
-// weighs the beige v/15); the frames of marked cells are left out.
-int CellsUnlike(const std::vector<uint32_t>& pixels, const RECT& place, const GalleryRow& row) {
+// Pixels of the line's cells unlike the row's cells wrapped at `cellsPerLine` cells, each line of them
+// magnified ×2 in the beige over the band (level v of 15 weighs the beige v/15); the frames of marked
+// cells are left out.
+int CellsUnlike(const std::vector<uint32_t>& pixels, const RECT& place, const GalleryRow& row, uint32_t cellsPerLine) {
   const int width = place.right - place.left, height = place.bottom - place.top;
-  const int left = 4, top = 4 + 18, scale = 2;
+  const int scale = 2;
   const uint32_t band[3] = {14, 11, 18}, beige[3] = {0xEE, 0xDE, 0xCE};
+  const std::vector<GalleryMarkPlace> marks = GalleryMarkPlaces(row, 1, cellsPerLine);
   int unlike = 0;
-  for (int y = 0; y < static_cast<int>(row.image.height) * scale && top + y < height; ++y) {
-    for (int x = 0; x < static_cast<int>(row.image.width) * scale && left + x < width; ++x) {
-      const bool onFrame = std::any_of(row.cells.begin(), row.cells.end(), [&](const GalleryCell& cell) {
-        const int from = static_cast<int>(cell.x) * scale, to = from + (cell.wide ? 48 : 24) - 1;
-        return (cell.mark == GalleryMark::kNoFace || cell.mark == GalleryMark::kNoPlace) && x >= from && x <= to &&
-               (x == from || x == to || y == 0 || y == 47);
-      });
-      if (onFrame) continue;
-      const int level = row.image.levels[static_cast<size_t>(y / scale) * row.image.width + x / scale];
-      uint32_t expected = 0;
-      for (int channel = 0; channel < 3; ++channel)
-        expected |= ((band[channel] * (15 - level) + beige[channel] * level + 7) / 15) << (16 - 8 * channel);
-      if (pixels[static_cast<size_t>(top + y) * width + left + x] != expected) ++unlike;
+  for (const GalleryLinePlace& line : GalleryLinePlaces(row, 1, cellsPerLine)) {
+    const int lineWidth = static_cast<int>(line.piece.toX - line.piece.fromX) * scale;
+    for (int y = 0; y < static_cast<int>(row.image.height) * scale; ++y) {
+      for (int x = 0; x < lineWidth; ++x) {
+        const int px = line.left + x, py = line.top + y;
+        if (px >= width || py >= height) {
+          ++unlike;  // the line's cells do not fit in the list line
+          continue;
+        }
+        const bool onFrame = std::any_of(marks.begin(), marks.end(), [&](const GalleryMarkPlace& mark) {
+          return mark.mark != GalleryMark::kFallback && px >= mark.left && px < mark.left + mark.width &&
+                 py >= mark.top && py < mark.top + mark.height &&
+                 (px == mark.left || px == mark.left + mark.width - 1 || py == mark.top ||
+                  py == mark.top + mark.height - 1);
+        });
+        if (onFrame) continue;
+        const int level =
+            row.image.levels[static_cast<size_t>(y / scale) * row.image.width + line.piece.fromX + x / scale];
+        uint32_t expected = 0;
+        for (int channel = 0; channel < 3; ++channel)
+          expected |= ((band[channel] * (15 - level) + beige[channel] * level + 7) / 15) << (16 - 8 * channel);
+        if (pixels[static_cast<size_t>(py) * width + px] != expected) ++unlike;
+      }
     }
   }
   return unlike;
 }
 
-// The line shows the row once its worker has drawn it and posted it; until then it is the band.
+// The line shows the row once its worker has drawn it and posted it, wrapped into the lines every row of
+// the list takes at its width; until then it is the band.
 void ExpectLineShows(HWND window, int line, const GalleryRow& row) {
   ASSERT_GT(std::count_if(row.image.levels.begin(), row.image.levels.end(), [](uint8_t v) { return v > 0; }), 200)
       << "the row has glyphs";
+  RECT client{};
+  GetClientRect(GetDlgItem(window, face_gallery_window::kRowList), &client);
+  const uint32_t cellsPerLine = GalleryCellsPerLine(1, client.right - client.left);
+  ASSERT_EQ(GalleryRowPieces(row, cellsPerLine).size(), 2u) << "the three preview lines: two lines at 24 px";
   int unlike = -1;
   for (int waited = 0; waited < 120000 && unlike != 0; waited += 20) {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
     RECT place{};
-    unlike = CellsUnlike(PaintedLine(window, line, &place), place, row);
+    unlike = CellsUnlike(PaintedLine(window, line, &place), place, row, cellsPerLine);
     if (unlike != 0) Sleep(20);
   }
   EXPECT_EQ(unlike, 0) << "line " << line << ": pixels unlike the row's cells";
 }
 
 // Opened by 字体一览… through the routing: one line for the current font and one per face, laid out without
-// overlap; filtered by part of a name; each line the very cells the gallery's drawer gives that face, drawn
-// again in bold when 粗体 is ticked; the table switch sets the line height; Enter on a face makes it the
-// choice as 选择字体 would. Esc while the rows draw closes the window and changes nothing.
+// overlap; filtered by part of a name; each line the very cells the gallery's drawer gives that face,
+// wrapped at the list's width into two lines (every line of the list as high), drawn again in bold when
+// 粗体 is ticked; the table switch sets the line height for the lines the larger cells take; Enter on a
+// face makes it the choice as 选择字体 would. Esc while the rows draw closes the window and changes nothing.
 TEST_F(MainDialog, GalleryShowsTheDrawnRowsAndChoosesThroughTheRouting) {
   using namespace face_gallery_window;
   const std::vector<std::string> installed = ChineseFaces();
@@ -809,7 +827,12 @@ TEST_F(MainDialog, GalleryShowsTheDrawnRowsAndChoosesThroughTheRouting) {
     HWND list = GetDlgItem(window, kRowList);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), static_cast<LRESULT>(installed.size() + 1));
-    EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), 77) << "24 px ×2 under the label";
+    RECT client{};
+    GetClientRect(list, &client);
+    const int listWidth = client.right - client.left;
+    EXPECT_EQ(GalleryListShapeFor(request.sampleGbk, 1, listWidth).lines, 2u) << listWidth << " px wide";
+    EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), 4 + 18 + 2 * (48 + 3) + 4)
+        << "two lines of 24 px ×2 under the label";
     std::vector<PlacedControl> controls;
     EnumChildWindows(window, &CollectControl, reinterpret_cast<LPARAM>(&controls));
     for (size_t i = 0; i < controls.size(); ++i) {
@@ -832,7 +855,9 @@ TEST_F(MainDialog, GalleryShowsTheDrawnRowsAndChoosesThroughTheRouting) {
     SendDlgItemMessageW(window, kTableList, CB_SETCURSEL, 2, 0);
     SendMessageW(window, WM_COMMAND, MAKEWPARAM(kTableList, CBN_SELCHANGE),
                  reinterpret_cast<LPARAM>(GetDlgItem(window, kTableList)));
-    EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), 93) << "64 px ×1 under the label";
+    const GalleryListShape large = GalleryListShapeFor(request.sampleGbk, 2, listWidth);
+    EXPECT_GT(large.lines, 2u);
+    EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), large.rowHeight) << "64 px ×1 under the label, wrapped anew";
     EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 2) << "the filter kept";
 
     SendMessageW(list, LB_SETCURSEL, 1, 0);

@@ -1,6 +1,7 @@
 #include "app/qt/FaceGalleryDialog.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -50,7 +51,7 @@ class GalleryRowDelegate : public QStyledItemDelegate {
   int Table() const { return dialog_->table_->currentIndex(); }
 
   QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-    return {600, GalleryRowHeight(Table())};
+    return {dialog_->list_->viewport()->width(), dialog_->shape_.rowHeight};
   }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -66,24 +67,25 @@ class GalleryRowDelegate : public QStyledItemDelegate {
                       QString::fromStdString(GalleryRowLabel(data, !image.isNull())));
     if (image.isNull()) return;
     const int scale = GalleryMagnification(Table());
-    const QPoint origin(option.rect.x() + kGalleryRowPadding,
-                        option.rect.y() + kGalleryRowPadding + kGalleryLabelHeight);
-    painter->drawImage(QRect(origin, image.size() * scale), image);
-    const int cell = GalleryCellPixels(Table());
-    for (const GalleryCell& placed : data.cells) {
-      const int x = origin.x() + static_cast<int>(placed.x) * scale;
-      const int w = placed.wide ? cell : cell / 2;
-      switch (placed.mark) {
+    const uint32_t cellsPerLine = dialog_->shape_.cellsPerLine;
+    const QPoint origin = option.rect.topLeft();
+    // Whole pixels magnified as they are: the cells the build writes, never blurred.
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (const GalleryLinePlace& line : GalleryLinePlaces(data, Table(), cellsPerLine)) {
+      const QRect source(static_cast<int>(line.piece.fromX), 0, static_cast<int>(line.piece.toX - line.piece.fromX),
+                         image.height());
+      painter->drawImage(QRect(origin + QPoint(line.left, line.top), source.size() * scale), image, source);
+    }
+    for (const GalleryMarkPlace& mark : GalleryMarkPlaces(data, Table(), cellsPerLine)) {
+      const QRect box(origin + QPoint(mark.left, mark.top), QSize(mark.width, mark.height));
+      switch (mark.mark) {
         case GalleryMark::kFallback:
-          painter->fillRect(x + 1, origin.y() + cell + 1, w - 2, 2, Colour(kGalleryFallbackMark));
+          painter->fillRect(box.x() + 1, box.bottom() + 2, box.width() - 2, 2, Colour(kGalleryFallbackMark));
           break;
         case GalleryMark::kNoFace:
-          painter->setPen(Colour(kGalleryNoFaceMark));
-          painter->drawRect(x, origin.y(), w - 1, cell - 1);
-          break;
         case GalleryMark::kNoPlace:
-          painter->setPen(Colour(kGalleryNoPlaceMark));
-          painter->drawRect(x, origin.y(), w - 1, cell - 1);
+          painter->setPen(Colour(mark.mark == GalleryMark::kNoFace ? kGalleryNoFaceMark : kGalleryNoPlaceMark));
+          painter->drawRect(box.adjusted(0, 0, -1, -1));
           break;
         case GalleryMark::kOwn:
         case GalleryMark::kHalfWidth: break;
@@ -113,6 +115,9 @@ FaceGalleryDialog::FaceGalleryDialog(const GalleryOpening& opening, QWidget* own
   list_ = new QListWidget(this);
   list_->setItemDelegate(new GalleryRowDelegate(this));
   list_->setUniformItemSizes(true);
+  // Always there, so that a filter leaving few rows never changes the width the rows wrap at.
+  list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   list_->setStyleSheet("QListWidget { background: rgb(14, 11, 18); }");
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -145,8 +150,50 @@ FaceGalleryDialog::FaceGalleryDialog(const GalleryOpening& opening, QWidget* own
     if (Chosen()) accept();
   });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  list_->viewport()->installEventFilter(this);
+  find_->installEventFilter(this);
   Redraw();
   find_->setFocus();
+}
+
+bool FaceGalleryDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_->viewport() && event->type() == QEvent::Resize) {
+    Relayout();
+  } else if (watched == find_ && event->type() == QEvent::KeyPress) {
+    // The list's walking keys walk the list while the player types; Enter chooses its selected row.
+    auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+      case Qt::Key_PageUp:
+      case Qt::Key_PageDown: {
+        QKeyEvent walk(QEvent::KeyPress, key->key(), key->modifiers());
+        QApplication::sendEvent(list_, &walk);
+        return true;
+      }
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        if (Chosen()) {
+          accept();
+        } else {
+          QApplication::beep();  // the current font's row chooses nothing
+        }
+        return true;
+      default: break;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void FaceGalleryDialog::Relayout() {
+  const GalleryListShape shape = GalleryListShapeFor(sampleGbk_, table_->currentIndex(), list_->viewport()->width());
+  if (shape == shape_) return;
+  shape_ = shape;
+  // Every line's height changed: laid out again at once (the list keeps one size for all), the selected
+  // row kept in view.
+  list_->doItemsLayout();
+  if (list_->currentItem() != nullptr) list_->scrollToItem(list_->currentItem());
+  AskVisible();
 }
 
 FaceGalleryDialog::~FaceGalleryDialog() { gallery_.reset(); }
@@ -157,6 +204,8 @@ void FaceGalleryDialog::Redraw() {
   images_.assign(rows_.size(), QImage());
   GalleryRequest request =
       GalleryRequestFor(opening_, table_->currentIndex(), bold_->isChecked(), italic_->isChecked());
+  sampleGbk_ = request.sampleGbk;
+  Relayout();
   gallery_ = std::make_unique<FaceGallery>(faces_, std::move(request), 0, [this](size_t row) {
     QMetaObject::invokeMethod(this, [this, row] { RowDrawn(row); }, Qt::QueuedConnection);
   });

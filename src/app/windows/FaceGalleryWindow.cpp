@@ -60,6 +60,8 @@ struct Window {
   int table = kGalleryFirstTable;
   bool bold = false;
   bool italic = false;
+  std::string sampleGbk;     // every row's cells
+  GalleryListShape shape;    // how every row wraps at the list's width
   std::pair<size_t, size_t> asked = {0, 0};  // the lines in view the gallery was last told of
   HFONT font = nullptr;
   HBRUSH band = nullptr;  // the list below its last line: the rows' band, not a white gap
@@ -79,7 +81,7 @@ void AskVisible(HWND dialog, Window& window, bool always) {
   GetClientRect(list, &client);
   const LRESULT top = SendMessageW(list, LB_GETTOPINDEX, 0, 0);
   const size_t first = top == LB_ERR ? 0 : static_cast<size_t>(top);
-  const int height = GalleryRowHeight(window.table);
+  const int height = std::max(window.shape.rowHeight, 1);
   const size_t end = first + static_cast<size_t>((client.bottom + height - 1) / height);
   if (!always && window.asked == std::make_pair(first, end)) return;
   window.asked = {first, end};
@@ -113,6 +115,17 @@ void Reorder(HWND dialog, Window& window) {
   AskVisible(dialog, window, true);
 }
 
+// The rows wrapped at the list's width for the table and sample now set: every line as high.
+void Relayout(HWND dialog, Window& window) {
+  RECT client{};
+  GetClientRect(List(dialog), &client);
+  const GalleryListShape shape = GalleryListShapeFor(window.sampleGbk, window.table, client.right - client.left);
+  if (shape == window.shape) return;
+  window.shape = shape;
+  SendMessageW(List(dialog), LB_SETITEMHEIGHT, 0, shape.rowHeight);
+  InvalidateRect(List(dialog), nullptr, TRUE);
+}
+
 // A new gallery for the table and style now set: every row drawn again.
 void Redraw(HWND dialog, Window& window) {
   window.gallery.reset();  // its workers stop before the rows they fill are replaced
@@ -123,10 +136,12 @@ void Redraw(HWND dialog, Window& window) {
   window.italic = IsDlgButtonChecked(dialog, kItalicCheck) == BST_CHECKED;
   window.rows = UndrawnGalleryRows(window.faces);
   window.drawn.assign(window.rows.size(), false);
-  SendMessageW(List(dialog), LB_SETITEMHEIGHT, 0, GalleryRowHeight(window.table));
+  GalleryRequest request = GalleryRequestFor(window.opening, window.table, window.bold, window.italic);
+  window.sampleGbk = request.sampleGbk;
+  Relayout(dialog, window);
   const WPARAM generation = window.generation;
   window.gallery = std::make_unique<FaceGallery>(
-      window.faces, GalleryRequestFor(window.opening, window.table, window.bold, window.italic), 0,
+      window.faces, std::move(request), 0,
       [dialog, generation](size_t row) {
         // Never a sent message: the window's thread may be waiting for this worker.
         PostMessageW(dialog, kRowDrawnMessage, generation, static_cast<LPARAM>(row));
@@ -175,16 +190,17 @@ void PaintLine(const DRAWITEMSTRUCT& item, const Window& window) {
     const GalleryRow& data = window.rows[row];
     const bool drawn = window.drawn[row];
     const int scale = GalleryMagnification(window.table);
-    const int cell = GalleryCellPixels(window.table);
-    const int left = kGalleryRowPadding, top = kGalleryRowPadding + kGalleryLabelHeight;
+    const uint32_t cellsPerLine = window.shape.cellsPerLine;
     if (drawn) {
       const PreviewLineImage& image = data.image;
-      const int shownWidth = std::min(static_cast<int>(image.width) * scale, width - left);
-      const int shownHeight = std::min(static_cast<int>(image.height) * scale, height - top);
-      for (int y = 0; y < shownHeight; ++y) {
-        const uint8_t* levels = image.levels.data() + static_cast<size_t>(y / scale) * image.width;
-        uint32_t* target = pixels + static_cast<size_t>(top + y) * width + left;
-        for (int x = 0; x < shownWidth; ++x) target[x] = DibPixel(GalleryPixel(levels[x / scale]));
+      for (const GalleryLinePlace& line : GalleryLinePlaces(data, window.table, cellsPerLine)) {
+        const int shownWidth = std::min(static_cast<int>(line.piece.toX - line.piece.fromX) * scale, width - line.left);
+        const int shownHeight = std::min(static_cast<int>(image.height) * scale, height - line.top);
+        for (int y = 0; y < shownHeight; ++y) {
+          const uint8_t* levels = image.levels.data() + static_cast<size_t>(y / scale) * image.width + line.piece.fromX;
+          uint32_t* target = pixels + static_cast<size_t>(line.top + y) * width + line.left;
+          for (int x = 0; x < shownWidth; ++x) target[x] = DibPixel(GalleryPixel(levels[x / scale]));
+        }
       }
     }
     GdiFlush();
@@ -193,7 +209,8 @@ void PaintLine(const DRAWITEMSTRUCT& item, const Window& window) {
     SetBkMode(canvas, TRANSPARENT);
     SetTextColor(canvas, Gdi(kGalleryLabelInk));
     const std::wstring label = WideFromUtf8(GalleryRowLabel(data, drawn));
-    RECT text = {kGalleryRowPadding, kGalleryRowPadding, width - kGalleryRowPadding, top};
+    RECT text = {kGalleryRowPadding, kGalleryRowPadding, width - kGalleryRowPadding,
+                 kGalleryRowPadding + kGalleryLabelHeight};
     DrawTextW(canvas, label.c_str(), static_cast<int>(label.size()), &text,
               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     SelectObject(canvas, replacedFont);
@@ -201,17 +218,13 @@ void PaintLine(const DRAWITEMSTRUCT& item, const Window& window) {
       HBRUSH fallback = CreateSolidBrush(Gdi(kGalleryFallbackMark));
       HBRUSH noFace = CreateSolidBrush(Gdi(kGalleryNoFaceMark));
       HBRUSH noPlace = CreateSolidBrush(Gdi(kGalleryNoPlaceMark));
-      for (const GalleryCell& placed : data.cells) {
-        const int x = left + static_cast<int>(placed.x) * scale;
-        const int cellWidth = placed.wide ? cell : cell / 2;
-        const RECT frame = {x, top, x + cellWidth, top + cell};
-        if (placed.mark == GalleryMark::kFallback) {
-          const RECT line = {x + 1, top + cell + 1, x + cellWidth - 1, top + cell + 3};
+      for (const GalleryMarkPlace& mark : GalleryMarkPlaces(data, window.table, cellsPerLine)) {
+        const RECT frame = {mark.left, mark.top, mark.left + mark.width, mark.top + mark.height};
+        if (mark.mark == GalleryMark::kFallback) {
+          const RECT line = {frame.left + 1, frame.bottom + 1, frame.right - 1, frame.bottom + 3};
           FillRect(canvas, &line, fallback);
-        } else if (placed.mark == GalleryMark::kNoFace) {
-          FrameRect(canvas, &frame, noFace);
-        } else if (placed.mark == GalleryMark::kNoPlace) {
-          FrameRect(canvas, &frame, noPlace);
+        } else {
+          FrameRect(canvas, &frame, mark.mark == GalleryMark::kNoFace ? noFace : noPlace);
         }
       }
       DeleteObject(fallback);
@@ -278,7 +291,8 @@ void CreateControls(HWND dialog, Window& window) {
   AddDialogControl(dialog, window.font, WC_STATICW, Wide(W::kGalleryLegend), SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE,
                    {12, 46, 888, 68}, kLegend);
   AddDialogControl(dialog, window.font, WC_LISTBOXW, L"",
-                   WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_NODATA | LBS_NOINTEGRALHEIGHT,
+                   WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_NODATA | LBS_NOINTEGRALHEIGHT |
+                       LBS_DISABLENOSCROLL,  // the width the rows wrap at never changes with the filter
                    {12, 74, 888, 590}, kRowList);
   AddDialogControl(dialog, window.font, WC_BUTTONW, Wide(W::kGalleryChoose), WS_TABSTOP | BS_DEFPUSHBUTTON,
                    {684, 600, 780, 628}, IDOK);
