@@ -42,8 +42,8 @@ class FaceGalleryDialog : public QDialog {
   std::vector<GalleryRow> rows_;       // by gallery row: drawn ones, else the face and its name only
   std::vector<QImage> images_;         // by gallery row: the cells in the preview's colours; null until drawn
   std::unique_ptr<FaceGallery> gallery_;
-  std::string sampleGbk_;    // every row's cells
-  GalleryListShape shape_;   // how every row wraps at the list's width now
+  std::string sampleGbk_;   // every row's cells
+  GalleryListShape shape_;  // how every row wraps at the list's width now
   QLineEdit* find_ = nullptr;
   QComboBox* sort_ = nullptr;
   QComboBox* table_ = nullptr;

@@ -60,8 +60,8 @@ struct Window {
   int table = kGalleryFirstTable;
   bool bold = false;
   bool italic = false;
-  std::string sampleGbk;     // every row's cells
-  GalleryListShape shape;    // how every row wraps at the list's width
+  std::string sampleGbk;   // every row's cells
+  GalleryListShape shape;  // how every row wraps at the list's width
   std::pair<size_t, size_t> asked = {0, 0};  // the lines in view the gallery was last told of
   HFONT font = nullptr;
   HBRUSH band = nullptr;  // the list below its last line: the rows' band, not a white gap
@@ -194,10 +194,12 @@ void PaintLine(const DRAWITEMSTRUCT& item, const Window& window) {
     if (drawn) {
       const PreviewLineImage& image = data.image;
       for (const GalleryLinePlace& line : GalleryLinePlaces(data, window.table, cellsPerLine)) {
-        const int shownWidth = std::min(static_cast<int>(line.piece.toX - line.piece.fromX) * scale, width - line.left);
+        const int pieceWidth = static_cast<int>(line.piece.toX - line.piece.fromX) * scale;
+        const int shownWidth = std::min(pieceWidth, width - line.left);
         const int shownHeight = std::min(static_cast<int>(image.height) * scale, height - line.top);
         for (int y = 0; y < shownHeight; ++y) {
-          const uint8_t* levels = image.levels.data() + static_cast<size_t>(y / scale) * image.width + line.piece.fromX;
+          const uint8_t* levels =
+              image.levels.data() + static_cast<size_t>(y / scale) * image.width + line.piece.fromX;
           uint32_t* target = pixels + static_cast<size_t>(line.top + y) * width + line.left;
           for (int x = 0; x < shownWidth; ++x) target[x] = DibPixel(GalleryPixel(levels[x / scale]));
         }
