@@ -3,12 +3,16 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <list>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -129,13 +133,102 @@ SizeChoice ChooseSize(const FaceVerticalMetrics& metrics, int height, std::span<
   return choice;
 }
 
-struct SizedFace::Face {
-  FT_Face face = nullptr;
-  ~Face() {
-    if (face != nullptr) {
-      std::lock_guard<std::mutex> lock(LibraryMutex());
-      FT_Done_Face(face);
+namespace {
+
+// Faces a sized face gave back, kept open for the next font of the same face: a build creates fonts of a
+// few faces again and again (each table, each drawing thread, each candidate height of a fallback match),
+// and opening a large collection's face costs more than drawing dozens of its glyphs. A face is lent to
+// one sized face at a time, which draws it at a size of its own; sizes are the only state a font adds.
+class FacePool {
+ public:
+  // An idle face of the file (unchanged since it was opened), or a newly opened one; null on failure.
+  FT_Face Take(const std::string& file, int index) {
+    const std::optional<FileStamp> stamp = StampOf(file);
+    if (!stamp) return nullptr;
+    std::vector<FT_Face> stale;
+    FT_Face found = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (auto entry = idle_.begin(); entry != idle_.end();) {
+        if (entry->file != file || entry->index != index) {
+          ++entry;
+        } else if (entry->stamp != *stamp) {
+          stale.push_back(entry->face);
+          entry = idle_.erase(entry);
+        } else {
+          found = entry->face;
+          idle_.erase(entry);
+          break;
+        }
+      }
     }
+    std::lock_guard<std::mutex> lock(LibraryMutex());
+    for (FT_Face face : stale) FT_Done_Face(face);
+    if (found != nullptr) return found;
+    if (Library() == nullptr || FT_New_Face(Library(), file.c_str(), index, &found) != 0) return nullptr;
+    std::lock_guard<std::mutex> stamps(mutex_);
+    stamps_[found] = *stamp;
+    return found;
+  }
+
+  // Takes the face back; the longest idle beyond the pool's size is closed.
+  void Give(const std::string& file, int index, FT_Face face) {
+    FT_Face closed = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      idle_.push_front({file, index, stamps_[face], face});
+      if (idle_.size() > kIdleFaces) {
+        closed = idle_.back().face;
+        stamps_.erase(closed);
+        idle_.pop_back();
+      }
+    }
+    if (closed == nullptr) return;
+    std::lock_guard<std::mutex> lock(LibraryMutex());
+    FT_Done_Face(closed);
+  }
+
+ private:
+  static constexpr size_t kIdleFaces = 16;
+  struct FileStamp {
+    int64_t size = 0;
+    int64_t modified = 0;
+    bool operator==(const FileStamp&) const = default;
+  };
+  struct Idle {
+    std::string file;
+    int index = 0;
+    FileStamp stamp;
+    FT_Face face = nullptr;
+  };
+  static std::optional<FileStamp> StampOf(const std::string& file) {
+    struct stat status {};
+    if (stat(file.c_str(), &status) != 0) return std::nullopt;
+    return FileStamp{static_cast<int64_t>(status.st_size),
+                     static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+  }
+
+  std::mutex mutex_;
+  std::list<Idle> idle_;  // the most recently given back first
+  std::map<FT_Face, FileStamp> stamps_;  // of every face the pool opened and has not closed
+};
+
+FacePool& Pool() {
+  static auto* pool = new FacePool();  // outlives every static destructor that might give a face back
+  return *pool;
+}
+
+}  // namespace
+
+struct SizedFace::Face {
+  std::string file;
+  int index = 0;
+  FT_Face face = nullptr;
+  FT_Size size = nullptr;  // this font's own size of the shared face
+  ~Face() {
+    if (face == nullptr) return;
+    if (size != nullptr) FT_Done_Size(size);
+    Pool().Give(file, index, face);
   }
 };
 
@@ -144,10 +237,11 @@ SizedFace::~SizedFace() = default;
 
 std::unique_ptr<SizedFace> SizedFace::Open(const std::string& file, int index, int height) {
   auto face = std::make_unique<Face>();
-  {
-    std::lock_guard<std::mutex> lock(LibraryMutex());
-    if (Library() == nullptr || FT_New_Face(Library(), file.c_str(), index, &face->face) != 0) return nullptr;
-  }
+  face->file = file;
+  face->index = index;
+  face->face = Pool().Take(file, index);
+  if (face->face == nullptr) return nullptr;
+  if (FT_New_Size(face->face, &face->size) != 0 || FT_Activate_Size(face->size) != 0) return nullptr;
   FT_Face ft = face->face;
   if (!FT_IS_SCALABLE(ft)) return nullptr;
 
