@@ -316,6 +316,7 @@ class BuildJob {
     tables.italic = request_.italic;
     tables.fallbackFace = request_.fallbackFace;
     tables.fallbackMatch = request_.fallbackMatch;
+    if (!report_.faceCheck->fallbackOrder.empty()) tables.fallbackOrder = &report_.faceCheck->fallbackOrder;
     tables.fontFilePath = fontFile;
     tables.output = &request_.output;
     tables.threads = request_.drawingThreads != 0 ? request_.drawingThreads : DefaultDrawingThreads();

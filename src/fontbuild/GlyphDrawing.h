@@ -76,6 +76,11 @@ class FallbackNames {
  public:
   FallbackNames(std::string faceGbk, std::string fallbackFaceGbk)
       : face_(std::move(faceGbk)), fallbackFace_(std::move(fallbackFaceGbk)) {}
+  // With the names already asked: FallbackOrder(faceGbk, fallbackFaceGbk)'s answer.
+  FallbackNames(std::string faceGbk, std::string fallbackFaceGbk, std::vector<std::string> asked)
+      : FallbackNames(std::move(faceGbk), std::move(fallbackFaceGbk)) {
+    std::call_once(once_, [&] { names_ = std::move(asked); });
+  }
   const std::vector<std::string>& Get() {
     std::call_once(once_, [this] { names_ = FallbackOrder(face_, fallbackFace_); });
     return names_;

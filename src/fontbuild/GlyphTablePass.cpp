@@ -62,7 +62,9 @@ class TableDrawing {
  public:
   explicit TableDrawing(const GlyphTablesRequest& request)
       : request_(request),
-        names_(std::make_shared<FallbackNames>(request.faceName, request.fallbackFace)),
+        names_(request.fallbackOrder != nullptr
+                   ? std::make_shared<FallbackNames>(request.faceName, request.fallbackFace, *request.fallbackOrder)
+                   : std::make_shared<FallbackNames>(request.faceName, request.fallbackFace)),
         tables_(request.tables.size()) {}
 
   bool Run(TableReport* reports) {
