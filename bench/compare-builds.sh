@@ -5,7 +5,8 @@
 # a folder of its own with the same relative paths, so that the reports can be compared as they stand.
 # usage: bench/compare-builds.sh OLD_BUILD_DIR NEW_BUILD_DIR
 # NEW_ARGS (tab-separated, e.g. NEW_ARGS=$'--fallback-match\toff') is added to every set of the new program
-# only: an option the old one lacks that should give the old bytes.
+# only: an option the old one lacks that should give the old bytes. OLD_ARGS, likewise, is added to every
+# set of the old program: both given the same option, the two compare under it.
 set -euo pipefail
 if [ $# -ne 2 ]; then
   echo "usage: $0 OLD_BUILD_DIR NEW_BUILD_DIR" >&2
@@ -65,7 +66,9 @@ for set in "${sets[@]}"; do
   number=$((number + 1))
   name=${set%%|*}
   IFS=$'\t' read -r -a arguments <<<"${set#*|}"
-  run "$old" "$work/$number/old" "${arguments[@]}"
+  before=()
+  [ -z "${OLD_ARGS:-}" ] || IFS=$'\t' read -r -a before <<<"$OLD_ARGS"
+  run "$old" "$work/$number/old" "${arguments[@]}" "${before[@]}"
   extra=()
   [ -z "${NEW_ARGS:-}" ] || IFS=$'\t' read -r -a extra <<<"$NEW_ARGS"
   run "$new" "$work/$number/new" "${arguments[@]}" "${extra[@]}"

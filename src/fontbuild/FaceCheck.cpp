@@ -185,6 +185,9 @@ FaceCheck CheckFace(const std::string& faceGbk, const std::string& fallbackFaceG
     check.fallbackFace = NamedFallbackFace(fallbackFaceGbk);
     check.fallbackInstalled = !InstalledFamily(check.fallbackFace).empty();
   }
-  if (!check.lacking.empty()) check.fallbackFamily = MainSupplier(check, FallbackOrder(check.face, fallbackFaceGbk));
+  if (!check.lacking.empty()) {
+    check.fallbackOrder = FallbackOrder(check.face, fallbackFaceGbk);
+    check.fallbackFamily = MainSupplier(check, check.fallbackOrder);
+  }
   return check;
 }

@@ -25,6 +25,8 @@ struct FaceCheck {
   std::string fallbackFace;          // GBK: the fallback face named, as NamedFallbackFace gives it
   bool fallbackInstalled = false;    // whether an installed family carries that name
   std::vector<std::string> closest;  // kNotInstalled: the nearest installed Chinese face names (UTF-8)
+  // kUsable with characters lacking: FallbackOrder(face, the fallback face named), as the drawer asks it.
+  std::vector<std::string> fallbackOrder;
 };
 
 // The check of a face name (GBK) for the build, with the face that supplies most of what it lacks among

@@ -10,6 +10,7 @@
 #include "platform/FontNameTable.h"
 #include "platform/GlyphSources.h"
 #include "platform/TextCodes.h"
+#include "util/SharedWork.h"
 
 namespace {
 
@@ -62,15 +63,25 @@ FaceRecord ReadFaceRecord(HDC dc, const std::string& family, const std::vector<u
 
 std::vector<FaceRecord> InstalledFaceRecords() {
   // Reading a face means creating a font of it: records are kept by family for the life of the process,
-  // so that the check, each table's pass and the previews read each face once.
+  // so that the check, each table's pass and the previews read each face once. The faces not read yet
+  // are read on every core.
   static std::mutex mutex;
   static auto* known = new std::map<std::string, std::optional<FaceRecord>>();  // outlives its users
-  std::vector<FaceRecord> records;
-  for (const std::string& family : ListFacesHolding(HanziTheBuildDraws())) {
+  const std::vector<std::string> families = ListFacesHolding(HanziTheBuildDraws());
+  std::vector<std::string> unread;
+  {
     std::lock_guard<std::mutex> lock(mutex);
-    auto [entry, added] = known->try_emplace(family);
-    if (added) entry->second = ReadInstalledFace(family);
-    if (entry->second) records.push_back(*entry->second);
+    for (const std::string& family : families) {
+      if (known->count(family) == 0) unread.push_back(family);
+    }
+  }
+  std::vector<std::optional<FaceRecord>> read(unread.size());
+  ForEachOnCores(unread.size(), [&](size_t i) { read[i] = ReadInstalledFace(unread[i]); });
+  std::vector<FaceRecord> records;
+  std::lock_guard<std::mutex> lock(mutex);
+  for (size_t i = 0; i < unread.size(); ++i) known->try_emplace(unread[i], std::move(read[i]));
+  for (const std::string& family : families) {
+    if (const std::optional<FaceRecord>& record = known->at(family)) records.push_back(*record);
   }
   return records;
 }

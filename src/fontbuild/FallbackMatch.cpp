@@ -95,21 +95,26 @@ std::optional<FallbackFit> MatchFallbackFace(const PassFace& primary, const Pass
                                              const fontfile::GlyphTable& table) {
   const fontfile::GlyphTable measuring = MeasuringTable(table);
   const int32_t shift = static_cast<int32_t>(table.cellPixels);
-  // The references both faces draw with ink at the asked height.
+  // The references both faces draw with ink at the asked height, summed as they are found: the sums
+  // over the kept codes are the faces' whole measure at that height.
   std::vector<uint32_t> codes;
   std::vector<uint8_t> cell(measuring.cellBytes);
+  InkSums chosen;
+  InkSums asDrawn;
   for (uint32_t code : FallbackReferenceCodes()) {
     if (!FaceHasCharacter(primary.dc, code) || !FaceHasCharacter(fallback.dc, code)) continue;
-    bool inked = true;
-    for (const PassFace* face : {&primary, &fallback}) {
-      inked = inked && DrawCharacter(*face, code, measuring, cell.data(), shift) &&
-              MeasureInkRows(cell.data(), measuring).has_value();
+    std::optional<InkRows> rows[2];
+    for (int f = 0; f < 2; ++f) {
+      if (!DrawCharacter(f == 0 ? primary : fallback, code, measuring, cell.data(), shift)) break;
+      rows[f] = MeasureInkRows(cell.data(), measuring);
+      if (!rows[f]) break;
     }
-    if (inked) codes.push_back(code);
+    if (!rows[0] || !rows[1]) continue;
+    codes.push_back(code);
+    chosen.Add(*rows[0]);
+    asDrawn.Add(*rows[1]);
   }
   if (codes.empty()) return std::nullopt;
-  const InkSums chosen = MeasureFace(primary, codes, measuring, shift);
-  const InkSums asDrawn = MeasureFace(fallback, codes, measuring, shift);
   if (asDrawn.Heights() <= 0) return std::nullopt;
 
   // The height that scales the fallback's ink to the chosen face's, and its neighbours: rounding of

@@ -208,6 +208,9 @@ struct GlyphTablesRequest {
   bool italic = false;
   std::string fallbackFace;   // GBK; empty: the default rule alone
   bool fallbackMatch = true;  // fallback faces drawn at the height and offset matching faceName's ink box
+  // FallbackOrder(faceName, fallbackFace) when the caller has it already (the face check asks it); null:
+  // asked when a table first needs a fallback face.
+  const std::vector<std::string>* fallbackOrder = nullptr;
   std::string fontFilePath;   // for messages only
   const BuildOutput* output = nullptr;  // null: standard output, no faults
   unsigned threads = 1;       // 1: everything on the calling thread

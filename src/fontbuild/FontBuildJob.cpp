@@ -2,9 +2,11 @@
 // tables there, and only then put the result in place of F_FONTJ.vlm, in one step.
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "fontbuild/CarriedData.h"
@@ -100,6 +102,18 @@ BuildFailure WriteFailure(const std::string& path) {
   return {.kind = FailureKind::kWriteFailed, .subject = path, .systemError = GetLastError()};
 }
 
+// The carried font whole, with 4 zero bytes behind it; empty when the program carries none.
+std::vector<uint8_t> CarriedImage() {
+  const std::string_view carried = CarriedData(kFontFileResource);
+  if (carried.size() < fontfile::kFileSize) return {};
+  std::vector<uint8_t> image;
+  // Copied without clearing first: the image is 20 MB, and every page of it costs a fault once.
+  image.reserve(carried.size() + 4);
+  image.assign(carried.begin(), carried.end());
+  image.insert(image.end(), 4, 0);
+  return image;
+}
+
 class BuildJob {
  public:
   BuildJob(const FontBuildRequest& request, FontBuildReport& report)
@@ -122,6 +136,15 @@ class BuildJob {
       report_.installedFaceWon = !DrawsFromFileFace(faceName_, face.head);
     }
     if (faceName_.size() < kMinFaceNameBytes) return Fail({.kind = FailureKind::kNoFace});
+    // Most builds start from the carried font: its 20 MB are copied on another core while the faces are
+    // checked (the copy is dropped when the build starts from a file after all, or fails before).
+    if (baseFile_.empty()) {
+      try {
+        carriedImage_ = std::async(std::launch::async, CarriedImage);
+      } catch (const std::system_error&) {
+        // No thread to spare: the image is copied when it is needed.
+      }
+    }
     if (!CheckFaces()) return false;
     if (!CheckTarget()) return false;
     if (request_.original != FontBuildRequest::Original::kIgnore && !TakeOriginal()) return false;
@@ -270,14 +293,8 @@ class BuildJob {
   // is read. That file is only read.
   bool ReadBaseImage(std::vector<uint8_t>& image) {
     if (baseFile_.empty()) {
-      const std::string_view carried = CarriedData(kFontFileResource);
-      if (carried.size() < fontfile::kFileSize) {
-        return Fail({.kind = FailureKind::kNoCarriedData, .resource = kFontFileResource});
-      }
-      // Copied without clearing first: the image is 20 MB, and every page of it costs a fault once.
-      image.reserve(carried.size() + 4);
-      image.assign(carried.begin(), carried.end());
-      image.insert(image.end(), 4, 0);
+      image = carriedImage_.valid() ? carriedImage_.get() : CarriedImage();
+      if (image.empty()) return Fail({.kind = FailureKind::kNoCarriedData, .resource = kFontFileResource});
       return true;
     }
     const std::string& base = baseFile_;
@@ -316,6 +333,7 @@ class BuildJob {
     tables.italic = request_.italic;
     tables.fallbackFace = request_.fallbackFace;
     tables.fallbackMatch = request_.fallbackMatch;
+    if (!report_.faceCheck->fallbackOrder.empty()) tables.fallbackOrder = &report_.faceCheck->fallbackOrder;
     tables.fontFilePath = fontFile;
     tables.output = &request_.output;
     tables.threads = request_.drawingThreads != 0 ? request_.drawingThreads : DefaultDrawingThreads();
@@ -367,6 +385,7 @@ class BuildJob {
   FontBuildReport& report_;
   std::string faceName_;  // the request's, or the name its font file gives the face
   std::string baseFile_;  // the request's, or the folder's original
+  std::future<std::vector<uint8_t>> carriedImage_;  // CarriedImage, when the build may start from it
   InstallStart install_;  // what the folder's original gave the build
 };
 

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "fontbuild/FaceCheck.h"
@@ -66,22 +68,55 @@ std::optional<FallbackFit> MatchFallbackFace(const PassFace& primary, const Pass
                                              const std::string& fallbackGbk, const FaceStyle& style,
                                              const fontfile::GlyphTable& table);
 
-// The names FallbackOrder gives a face and a named fallback face, asked once on first need: the drawers
-// of every table of a build, on whatever thread, share one answer instead of reading the faces again.
+// What the drawers of one face and fallback face share, on whatever thread they draw: the names
+// FallbackOrder gives them, asked once on first need, and each fallback face's match to a table's cells,
+// computed once by the first drawer that needs it (a drawer that asks while another computes it waits
+// for that answer instead of computing it again).
 class FallbackNames {
  public:
   FallbackNames(std::string faceGbk, std::string fallbackFaceGbk)
       : face_(std::move(faceGbk)), fallbackFace_(std::move(fallbackFaceGbk)) {}
+  // With the names already asked: FallbackOrder(faceGbk, fallbackFaceGbk)'s answer.
+  FallbackNames(std::string faceGbk, std::string fallbackFaceGbk, std::vector<std::string> asked)
+      : FallbackNames(std::move(faceGbk), std::move(fallbackFaceGbk)) {
+    std::call_once(once_, [&] { names_ = std::move(asked); });
+  }
   const std::vector<std::string>& Get() {
     std::call_once(once_, [this] { names_ = FallbackOrder(face_, fallbackFace_); });
     return names_;
   }
 
+  // The match of fallback face `fallbackGbk` for the cells of `table` in `style`: `compute`'s answer,
+  // asked of the first caller only. Every drawer sharing this object draws the same face in the same
+  // way, so its answer holds for all of them.
+  template <typename Compute>
+  std::optional<FallbackFit> Match(const std::string& fallbackGbk, const fontfile::GlyphTable& table,
+                                   const FaceStyle& style, Compute&& compute) {
+    std::shared_ptr<MatchEntry> entry;
+    {
+      std::lock_guard<std::mutex> lock(matchesMutex_);
+      std::shared_ptr<MatchEntry>& slot =
+          matches_[MatchKey{fallbackGbk, table.kind, table.cellPixels, style.height, style.bold, style.italic}];
+      if (slot == nullptr) slot = std::make_shared<MatchEntry>();
+      entry = slot;
+    }
+    std::call_once(entry->once, [&] { entry->fit = compute(); });
+    return entry->fit;
+  }
+
  private:
+  using MatchKey = std::tuple<std::string, int, uint32_t, int, bool, bool>;
+  struct MatchEntry {
+    std::once_flag once;
+    std::optional<FallbackFit> fit;
+  };
+
   const std::string face_;
   const std::string fallbackFace_;
   std::once_flag once_;
   std::vector<std::string> names_;
+  std::mutex matchesMutex_;
+  std::map<MatchKey, std::shared_ptr<MatchEntry>> matches_;
 };
 
 // The faces that supply what the pass's face lacks, each created on first need, in FallbackOrder's order
@@ -100,8 +135,14 @@ class FallbackFaces {
   PassFace* For(uint32_t code, const fontfile::GlyphTable* table = nullptr) {
     if (!named_) Name();
     for (size_t i = 0; i < names_.size(); ++i) {
-      if (faces_[i] == nullptr && !failed_[i]) Open(i, table);
-      if (faces_[i] != nullptr && FaceHasCharacter(faces_[i]->dc, code)) return faces_[i].get();
+      if (faces_[i] == nullptr && !failed_[i]) Open(i);
+      if (faces_[i] == nullptr || !FaceHasCharacter(faces_[i]->dc, code)) continue;
+      // Only a face that draws is matched: the faces asked before it only said they lack the character.
+      if (!matched_[i] && request_.matchFallback && primary_ != nullptr && table != nullptr) {
+        Match(names_[i], *table, faces_[i]);
+        matched_[i] = true;
+      }
+      return faces_[i].get();
     }
     return nullptr;
   }
@@ -112,8 +153,9 @@ class FallbackFaces {
     names_ = shared_ != nullptr ? shared_->Get() : FallbackOrder(primaryFace_, request_.fallbackFace);
     faces_.resize(names_.size());
     failed_.assign(names_.size(), false);
+    matched_.assign(names_.size(), false);
   }
-  void Open(size_t i, const fontfile::GlyphTable* table) {
+  void Open(size_t i) {
     std::unique_ptr<PassFace> face = CreatePassFace(names_[i], request_.height, request_.bold, request_.italic);
     // A face the system replaces by another is not drawn as that other face.
     const bool usable = face != nullptr && face->dc != nullptr && IsOwnFace(face->font, names_[i]) &&
@@ -125,12 +167,13 @@ class FallbackFaces {
       failed_[i] = true;
       return;
     }
-    if (request_.matchFallback && primary_ != nullptr && table != nullptr) Match(names_[i], *table, face);
     faces_[i] = std::move(face);
   }
   // Puts the matched face in place of the one at the asked height (kept when the match is that height).
   void Match(const std::string& name, const fontfile::GlyphTable& table, std::unique_ptr<PassFace>& face) {
-    const std::optional<FallbackFit> fit = MatchFallbackFace(*primary_, *face, name, request_, table);
+    const auto compute = [&] { return MatchFallbackFace(*primary_, *face, name, request_, table); };
+    const std::optional<FallbackFit> fit =
+        shared_ != nullptr ? shared_->Match(name, table, request_, compute) : compute();
     if (!fit) return;
     if (fit->height != face->height) {
       std::unique_ptr<PassFace> matched = CreatePassFace(name, fit->height, request_.bold, request_.italic);
@@ -148,6 +191,7 @@ class FallbackFaces {
   std::vector<std::string> names_;
   std::vector<std::unique_ptr<PassFace>> faces_;
   std::vector<bool> failed_;
+  std::vector<bool> matched_;
 };
 
 // The rows a face's glyphs move down in a drawing moved by `shift`: the face's own offset added, the
@@ -168,6 +212,11 @@ class GlyphDrawer {
       : primary_(std::move(primary)), fallbacks_(style, faceGbk, primary_.get(), std::move(names)) {}
 
   const PassFace& primary() const { return *primary_; }
+  // Opens (and matches) the fallback face that draws `code` in cells of `table` when the asked face
+  // lacks it, so that drawing it later finds that face ready.
+  void Prepare(uint32_t code, const fontfile::GlyphTable& table) {
+    if (!FaceHasCharacter(primary_->dc, code)) fallbacks_.For(code, &table);
+  }
   // Draws code into cell as DrawCharacter does (a matched fallback face moved by its offset too, the
   // whole shift held within the cell); the face it came from, or null when no face could draw it (the
   // cell is then as it was).

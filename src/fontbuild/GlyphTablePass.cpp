@@ -62,7 +62,9 @@ class TableDrawing {
  public:
   explicit TableDrawing(const GlyphTablesRequest& request)
       : request_(request),
-        names_(std::make_shared<FallbackNames>(request.faceName, request.fallbackFace)),
+        names_(request.fallbackOrder != nullptr
+                   ? std::make_shared<FallbackNames>(request.faceName, request.fallbackFace, *request.fallbackOrder)
+                   : std::make_shared<FallbackNames>(request.faceName, request.fallbackFace)),
         tables_(request.tables.size()) {}
 
   bool Run(TableReport* reports) {
@@ -77,6 +79,7 @@ class TableDrawing {
         runs_.push_back({t, first, std::min(first + kSlotsPerRun, fontfile::kCodeCount)});
       }
     }
+    drawable_ = drawable;
     results_.resize(runs_.size());
     done_.assign(runs_.size(), false);
 
@@ -128,8 +131,31 @@ class TableDrawing {
     return true;
   }
 
-  // A worker: runs in order, until there are none left or the drawing stops.
+  // Opens and matches the fallback faces a table draws from before its runs meet them: the tables'
+  // matches then run side by side on the workers, each once (FallbackNames shares them), instead of one
+  // after another as the runs reach their first character the face lacks.
+  void Prepare(size_t t) {
+    TableSetup& setup = tables_[t];
+    std::unique_ptr<GlyphDrawer> drawer = TakeDrawer(setup);
+    if (drawer == nullptr) return;
+    std::vector<uint32_t> codes(request_.slotCharacters->begin(),
+                                request_.slotCharacters->begin() + fontfile::kCodeCount);
+    std::sort(codes.begin(), codes.end());
+    codes.erase(std::unique(codes.begin(), codes.end()), codes.end());
+    for (const uint32_t code : codes) {
+      if (stop_.load(std::memory_order_relaxed)) break;
+      if (code != 0) drawer->Prepare(code, *setup.table);
+    }
+    std::lock_guard<std::mutex> lock(setup.spareMutex);
+    setup.spare.push_back(std::move(drawer));
+  }
+
+  // A worker: the tables' fallback faces first, then runs in order, until there are none left or the
+  // drawing stops.
   void Work() {
+    for (size_t t = nextPrepared_.fetch_add(1); t < drawable_ && !stop_.load(); t = nextPrepared_.fetch_add(1)) {
+      Prepare(t);
+    }
     for (size_t run = next_.fetch_add(1); run < runs_.size() && !stop_.load(); run = next_.fetch_add(1)) {
       DrawRun(run);
       {
@@ -268,6 +294,8 @@ class TableDrawing {
   std::vector<TableSetup> tables_;
   std::vector<SlotRun> runs_;
   std::vector<RunResult> results_;  // by run; each written by the thread that draws the run
+  size_t drawable_ = 0;  // tables before the first that cannot be drawn
+  std::atomic<size_t> nextPrepared_{0};
   std::atomic<size_t> next_{0};
   std::atomic<bool> stop_{false};
   std::mutex doneMutex_;

@@ -2,8 +2,11 @@
 // and offset chosen for a real pair of faces, as the drawer then draws with them.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "fontbuild/FallbackMatch.h"
@@ -129,6 +132,68 @@ TEST(FallbackMatch, TheDrawerDrawsWhatTheFaceLacksAtTheMatchedHeightAndOffset) {
     std::vector<uint8_t> again(table.cellBytes);
     ASSERT_TRUE(DrawCharacter(*alone, lacked, table, again.data(), FaceShift(*from, table, 1)));
     EXPECT_EQ(drawn, again);
+  }
+}
+
+TEST(FallbackMatch, OneMatchPerFaceAndTableForEveryDrawerThatShares) {
+  FallbackNames shared(Utf8ToGbk("AR PL KaitiM GB"), {});
+  const FaceStyle style{24, false, false, {}, true};
+  std::atomic<int> computed{0};
+  const auto slowly = [&](int height) {
+    return [&computed, height] {
+      ++computed;
+      // Long enough that a second asker arrives while the first still computes.
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      return std::optional<FallbackFit>(FallbackFit{height, -2});
+    };
+  };
+  std::optional<FallbackFit> answers[2];
+  std::thread first([&] { answers[0] = shared.Match("A", fontfile::kGlyphTables[1], style, slowly(30)); });
+  std::thread second([&] { answers[1] = shared.Match("A", fontfile::kGlyphTables[1], style, slowly(31)); });
+  first.join();
+  second.join();
+  EXPECT_EQ(computed.load(), 1);
+  ASSERT_TRUE(answers[0] && answers[1]);
+  EXPECT_EQ(*answers[0], *answers[1]);
+  // Asked again, the answer is the one kept; another face, table or style is its own question.
+  EXPECT_EQ(shared.Match("A", fontfile::kGlyphTables[1], style, slowly(40)), answers[0]);
+  EXPECT_EQ(computed.load(), 1);
+  EXPECT_EQ(shared.Match("B", fontfile::kGlyphTables[1], style, slowly(41))->height, 41);
+  EXPECT_EQ(shared.Match("A", fontfile::kGlyphTables[2], style, slowly(42))->height, 42);
+  FaceStyle bold = style;
+  bold.bold = true;
+  EXPECT_EQ(shared.Match("A", fontfile::kGlyphTables[1], bold, slowly(43))->height, 43);
+  EXPECT_EQ(computed.load(), 4);
+  // No fit is an answer too, and kept as well.
+  const auto none = [&] { ++computed; return std::optional<FallbackFit>(); };
+  EXPECT_FALSE(shared.Match("C", fontfile::kGlyphTables[0], style, none));
+  EXPECT_FALSE(shared.Match("C", fontfile::kGlyphTables[0], style, none));
+  EXPECT_EQ(computed.load(), 5);
+}
+
+TEST(FallbackMatch, DrawersSharingTheMatchDrawAsADrawerOfTheirOwn) {
+  const std::string face = Utf8ToGbk("AR PL KaitiM GB"), fallback = Utf8ToGbk("Noto Sans CJK SC");
+  const uint32_t lacked = GbkCode("丗");
+  const FaceStyle style{24, false, false, fallback, true};
+  const auto names = std::make_shared<FallbackNames>(face, fallback);
+  std::vector<std::unique_ptr<GlyphDrawer>> drawers;
+  drawers.push_back(CreateGlyphDrawer(face, style));
+  for (int i = 0; i < 2; ++i) drawers.push_back(CreateGlyphDrawer(face, style, names));
+  for (const fontfile::GlyphTable& table : fontfile::kGlyphTables) {
+    SCOPED_TRACE(table.kind);
+    std::vector<std::vector<uint8_t>> cells(drawers.size(), std::vector<uint8_t>(table.cellBytes));
+    std::vector<const PassFace*> from(drawers.size());
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < drawers.size(); ++i) {
+      threads.emplace_back([&, i] { from[i] = drawers[i]->Draw(lacked, table, cells[i].data(), 1); });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (size_t i = 1; i < drawers.size(); ++i) {
+      ASSERT_TRUE(from[0] != nullptr && from[i] != nullptr);
+      EXPECT_EQ(from[i]->height, from[0]->height);
+      EXPECT_EQ(from[i]->offset, from[0]->offset);
+      EXPECT_EQ(cells[i], cells[0]);
+    }
   }
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "TempDir.h"
 #include "platform/posix/FontMatch.h"
 #include "platform/posix/GlyphRasterizer.h"
 
@@ -154,6 +156,43 @@ TEST(FaceChoice, PrimaryFaceRules) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(fontmatch::ChoosePrimaryFace(c.candidates, c.request, writesChinese), c.expected);
   }
+}
+
+// A sized face lends its FreeType face back for the next font of the same file: a reopened face draws as
+// a newly opened one at its own size, and a file replaced meanwhile is read anew.
+TEST(FaceReuse, AReopenedFaceDrawsAsNewAndAReplacedFileIsReadAnew) {
+  const std::string kai = "/usr/share/fonts/truetype/arphic-gkai00mp/gkai00mp.ttf";
+  const std::string song = "/usr/share/fonts/truetype/arphic-gbsn00lp/gbsn00lp.ttf";
+  const char32_t c = U'\u6C38';  // 永
+  const auto draw = [&](const std::string& file, int height) {
+    std::unique_ptr<raster::SizedFace> face = raster::SizedFace::Open(file, 0, height);
+    raster::RasterGlyph glyph;
+    EXPECT_TRUE(face != nullptr && face->Render(c, &glyph));
+    return glyph.bits;
+  };
+  const std::vector<uint8_t> kai24 = draw(kai, 24), kai64 = draw(kai, 64);
+  // Two fonts of the face at once, at different sizes, each drawing at its own.
+  {
+    std::unique_ptr<raster::SizedFace> small = raster::SizedFace::Open(kai, 0, 24);
+    std::unique_ptr<raster::SizedFace> large = raster::SizedFace::Open(kai, 0, 64);
+    ASSERT_TRUE(small && large);
+    raster::RasterGlyph glyph;
+    ASSERT_TRUE(large->Render(c, &glyph));
+    EXPECT_EQ(glyph.bits, kai64);
+    ASSERT_TRUE(small->Render(c, &glyph));
+    EXPECT_EQ(glyph.bits, kai24);
+  }
+  EXPECT_EQ(draw(kai, 24), kai24);
+  EXPECT_EQ(draw(kai, 64), kai64);
+
+  TempDir dir;
+  const std::string copy = dir.file("face.ttf");
+  WriteWholeFile(copy, ReadWholeFile(kai));
+  EXPECT_EQ(draw(copy, 24), kai24);
+  WriteWholeFile(copy, ReadWholeFile(song) + std::string(1, '\0'));  // another size, whatever the clock
+  const std::vector<uint8_t> songDrawn = draw(copy, 24);
+  EXPECT_EQ(songDrawn, draw(song, 24));
+  EXPECT_NE(songDrawn, kai24);
 }
 
 }  // namespace

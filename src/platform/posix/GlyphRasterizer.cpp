@@ -3,12 +3,20 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <list>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -17,21 +25,121 @@ namespace raster {
 
 namespace {
 
-// FreeType's library object, made once and kept for the life of the process.
-FT_Library Library() {
-  static FT_Library library = [] {
-    FT_Library made = nullptr;
-    if (FT_Init_FreeType(&made) != 0) made = nullptr;
-    return made;
-  }();
-  return library;
+// FreeType's library objects, made on first use and kept for the life of the process. Opening and
+// closing faces touches a library's shared state, under its lock; everything else is per face: faces
+// draw on different threads at once, each face used by one thread at a time. Threads open their faces
+// in libraries of their own (in turn, as they first open one), so that faces opened on several
+// threads at once do not queue for one lock.
+struct Library {
+  std::mutex mutex;
+  FT_Library library = nullptr;
+  bool made = false;
+};
+constexpr size_t kLibraries = 4;
+
+Library& LibraryAt(size_t i) {
+  static auto* libraries = new Library[kLibraries];  // outlives every static destructor that might close a face
+  return libraries[i];
 }
 
-// Opening and closing faces touches the library's shared state. Everything else is per face: faces
-// open in one library draw on different threads at once, each face used by one thread at a time.
-std::mutex& LibraryMutex() {
-  static std::mutex mutex;
-  return mutex;
+// What tells a changed font file from the one that was read.
+struct FileStamp {
+  int64_t size = 0;
+  int64_t modified = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> StampOf(const std::string& file) {
+  struct stat status {};
+  if (stat(file.c_str(), &status) != 0) return std::nullopt;
+  return FileStamp{static_cast<int64_t>(status.st_size),
+                   static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+}
+
+// A font file mapped into memory whole.
+struct Mapping {
+  void* data = MAP_FAILED;
+  size_t size = 0;
+  ~Mapping() {
+    if (data != MAP_FAILED) munmap(data, size);
+  }
+};
+
+// Each font file mapped once for the life of the process (until it changes), for every face opened of
+// it: mapping a file for each face and unmapping it after costs page faults for the same pages again,
+// and each unmapping in a process with threads stops the other cores to flush their address caches.
+class MappedFiles {
+ public:
+  // The file's mapping, shared by whoever holds it; null when it cannot be mapped.
+  std::shared_ptr<const Mapping> Map(const std::string& file, const FileStamp& stamp) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto& [known, mapping] = files_[file];
+    if (mapping != nullptr && known == stamp) return mapping;
+    mapping = nullptr;
+    const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return nullptr;
+    auto made = std::make_shared<Mapping>();
+    made->size = static_cast<size_t>(stamp.size);
+    if (made->size > 0) made->data = mmap(nullptr, made->size, PROT_READ, MAP_PRIVATE, descriptor, 0);
+    close(descriptor);
+    if (made->data == MAP_FAILED) return nullptr;
+    known = stamp;
+    mapping = std::move(made);
+    return mapping;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, std::pair<FileStamp, std::shared_ptr<const Mapping>>> files_;
+};
+
+MappedFiles& Files() {
+  static auto* files = new MappedFiles();  // outlives every static destructor that might open a face
+  return *files;
+}
+
+// A face of `file` (as it is now: `stamp`) opened in the calling thread's library, from the file's
+// mapping; null when it will not open.
+FT_Face NewFace(const std::string& file, int index, const FileStamp& stamp) {
+  const std::shared_ptr<const Mapping> mapping = Files().Map(file, stamp);
+  if (mapping == nullptr) return nullptr;
+  static std::atomic<size_t> threads{0};
+  thread_local const size_t mine = threads.fetch_add(1) % kLibraries;
+  Library& library = LibraryAt(mine);
+  std::lock_guard<std::mutex> lock(library.mutex);
+  if (!library.made) {
+    library.made = true;
+    if (FT_Init_FreeType(&library.library) != 0) library.library = nullptr;
+  }
+  FT_Face face = nullptr;
+  if (library.library == nullptr ||
+      FT_New_Memory_Face(library.library, static_cast<const FT_Byte*>(mapping->data),
+                         static_cast<FT_Long>(mapping->size), index, &face) != 0) {
+    return nullptr;
+  }
+  // The face keeps the mapping it reads from until it is done.
+  face->generic.data = new std::shared_ptr<const Mapping>(mapping);
+  face->generic.finalizer = [](void* object) {
+    delete static_cast<std::shared_ptr<const Mapping>*>(static_cast<FT_Face>(object)->generic.data);
+  };
+  return face;
+}
+
+FT_Face NewFace(const std::string& file, int index) {
+  const std::optional<FileStamp> stamp = StampOf(file);
+  return stamp ? NewFace(file, index, *stamp) : nullptr;
+}
+
+void DoneFace(FT_Face face) {
+  if (face == nullptr) return;
+  for (size_t i = 0; i < kLibraries; ++i) {
+    Library& library = LibraryAt(i);
+    std::lock_guard<std::mutex> lock(library.mutex);
+    if (library.library != nullptr && library.library == face->glyph->library) {
+      FT_Done_Face(face);
+      return;
+    }
+  }
 }
 
 // Rounds a / b to the nearest integer, halves up; b > 0, a ≥ 0.
@@ -129,13 +237,89 @@ SizeChoice ChooseSize(const FaceVerticalMetrics& metrics, int height, std::span<
   return choice;
 }
 
-struct SizedFace::Face {
-  FT_Face face = nullptr;
-  ~Face() {
-    if (face != nullptr) {
-      std::lock_guard<std::mutex> lock(LibraryMutex());
-      FT_Done_Face(face);
+namespace {
+
+// Faces a sized face gave back, kept open for the next font of the same face: a build creates fonts of a
+// few faces again and again (each table, each drawing thread, each candidate height of a fallback match),
+// and opening a large collection's face costs more than drawing dozens of its glyphs. A face is lent to
+// one sized face at a time, which draws it at a size of its own; sizes are the only state a font adds.
+class FacePool {
+ public:
+  // An idle face of the file (unchanged since it was opened), or a newly opened one; null on failure.
+  FT_Face Take(const std::string& file, int index) {
+    const std::optional<FileStamp> stamp = StampOf(file);
+    if (!stamp) return nullptr;
+    std::vector<FT_Face> stale;
+    FT_Face found = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (auto entry = idle_.begin(); entry != idle_.end();) {
+        if (entry->file != file || entry->index != index) {
+          ++entry;
+        } else if (entry->stamp != *stamp) {
+          stale.push_back(entry->face);
+          stamps_.erase(entry->face);
+          entry = idle_.erase(entry);
+        } else {
+          found = entry->face;
+          idle_.erase(entry);
+          break;
+        }
+      }
     }
+    for (FT_Face face : stale) DoneFace(face);
+    if (found != nullptr) return found;
+    found = NewFace(file, index, *stamp);
+    if (found == nullptr) return nullptr;
+    std::lock_guard<std::mutex> lock(mutex_);
+    stamps_[found] = *stamp;
+    return found;
+  }
+
+  // Takes the face back; the longest idle beyond the pool's size is closed.
+  void Give(const std::string& file, int index, FT_Face face) {
+    FT_Face closed = nullptr;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      idle_.push_front({file, index, stamps_[face], face});
+      if (idle_.size() > kIdleFaces) {
+        closed = idle_.back().face;
+        stamps_.erase(closed);
+        idle_.pop_back();
+      }
+    }
+    DoneFace(closed);
+  }
+
+ private:
+  static constexpr size_t kIdleFaces = 16;
+  struct Idle {
+    std::string file;
+    int index = 0;
+    FileStamp stamp;
+    FT_Face face = nullptr;
+  };
+  std::mutex mutex_;
+  std::list<Idle> idle_;  // the most recently given back first
+  std::map<FT_Face, FileStamp> stamps_;  // of every face the pool opened and has not closed
+};
+
+FacePool& Pool() {
+  static auto* pool = new FacePool();  // outlives every static destructor that might give a face back
+  return *pool;
+}
+
+}  // namespace
+
+struct SizedFace::Face {
+  std::string file;
+  int index = 0;
+  FT_Face face = nullptr;
+  FT_Size size = nullptr;  // this font's own size of the shared face
+  ~Face() {
+    if (face == nullptr) return;
+    if (size != nullptr) FT_Done_Size(size);
+    Pool().Give(file, index, face);
   }
 };
 
@@ -144,10 +328,11 @@ SizedFace::~SizedFace() = default;
 
 std::unique_ptr<SizedFace> SizedFace::Open(const std::string& file, int index, int height) {
   auto face = std::make_unique<Face>();
-  {
-    std::lock_guard<std::mutex> lock(LibraryMutex());
-    if (Library() == nullptr || FT_New_Face(Library(), file.c_str(), index, &face->face) != 0) return nullptr;
-  }
+  face->file = file;
+  face->index = index;
+  face->face = Pool().Take(file, index);
+  if (face->face == nullptr) return nullptr;
+  if (FT_New_Size(face->face, &face->size) != 0 || FT_Activate_Size(face->size) != 0) return nullptr;
   FT_Face ft = face->face;
   if (!FT_IS_SCALABLE(ft)) return nullptr;
 
@@ -243,7 +428,7 @@ bool SizedFace::Render(char32_t codePoint, RasterGlyph* out) {
   target.buffer = out->bits.data();
   target.num_grays = 256;
   target.pixel_mode = FT_PIXEL_MODE_GRAY;
-  if (FT_Outline_Get_Bitmap(Library(), &slot->outline, &target) != 0) return false;
+  if (FT_Outline_Get_Bitmap(slot->library, &slot->outline, &target) != 0) return false;
   // 256 levels to the 17 of a 4-bit grey bitmap (0..16).
   for (uint8_t& value : out->bits) value = static_cast<uint8_t>((value * 17) >> 8);
   return true;
@@ -254,15 +439,8 @@ namespace {
 // An unsized face, open for one question.
 class OpenFace {
  public:
-  OpenFace(const std::string& file, int index) {
-    std::lock_guard<std::mutex> lock(LibraryMutex());
-    if (Library() == nullptr || FT_New_Face(Library(), file.c_str(), index, &face_) != 0) face_ = nullptr;
-  }
-  ~OpenFace() {
-    if (face_ == nullptr) return;
-    std::lock_guard<std::mutex> lock(LibraryMutex());
-    FT_Done_Face(face_);
-  }
+  OpenFace(const std::string& file, int index) : face_(NewFace(file, index)) {}
+  ~OpenFace() { DoneFace(face_); }
   OpenFace(const OpenFace&) = delete;
   OpenFace& operator=(const OpenFace&) = delete;
   FT_Face get() const { return face_; }

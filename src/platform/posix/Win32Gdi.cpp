@@ -15,6 +15,7 @@
 #include "platform/TextCodes.h"
 #include "platform/posix/FontMatch.h"
 #include "platform/posix/GlyphRasterizer.h"
+#include "util/SharedWork.h"
 
 namespace {
 
@@ -292,9 +293,13 @@ bool Holds(const fontmatch::FaceCandidate& face, const std::vector<char32_t>& co
 
 std::vector<std::string> ListFacesHolding(const std::vector<uint32_t>& gbkCodes) {
   const std::vector<char32_t> codePoints = CodePoints(gbkCodes);
+  // A face asked for the first time is opened to read its character map: the faces are asked on every core.
+  const std::vector<fontmatch::FaceCandidate> faces = fontmatch::InstalledFaces();
+  std::vector<char> holds(faces.size(), 0);
+  ForEachOnCores(faces.size(), [&](size_t i) { holds[i] = Holds(faces[i], codePoints) ? 1 : 0; });
   std::set<std::string> families;
-  for (const fontmatch::FaceCandidate& face : fontmatch::InstalledFaces()) {
-    if (Holds(face, codePoints)) families.insert(face.families.front());
+  for (size_t i = 0; i < faces.size(); ++i) {
+    if (holds[i] != 0) families.insert(faces[i].families.front());
   }
   return {families.begin(), families.end()};
 }
