@@ -73,7 +73,8 @@ struct FontBuildRequest {
   bool fallbackMatch = true;  // fallback faces drawn at the height and offset matching faceName's ink box
   // ---- Per-table adjustments ----
   TableOptionsList tables = {};
-  // Threads drawing the tables (the bytes are the same for any number); 0: DefaultDrawingThreads.
+  // Threads drawing the tables (the bytes are the same for any number); 0: DefaultDrawingThreads
+  // (one on Windows, where glyphs render one at a time, else up to one per core and table).
   unsigned drawingThreads = 0;
 
   // ---- The player's own font file ----

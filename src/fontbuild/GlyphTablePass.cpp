@@ -343,8 +343,14 @@ bool DrawGlyphTables(const GlyphTablesRequest& request, TableReport* reports) {
 }
 
 unsigned DefaultDrawingThreads() {
+#ifdef _WIN32
+  // The system renders glyphs under one lock (Wine's font lock at least): a second thread only waits
+  // and adds switching, and measured about 1.3 times slower than one.
+  return 1;
+#else
   const unsigned processors = std::thread::hardware_concurrency();
   return std::clamp(processors, 1u, static_cast<unsigned>(std::size(fontfile::kGlyphTables)));
+#endif
 }
 
 bool RunGlyphTablePass(const GlyphPassRequest& request, TableReport& report) {
