@@ -452,6 +452,14 @@ class OpenFace {
 // Answers by file, face index and question (a hash of the code points asked; 0 for "writes Chinese").
 using CharacterQuestion = std::tuple<std::string, int, size_t>;
 
+// Whether the face maps a character of the unified ideographs.
+bool MapsAnIdeograph(FT_Face face) {
+  constexpr FT_ULong kFirstIdeograph = 0x4E00, kLastIdeograph = 0x9FFF;
+  FT_UInt glyph = 0;
+  const FT_ULong next = FT_Get_Next_Char(face, kFirstIdeograph - 1, &glyph);
+  return glyph != 0 && next <= kLastIdeograph;
+}
+
 class CharacterAnswers {
  public:
   bool Answer(const CharacterQuestion& question, const std::function<bool(FT_Face)>& ask) {
@@ -461,8 +469,12 @@ class CharacterAnswers {
     }
     const OpenFace face(std::get<0>(question), std::get<1>(question));
     const bool answer = face.get() != nullptr && ask(face.get());
+    // Whether it writes Chinese is asked of nearly every face a build meets, after the faces were scanned
+    // for characters: answered while the face is open anyway, it costs no second opening.
+    const bool writesChinese = face.get() != nullptr && MapsAnIdeograph(face.get());
     std::lock_guard<std::mutex> lock(mutex_);
     answers_[question] = answer;
+    answers_.try_emplace({std::get<0>(question), std::get<1>(question), 0}, writesChinese);
     return answer;
   }
 
@@ -492,12 +504,7 @@ bool FaceMapsAnyOf(const std::string& file, int index, std::span<const char32_t>
 }
 
 bool FaceWritesChinese(const std::string& file, int index) {
-  constexpr FT_ULong kFirstIdeograph = 0x4E00, kLastIdeograph = 0x9FFF;
-  return Answer({file, index, 0}, [](FT_Face face) {
-    FT_UInt glyph = 0;
-    const FT_ULong next = FT_Get_Next_Char(face, kFirstIdeograph - 1, &glyph);
-    return glyph != 0 && next <= kLastIdeograph;
-  });
+  return Answer({file, index, 0}, MapsAnIdeograph);
 }
 
 std::optional<MatchedFace> OpenMatchedFace(const fontmatch::FaceRequest& request, int height) {
