@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "windows/DrawnPixels.h"
 #include "app/BuildDirectory.h"
 #include "app/BuildSettings.h"
 #include "app/MainDialogTemplate.h"
@@ -259,24 +260,8 @@ TEST_F(MainDialog, PreviewLinesAreBeigeWithoutBackground) {
 
 // A context's pixels as 0x00RRGGBB, rows top down.
 std::vector<uint32_t> Grab(HDC source, int width, int height) {
-  BITMAPINFO format{};
-  format.bmiHeader.biSize = sizeof format.bmiHeader;
-  format.bmiHeader.biWidth = width;
-  format.bmiHeader.biHeight = -height;
-  format.bmiHeader.biPlanes = 1;
-  format.bmiHeader.biBitCount = 32;
-  format.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC memory = CreateCompatibleDC(nullptr);
-  HGDIOBJ replaced = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY);
-  GdiFlush();
-  const auto* first = static_cast<const uint32_t*>(bits);
-  std::vector<uint32_t> pixels(first, first + static_cast<size_t>(width) * height);
-  SelectObject(memory, replaced);
-  DeleteDC(memory);
-  DeleteObject(bitmap);
+  std::vector<uint32_t> pixels = PixelsDrawnBy(
+      width, height, [&](HDC memory) { BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY); });
   for (uint32_t& pixel : pixels) pixel &= 0x00FFFFFF;
   return pixels;
 }
@@ -503,22 +488,9 @@ std::vector<uint32_t> PanePixels(HWND window) {
   HWND pane = GetDlgItem(window, adjustment_window::kPreview);
   RECT client{};
   GetClientRect(pane, &client);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof info.bmiHeader, client.right, -client.bottom, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ replaced = SelectObject(memory, bitmap);
-  SendMessageW(pane, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
-  GdiFlush();
-  const auto* first = static_cast<const uint32_t*>(bits);
-  std::vector<uint32_t> pixels(first, first + static_cast<size_t>(client.right) * client.bottom);
-  SelectObject(memory, replaced);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return pixels;
+  return PixelsDrawnBy(client.right, client.bottom, [&](HDC memory) {
+    SendMessageW(pane, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory), PRF_CLIENT);
+  });
 }
 
 // Size and shift per table with the command line's limits, the sample's limit, the live preview that
@@ -721,29 +693,17 @@ std::vector<uint32_t> PaintedLine(HWND window, int line, RECT* place) {
   HWND list = GetDlgItem(window, face_gallery_window::kRowList);
   SendMessageW(list, LB_GETITEMRECT, line, reinterpret_cast<LPARAM>(place));
   const int width = place->right - place->left, height = place->bottom - place->top;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof info.bmiHeader, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ replaced = SelectObject(memory, bitmap);
-  DRAWITEMSTRUCT item{};
-  item.CtlType = ODT_LISTBOX;
-  item.CtlID = face_gallery_window::kRowList;
-  item.itemID = static_cast<UINT>(line);
-  item.itemAction = ODA_DRAWENTIRE;
-  item.hwndItem = list;
-  item.hDC = memory;
-  item.rcItem = {0, 0, width, height};
-  SendMessageW(window, WM_DRAWITEM, face_gallery_window::kRowList, reinterpret_cast<LPARAM>(&item));
-  GdiFlush();
-  const auto* first = static_cast<const uint32_t*>(bits);
-  std::vector<uint32_t> pixels(first, first + static_cast<size_t>(width) * height);
-  SelectObject(memory, replaced);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+  std::vector<uint32_t> pixels = PixelsDrawnBy(width, height, [&](HDC memory) {
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_LISTBOX;
+    item.CtlID = face_gallery_window::kRowList;
+    item.itemID = static_cast<UINT>(line);
+    item.itemAction = ODA_DRAWENTIRE;
+    item.hwndItem = list;
+    item.hDC = memory;
+    item.rcItem = {0, 0, width, height};
+    SendMessageW(window, WM_DRAWITEM, face_gallery_window::kRowList, reinterpret_cast<LPARAM>(&item));
+  });
   for (uint32_t& pixel : pixels) pixel &= 0x00FFFFFF;
   return pixels;
 }

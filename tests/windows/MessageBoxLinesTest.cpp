@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/windows/MessageBoxFont.h"
+#include "windows/DrawnPixels.h"
 #include "fontbuild/Messages.h"
 #include "platform/TextCodes.h"
 
@@ -28,27 +29,13 @@ struct Grey {
 };
 
 Grey ReadBits(HDC source, int x, int y, int width, int height) {
-  HDC memory = CreateCompatibleDC(source);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ previous = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, width, height, source, x, y, SRCCOPY);
-  GdiFlush();
-  Grey grey{width, height, std::vector<unsigned char>(static_cast<size_t>(width) * height)};
-  const auto* bgra = static_cast<const unsigned char*>(bits);
-  for (size_t i = 0; i < grey.pixels.size(); ++i) {
-    grey.pixels[i] = static_cast<unsigned char>((bgra[4 * i] + bgra[4 * i + 1] + bgra[4 * i + 2]) / 3);
+  const std::vector<uint32_t> pixels = PixelsDrawnBy(
+      width, height, [&](HDC memory) { BitBlt(memory, 0, 0, width, height, source, x, y, SRCCOPY); });
+  Grey grey{width, height, std::vector<unsigned char>(pixels.size())};
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const uint32_t p = pixels[i];
+    grey.pixels[i] = static_cast<unsigned char>(((p & 0xFF) + (p >> 8 & 0xFF) + (p >> 16 & 0xFF)) / 3);
   }
-  SelectObject(memory, previous);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
   return grey;
 }
 

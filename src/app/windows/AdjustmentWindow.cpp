@@ -11,6 +11,7 @@
 #include "app/WindowWords.h"
 #include "app/windows/ButtonFont.h"
 #include "app/windows/CodeMadeDialog.h"
+#include "app/windows/TopDownPixels.h"
 #include "fontbuild/FaceCheck.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileLayout.h"
@@ -124,14 +125,7 @@ void DrawRow(HDC target, int x, int y, const PreviewLineImage& row, int zoom, CO
           (uint32_t(GetRValue(colour)) << 16) | (uint32_t(GetGValue(colour)) << 8) | GetBValue(colour);
     }
   }
-  BITMAPINFO info;
-  std::memset(&info, 0, sizeof info);
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  const BITMAPINFO info = TopDownRgbFormat(width, height);
   SetDIBitsToDevice(target, x, y, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
                     static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
   // A dashed frame round a cell the game cannot show, a line under one a fallback face drew (MarkWords).

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/WindowWords.h"
+#include "app/windows/TopDownPixels.h"
 
 namespace {
 
@@ -66,13 +67,7 @@ HFONT CreateButtonFont(const std::wstring& face) {
 // there (a Chinese face under Wine, which leaves smoothing off at the sizes the face's own table asks).
 bool DrawsSmoothed(HFONT font, const std::wstring& text) {
   constexpr int kWidth = 256, kHeight = 32;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = kWidth;
-  info.bmiHeader.biHeight = -kHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  const BITMAPINFO info = TopDownRgbFormat(kWidth, kHeight);
   HDC memory = CreateCompatibleDC(nullptr);
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);

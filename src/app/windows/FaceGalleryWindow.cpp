@@ -3,7 +3,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,6 +12,7 @@
 #include "app/WindowWords.h"
 #include "app/windows/ButtonFont.h"
 #include "app/windows/CodeMadeDialog.h"
+#include "app/windows/TopDownPixels.h"
 #include "fontbuild/FaceGallery.h"
 #include "platform/TextCodes.h"
 
@@ -167,14 +167,7 @@ void PaintLine(const DRAWITEMSTRUCT& item, const Window& window) {
   const int width = item.rcItem.right - item.rcItem.left;
   const int height = item.rcItem.bottom - item.rcItem.top;
   if (width <= 0 || height <= 0) return;
-  BITMAPINFO info;
-  std::memset(&info, 0, sizeof info);
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  const BITMAPINFO info = TopDownRgbFormat(width, height);
   void* bits = nullptr;
   HBITMAP bitmap = CreateDIBSection(item.hDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (bitmap == nullptr) return;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/MainDialogTemplate.h"
+#include "app/windows/TopDownPixels.h"
 
 namespace {
 
@@ -68,13 +69,7 @@ HDC PreviewCanvas::Compose(HINSTANCE module) {
   if (picture == nullptr) return nullptr;
 
   const PixelRect client = ToPixels(kDialogRect);
-  BITMAPINFO format{};
-  format.bmiHeader.biSize = sizeof format.bmiHeader;
-  format.bmiHeader.biWidth = client.width;
-  format.bmiHeader.biHeight = -client.height;  // top down
-  format.bmiHeader.biPlanes = 1;
-  format.bmiHeader.biBitCount = 32;
-  format.bmiHeader.biCompression = BI_RGB;
+  const BITMAPINFO format = TopDownRgbFormat(client.width, client.height);
   void* bits = nullptr;
   bitmap_ = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
   context_ = CreateCompatibleDC(nullptr);
