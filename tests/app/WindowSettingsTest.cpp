@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "ChoiceFixtures.h"
 #include "TempDir.h"
 #include "app/WindowSettings.h"
 
@@ -21,23 +22,10 @@
 
 namespace {
 
-// A choice with every key of the file set away from its default.
+// A settings file with every key set away from its default.
 WindowSettings Everything() {
   WindowSettings file;
-  BuildChoice& settings = file.choice;
-  settings.face = "文泉驿微米黑";
-  settings.bold = true;
-  settings.italic = true;
-  settings.fontFile = "C:\\Users\\玩家\\Downloads\\My, Font=1.ttc";
-  settings.faceIndex = 2;
-  settings.fallback = "AR PL KaitiM GB";
-  settings.fallbackMatch = false;
-  settings.base = "/home/p/F_FONTJ.vlm;not a comment";
-  settings.gameFolder = "D:\\Games\\游戏 \"1\"\\";
-  settings.tables[0] = {22, 1, 2, 0};
-  settings.tables[1] = {0, 0, 0, 3};
-  settings.tables[2] = {60, -3, -1, 1};
-  settings.sample = "Hi! 古今英雄 = 體, \\n";
+  file.choice = ChoiceWithEveryKeySet();
   return file;
 }
 

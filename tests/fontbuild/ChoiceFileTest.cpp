@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ChoiceFixtures.h"
 #include "fontbuild/ChoiceFile.h"
 #include "fontbuild/InstallRecord.h"
 
@@ -16,24 +17,7 @@ ParsedChoice Clean(const BuildChoice& choice) {
   return parsed;
 }
 
-// A choice with every key set away from its default.
-BuildChoice Everything() {
-  BuildChoice choice;
-  choice.face = "文泉驿微米黑";
-  choice.bold = true;
-  choice.italic = true;
-  choice.fontFile = "C:\\Users\\玩家\\Downloads\\My, Font=1.ttc";
-  choice.faceIndex = 2;
-  choice.fallback = "AR PL KaitiM GB";
-  choice.fallbackMatch = false;
-  choice.base = "/home/p/F_FONTJ.vlm;not a comment";
-  choice.gameFolder = "D:\\Games\\游戏 \"1\"\\";
-  choice.tables[0] = {22, 1, 2, 0};
-  choice.tables[1] = {0, 0, 0, 3};
-  choice.tables[2] = {60, -3, -1, 1};
-  choice.sample = "Hi! 古今英雄 = 體, \\n";
-  return choice;
-}
+BuildChoice Everything() { return ChoiceWithEveryKeySet(); }
 
 // Each key alone: written from a choice that differs from the default in that key only, it reads back to
 // that choice, and the install record's form holds it exactly when the build depends on it; a nonsense
