@@ -21,6 +21,12 @@
 #include <mutex>
 #include <tuple>
 
+#include "platform/posix/FaceFacts.h"
+#include "platform/posix/SfntTables.h"
+
+#define XXH_INLINE_ALL
+#include <xxhash.h>
+
 namespace raster {
 
 namespace {
@@ -449,9 +455,6 @@ class OpenFace {
   FT_Face face_ = nullptr;
 };
 
-// Answers by file, face index and question (a hash of the code points asked; 0 for "writes Chinese").
-using CharacterQuestion = std::tuple<std::string, int, size_t>;
-
 // Whether the face maps a character of the unified ideographs.
 bool MapsAnIdeograph(FT_Face face) {
   constexpr FT_ULong kFirstIdeograph = 0x4E00, kLastIdeograph = 0x9FFF;
@@ -460,51 +463,116 @@ bool MapsAnIdeograph(FT_Face face) {
   return glyph != 0 && next <= kLastIdeograph;
 }
 
-class CharacterAnswers {
- public:
-  bool Answer(const CharacterQuestion& question, const std::function<bool(FT_Face)>& ask) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (const auto found = answers_.find(question); found != answers_.end()) return found->second;
-    }
-    const OpenFace face(std::get<0>(question), std::get<1>(question));
-    const bool answer = face.get() != nullptr && ask(face.get());
-    // Whether it writes Chinese is asked of nearly every face a build meets, after the faces were scanned
-    // for characters: answered while the face is open anyway, it costs no second opening.
-    const bool writesChinese = face.get() != nullptr && MapsAnIdeograph(face.get());
-    std::lock_guard<std::mutex> lock(mutex_);
-    answers_[question] = answer;
-    answers_.try_emplace({std::get<0>(question), std::get<1>(question), 0}, writesChinese);
-    return answer;
-  }
-
- private:
-  std::mutex mutex_;
-  std::map<CharacterQuestion, bool> answers_;
-};
-
-bool Answer(const CharacterQuestion& question, const std::function<bool(FT_Face)>& ask) {
-  static auto* answers = new CharacterAnswers();  // outlives every static destructor that might ask
-  return answers->Answer(question, ask);
+FaceFactsStore& KnownFacts() {
+  static auto* store = new FaceFactsStore(FaceFactsCacheFile());  // outlives every static destructor that asks
+  return *store;
 }
 
-size_t HashOf(std::span<const char32_t> codePoints) {
-  size_t hash = codePoints.size() + 1;  // never 0, which stands for the other question
-  for (const char32_t c : codePoints) hash = hash * 1000003u ^ c;
-  return hash == 0 ? 1 : hash;
+// The file's stamp for the facts of face `index`: its table directory hashed too (for a file that is no
+// sfnt font, its first 4 KiB). Nothing when the file cannot be read.
+std::optional<FaceStamp> StampOfFace(const std::string& file, int index) {
+  struct stat status {};
+  if (stat(file.c_str(), &status) != 0) return std::nullopt;
+  const FileStamp fileStamp{static_cast<int64_t>(status.st_size),
+                            static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+  const std::shared_ptr<const Mapping> mapping = Files().Map(file, fileStamp);
+  if (mapping == nullptr) return std::nullopt;
+  const std::span<const uint8_t> bytes(static_cast<const uint8_t*>(mapping->data), mapping->size);
+  constexpr size_t kHeadBytes = 4096;
+  const std::optional<sfnt::Directory> directory = sfnt::FindDirectory(bytes, index);
+  const std::span<const uint8_t> hashed =
+      directory ? bytes.subspan(directory->offset, directory->size) : bytes.first(std::min(bytes.size(), kHeadBytes));
+  return FaceStamp{fileStamp.size, fileStamp.modified, static_cast<uint64_t>(status.st_ino),
+                   XXH3_64bits(hashed.data(), hashed.size())};
+}
+
+// The facts of a face, read by opening it (the face then waits in the pool for a font of it).
+FaceFacts ReadFacts(const std::string& file, int index) {
+  FaceFacts facts;
+  FT_Face face = Pool().Take(file, index);
+  if (face == nullptr) return facts;
+  facts.opened = true;
+  facts.scalable = FT_IS_SCALABLE(face);
+  facts.writesChinese = MapsAnIdeograph(face);
+  auto coverage = std::make_shared<Coverage>();
+  FT_UInt glyph = 0;
+  for (FT_ULong c = FT_Get_First_Char(face, &glyph); glyph != 0 && c < 0x10000; c = FT_Get_Next_Char(face, c, &glyph))
+    (*coverage)[c >> 6] |= uint64_t{1} << (c & 63);
+  facts.coverage = std::move(coverage);
+  Pool().Give(file, index, face);
+  return facts;
+}
+
+// The facts of the face as its file is now: known ones, else read now. Nothing when its file cannot be
+// read.
+std::optional<FaceFacts> FactsOf(const std::string& file, int index) {
+  const std::optional<FaceStamp> stamp = StampOfFace(file, index);
+  if (!stamp) return std::nullopt;
+  if (std::optional<FaceFacts> known = KnownFacts().Find(file, index, *stamp)) return known;
+  FaceFacts facts = ReadFacts(file, index);
+  KnownFacts().Add(file, index, *stamp, facts);
+  return facts;
 }
 
 }  // namespace
 
 bool FaceMapsAnyOf(const std::string& file, int index, std::span<const char32_t> codePoints) {
-  return Answer({file, index, HashOf(codePoints)}, [&](FT_Face face) {
-    return std::any_of(codePoints.begin(), codePoints.end(),
-                       [&](char32_t c) { return FT_Get_Char_Index(face, c) != 0; });
-  });
+  const std::optional<FaceFacts> facts = FactsOf(file, index);
+  if (!facts || !facts->opened) return false;
+  if (std::all_of(codePoints.begin(), codePoints.end(), [](char32_t c) { return c < 0x10000; })) {
+    return std::any_of(codePoints.begin(), codePoints.end(), [&](char32_t c) { return facts->Maps(c); });
+  }
+  const OpenFace face(file, index);
+  return face.get() != nullptr && std::any_of(codePoints.begin(), codePoints.end(), [&](char32_t c) {
+           return FT_Get_Char_Index(face.get(), c) != 0;
+         });
 }
 
 bool FaceWritesChinese(const std::string& file, int index) {
-  return Answer({file, index, 0}, MapsAnIdeograph);
+  const std::optional<FaceFacts> facts = FactsOf(file, index);
+  return facts && facts->writesChinese;
+}
+
+void SaveFaceFacts() {
+  KnownFacts().Save([](const std::string& file, const FaceStamp& stamp) {
+    struct stat status {};
+    return stat(file.c_str(), &status) == 0 && status.st_size == stamp.size &&
+           static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec == stamp.modified &&
+           static_cast<uint64_t>(status.st_ino) == stamp.fileNumber;
+  });
+}
+
+SizedFace* MatchedFace::Sized() {
+  if (face == nullptr && !failed) {
+    face = SizedFace::Open(file, index, height);
+    failed = face == nullptr;
+  }
+  return face.get();
+}
+
+bool MatchedFace::HasGlyph(char32_t codePoint) {
+  if (face == nullptr && facts.coverage != nullptr && codePoint < 0x10000) return facts.Maps(codePoint);
+  SizedFace* sized = Sized();
+  return sized != nullptr && sized->HasGlyph(codePoint);
+}
+
+bool MatchedFace::LoadTable(uint32_t tag, std::vector<uint8_t>* out) {
+  if (face == nullptr) {
+    // Read from the file where its table directory can be: FreeType would read the same bytes.
+    if (const std::optional<FileStamp> stamp = StampOf(file)) {
+      if (const std::shared_ptr<const Mapping> mapping = Files().Map(file, *stamp)) {
+        const std::span<const uint8_t> bytes(static_cast<const uint8_t*>(mapping->data), mapping->size);
+        if (sfnt::FindDirectory(bytes, index)) {
+          const std::optional<std::span<const uint8_t>> table = sfnt::FindTable(bytes, index, tag);
+          if (!table) return false;
+          out->assign(table->begin(), table->end());
+          return true;
+        }
+      }
+    }
+  }
+  SizedFace* sized = Sized();
+  return sized != nullptr && sized->LoadTable(tag, out);
 }
 
 std::optional<MatchedFace> OpenMatchedFace(const fontmatch::FaceRequest& request, int height) {
@@ -516,10 +584,16 @@ std::optional<MatchedFace> OpenMatchedFace(const fontmatch::FaceRequest& request
     const int chosen = fontmatch::ChoosePrimaryFace(candidates, request, writesChinese);
     if (chosen < 0) return std::nullopt;
     const fontmatch::FaceCandidate& candidate = candidates[chosen];
-    if (std::unique_ptr<SizedFace> face = SizedFace::Open(candidate.file, candidate.index, height)) {
-      return MatchedFace{std::move(face),
-                         candidate.families.empty() ? std::string() : candidate.families.front()};
-    }
+    const std::optional<FaceFacts> facts = FactsOf(candidate.file, candidate.index);
+    MatchedFace matched;
+    matched.family = candidate.families.empty() ? std::string() : candidate.families.front();
+    matched.file = candidate.file;
+    matched.index = candidate.index;
+    matched.height = height;
+    if (facts) matched.facts = *facts;
+    // A face known to open as an outline face is opened when it is first measured or drawn: reading a
+    // face's names and characters needs no opening. Any other face is tried now.
+    if ((facts && facts->scalable) || matched.Sized() != nullptr) return matched;
     candidates.erase(candidates.begin() + chosen);
   }
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/FaceFacts.h"
 #include "platform/posix/FontMatch.h"
 
 namespace raster {
@@ -88,21 +89,36 @@ class SizedFace {
 };
 
 // ---- What a face's own character map holds (FreeType's Unicode charmap), without sizing it ----
-// Answers are kept per file, face and question for the life of the process: listing every installed face
-// asks each of them once. False for a face that will not open.
+// Read once per face and file stamp, and kept between runs (FaceFacts.h). False for a face that will not
+// open.
 
 // Whether face `index` of `file` maps at least one of the code points.
 bool FaceMapsAnyOf(const std::string& file, int index, std::span<const char32_t> codePoints);
 // Whether it maps at least one CJK unified ideograph: the face writes Chinese, as a font request for the
 // Chinese character set asks.
 bool FaceWritesChinese(const std::string& file, int index);
+// Keeps the facts read so far for the next run (best effort).
+void SaveFaceFacts();
 
-// The face that serves a request (fontmatch::ChoosePrimaryFace, with FaceWritesChinese), opened at the
-// height, with its family (UTF-8); a face that will not open gives way to the next choice. Nothing when
-// no installed face can serve the request.
+// The face that serves a request (fontmatch::ChoosePrimaryFace, with FaceWritesChinese), with its family
+// (UTF-8). A face known to open is opened at the height on first need; any other is opened at once, and
+// one that will not open gives way to the next choice. Nothing when no installed face can serve the
+// request. Used by one thread at a time.
 struct MatchedFace {
-  std::unique_ptr<SizedFace> face;
   std::string family;
+  std::string file;
+  int index = 0;
+  int height = 0;
+  FaceFacts facts;                  // answers for its characters until it is opened
+  std::unique_ptr<SizedFace> face;  // once opened
+  bool failed = false;              // it would not open
+
+  // The sized face, opened now when it is not yet; null when it will not open.
+  SizedFace* Sized();
+  // SizedFace::HasGlyph, answered from the facts while the face is not open.
+  bool HasGlyph(char32_t codePoint);
+  // SizedFace::LoadTable, read from the file while the face is not open.
+  bool LoadTable(uint32_t tag, std::vector<uint8_t>* out);
 };
 std::optional<MatchedFace> OpenMatchedFace(const fontmatch::FaceRequest& request, int height);
 

@@ -60,7 +60,7 @@ struct CachedGlyph {
 // A font is drawn by one thread at a time (its FreeType face and its last glyph are its own); fonts of
 // different threads draw side by side.
 struct FontObject {
-  std::mutex mutex;  // guards matched.face's glyph slot and last
+  std::mutex mutex;  // guards matched (its face is opened on first need, its glyph slot) and last
   raster::MatchedFace matched;
   BYTE charSet = 0;
   bool italic = false;
@@ -154,7 +154,8 @@ void Render(GdiObjects& objects, FontObject& font, UINT code) {
   // A code the code page does not decode has no character to draw; one the face lacks is drawn as the
   // face's missing glyph.
   const std::optional<char32_t> codePoint = objects.codePage.ToUnicode(code);
-  last.found = codePoint && font.matched.face->Render(*codePoint, &last.glyph);
+  raster::SizedFace* face = font.matched.Sized();
+  last.found = codePoint && face != nullptr && face->Render(*codePoint, &last.glyph);
 }
 
 }  // namespace
@@ -190,7 +191,13 @@ HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object) {
 BOOL WINAPI GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics) {
   const FontRef font = Objects().FontOfDc(dc);
   if (font == nullptr || metrics == nullptr) return FALSE;
-  const raster::LineMetrics& line = font->matched.face->metrics();
+  raster::LineMetrics line;
+  {
+    std::lock_guard<std::mutex> lock(font->mutex);  // the face may be opened now
+    const raster::SizedFace* face = font->matched.Sized();
+    if (face == nullptr) return FALSE;
+    line = face->metrics();
+  }
   *metrics = TEXTMETRICA{};
   metrics->tmAscent = line.size.ascent;
   metrics->tmDescent = line.size.descent;
@@ -255,7 +262,7 @@ DWORD WINAPI GetFontData(HDC dc, DWORD table, DWORD offset, void* buffer, DWORD 
   if (font == nullptr || table == 0) return GDI_ERROR;
   {
     std::lock_guard<std::mutex> lock(font->mutex);  // the face's stream is read
-    if (!font->matched.face->LoadTable(tag, &bytes)) return GDI_ERROR;
+    if (!font->matched.LoadTable(tag, &bytes)) return GDI_ERROR;
   }
   if (offset > bytes.size()) return GDI_ERROR;
   const DWORD available = static_cast<DWORD>(bytes.size() - offset);
@@ -293,10 +300,11 @@ bool Holds(const fontmatch::FaceCandidate& face, const std::vector<char32_t>& co
 
 std::vector<std::string> ListFacesHolding(const std::vector<uint32_t>& gbkCodes) {
   const std::vector<char32_t> codePoints = CodePoints(gbkCodes);
-  // A face asked for the first time is opened to read its character map: the faces are asked on every core.
+  // A face met for the first time is opened to read its character map: the faces are asked on every core.
   const std::vector<fontmatch::FaceCandidate> faces = fontmatch::InstalledFaces();
   std::vector<char> holds(faces.size(), 0);
   ForEachOnCores(faces.size(), [&](size_t i) { holds[i] = Holds(faces[i], codePoints) ? 1 : 0; });
+  raster::SaveFaceFacts();  // the next run reads none of them again
   std::set<std::string> families;
   for (size_t i = 0; i < faces.size(); ++i) {
     if (holds[i] != 0) families.insert(faces[i].families.front());
@@ -318,7 +326,7 @@ bool FaceHasCharacter(HDC dc, uint32_t gbkCode) {
   if (font == nullptr) return false;
   std::lock_guard<std::mutex> lock(font->mutex);
   const std::optional<char32_t> codePoint = objects.codePage.ToUnicode(gbkCode);
-  return codePoint && font->matched.face->HasGlyph(*codePoint);
+  return codePoint && font->matched.HasGlyph(*codePoint);
 }
 
 std::string InstalledFamily(const std::string& faceNameGbk, std::vector<std::string>* alsoKnownAs) {
@@ -340,7 +348,7 @@ std::vector<uint32_t> CharactersOfFace(HDC dc, const std::vector<uint32_t>& gbkC
   std::lock_guard<std::mutex> lock(font->mutex);
   for (const uint32_t code : gbkCodes) {
     const std::optional<char32_t> codePoint = objects.codePage.ToUnicode(code);
-    if (codePoint && font->matched.face->HasGlyph(*codePoint)) held.push_back(code);
+    if (codePoint && font->matched.HasGlyph(*codePoint)) held.push_back(code);
   }
   return held;
 }

@@ -1,0 +1,224 @@
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "platform/posix/FaceFacts.h"
+#include "platform/posix/GlyphRasterizer.h"
+#include "platform/posix/SfntTables.h"
+
+namespace {
+
+const std::string kUming = "/usr/share/fonts/truetype/arphic/uming.ttc";
+const std::string kKai = "/usr/share/fonts/truetype/arphic-gkai00mp/gkai00mp.ttf";
+const std::string kNotoCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+const std::string kDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+constexpr uint32_t Tag(const char (&name)[5]) {
+  return static_cast<uint32_t>(name[0]) << 24 | static_cast<uint32_t>(name[1]) << 16 |
+         static_cast<uint32_t>(name[2]) << 8 | static_cast<uint32_t>(name[3]);
+}
+
+std::span<const uint8_t> Bytes(const std::string& text) {
+  return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+struct FreeTypeFace {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  FreeTypeFace(const std::string& file, int index) {
+    FT_Init_FreeType(&library);
+    if (FT_New_Face(library, file.c_str(), index, &face) != 0) face = nullptr;
+  }
+  ~FreeTypeFace() {
+    if (face != nullptr) FT_Done_Face(face);
+    FT_Done_FreeType(library);
+  }
+};
+
+// A table read straight from the file is the one FreeType reads, for faces of collections, TrueType and
+// CFF fonts, and tables a face has or lacks.
+TEST(SfntTables, ATableReadFromTheFileIsTheOneFreeTypeReads) {
+  const struct {
+    std::string file;
+    int index;
+  } faces[] = {{kUming, 0}, {kUming, 3}, {kKai, 0}, {kNotoCjk, 2}, {kDejaVu, 0}};
+  for (const auto& [file, index] : faces) {
+    SCOPED_TRACE(file + " " + std::to_string(index));
+    const std::string bytes = ReadWholeFile(file);
+    const FreeTypeFace ft(file, index);
+    ASSERT_NE(ft.face, nullptr);
+    for (const uint32_t tag : {Tag("name"), Tag("OS/2"), Tag("head"), Tag("cmap"), Tag("VDMX"), Tag("zzzz")}) {
+      FT_ULong length = 0;
+      std::vector<uint8_t> expected;
+      const bool has = FT_Load_Sfnt_Table(ft.face, tag, 0, nullptr, &length) == 0;
+      if (has) {
+        expected.resize(length);
+        ASSERT_EQ(FT_Load_Sfnt_Table(ft.face, tag, 0, expected.data(), &length), 0);
+      }
+      const std::optional<std::span<const uint8_t>> table = sfnt::FindTable(Bytes(bytes), index, tag);
+      ASSERT_EQ(table.has_value(), has) << tag;
+      if (has) EXPECT_TRUE(std::equal(table->begin(), table->end(), expected.begin(), expected.end()));
+    }
+  }
+}
+
+// A small font file: the offset table and the records, then the tables' bytes.
+std::string SfntFile(const std::vector<std::tuple<uint32_t, uint32_t, uint32_t>>& records, size_t size) {
+  std::string file(size, '\0');
+  const auto put32 = [&](size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<char>(value >> (24 - 8 * i));
+  };
+  put32(0, 0x00010000);
+  file[4] = 0;
+  file[5] = static_cast<char>(records.size());
+  for (size_t i = 0; i < records.size(); ++i) {
+    const auto& [tag, offset, length] = records[i];
+    put32(12 + 16 * i, tag);
+    put32(12 + 16 * i + 8, offset);
+    put32(12 + 16 * i + 12, length);
+  }
+  return file;
+}
+
+TEST(SfntTables, BrokenRecordsAndFilesAreNoTables) {
+  // A record of length 0 and one past the end are passed over; the next record of the tag counts.
+  const std::string file = SfntFile({{Tag("name"), 100, 0}, {Tag("name"), 90, 100}, {Tag("name"), 60, 8}}, 120);
+  const std::optional<std::span<const uint8_t>> name = sfnt::FindTable(Bytes(file), 0, Tag("name"));
+  ASSERT_TRUE(name.has_value());
+  EXPECT_EQ(name->data(), Bytes(file).data() + 60);
+  EXPECT_EQ(name->size(), 8u);
+  EXPECT_FALSE(sfnt::FindTable(Bytes(file), 0, Tag("OS/2")));
+  EXPECT_FALSE(sfnt::FindTable(Bytes(file), 1, Tag("name")));  // a single font holds face 0 only
+
+  const std::string collection = ReadWholeFile(kUming);
+  EXPECT_TRUE(sfnt::FindDirectory(Bytes(collection), 3));
+  EXPECT_FALSE(sfnt::FindDirectory(Bytes(collection), 4));   // the collection holds four faces
+  EXPECT_TRUE(sfnt::FindDirectory(Bytes(collection), 1 | 2 << 16));  // a named instance of face 1
+  EXPECT_FALSE(sfnt::FindDirectory(Bytes(collection.substr(0, 14)), 0));  // cut inside the face list
+  EXPECT_FALSE(sfnt::FindDirectory(Bytes(file.substr(0, 40)), 0));  // cut inside the records
+  EXPECT_FALSE(sfnt::FindDirectory(Bytes(std::string("wOFF") + std::string(100, '\0')), 0));
+  EXPECT_FALSE(sfnt::FindDirectory(Bytes(std::string()), 0));
+  EXPECT_FALSE(sfnt::FindDirectory(Bytes(file), -1));
+}
+
+raster::FaceFacts Facts(bool writesChinese, std::initializer_list<char32_t> mapped) {
+  auto coverage = std::make_shared<raster::Coverage>();
+  for (const char32_t c : mapped) (*coverage)[c >> 6] |= uint64_t{1} << (c & 63);
+  return {.opened = true, .scalable = true, .writesChinese = writesChinese, .coverage = coverage};
+}
+
+// Facts saved by one program are read by the next under the same stamp only; a cache file that does not
+// add up is no cache file, and the faces of changed files are not saved.
+TEST(FaceFactsStore, FactsOutliveTheProgramUnderTheirStampOnly) {
+  TempDir dir;
+  const std::string cache = dir.file("cache/velmora-fonttool/face-facts");
+  const raster::FaceStamp stamp{100, 5, 7, 9}, other{100, 5, 7, 10};
+  const auto always = [](const std::string&, const raster::FaceStamp&) { return true; };
+  {
+    raster::FaceFactsStore store(cache);
+    store.Add("/fonts/a.ttf", 0, stamp, Facts(true, {U'永', U'A'}));
+    store.Add("/fonts/b.ttc", 2, stamp, raster::FaceFacts{});  // a face that does not open
+    store.Add("/fonts/gone.ttf", 0, stamp, Facts(false, {U'A'}));
+    ASSERT_TRUE(store.Save([](const std::string& file, const raster::FaceStamp&) { return file != "/fonts/gone.ttf"; }));
+  }
+  {
+    raster::FaceFactsStore store(cache);
+    const std::optional<raster::FaceFacts> a = store.Find("/fonts/a.ttf", 0, stamp);
+    ASSERT_TRUE(a.has_value());
+    EXPECT_TRUE(a->opened && a->scalable && a->writesChinese);
+    EXPECT_TRUE(a->Maps(U'永') && a->Maps(U'A'));
+    EXPECT_FALSE(a->Maps(U'水'));
+    const std::optional<raster::FaceFacts> b = store.Find("/fonts/b.ttc", 2, stamp);
+    ASSERT_TRUE(b.has_value());
+    EXPECT_FALSE(b->opened || b->Maps(U'A'));
+    EXPECT_FALSE(store.Find("/fonts/a.ttf", 0, other));  // the file changed
+    EXPECT_FALSE(store.Find("/fonts/a.ttf", 1, stamp));
+    EXPECT_FALSE(store.Find("/fonts/gone.ttf", 0, stamp));
+    EXPECT_TRUE(store.Save(always));  // nothing new: the file stays as it is
+  }
+  const std::string saved = ReadWholeFile(cache);
+  for (const size_t at : {size_t{3}, size_t{30}, saved.size() - 5}) {
+    SCOPED_TRACE(at);
+    std::string broken = saved;
+    broken[at] = static_cast<char>(broken[at] ^ 0x20);
+    WriteWholeFile(cache, broken);
+    raster::FaceFactsStore store(cache);
+    EXPECT_FALSE(store.Find("/fonts/a.ttf", 0, stamp));
+  }
+  WriteWholeFile(cache, saved.substr(0, saved.size() / 2));
+  EXPECT_FALSE(raster::FaceFactsStore(cache).Find("/fonts/a.ttf", 0, stamp));
+  WriteWholeFile(cache, saved);
+  EXPECT_TRUE(raster::FaceFactsStore(cache).Find("/fonts/a.ttf", 0, stamp));
+
+  // A place that cannot hold the file: saving says so, and the facts still serve this program.
+  WriteWholeFile(dir.file("file"), "x");
+  raster::FaceFactsStore nowhere(dir.file("file/face-facts"));
+  nowhere.Add("/fonts/a.ttf", 0, stamp, Facts(true, {U'永'}));
+  EXPECT_FALSE(nowhere.Save(always));
+  EXPECT_TRUE(nowhere.Find("/fonts/a.ttf", 0, stamp));
+}
+
+// The facts answer for a face as its own opened character map does, and a face met through them draws and
+// reads its tables as one opened at once.
+TEST(FaceFacts, AFaceNotYetOpenedAnswersAsAnOpenedOne) {
+  const struct {
+    const char* family;
+  } requests[] = {{"AR PL UMing CN"}, {"Noto Sans CJK SC"}, {"WenQuanYi Micro Hei"}, {"DejaVu Sans"}};
+  for (const auto& [family] : requests) {
+    SCOPED_TRACE(family);
+    fontmatch::FaceRequest request;
+    request.family = family;
+    std::optional<raster::MatchedFace> lazy = raster::OpenMatchedFace(request, 24);
+    ASSERT_TRUE(lazy.has_value());
+    std::optional<raster::MatchedFace> probe = raster::OpenMatchedFace(request, 24);  // the facts are known now
+    ASSERT_TRUE(probe.has_value());
+    EXPECT_EQ(probe->face, nullptr);
+    std::unique_ptr<raster::SizedFace> opened = raster::SizedFace::Open(probe->file, probe->index, 24);
+    ASSERT_NE(opened, nullptr);
+    for (char32_t c = 0; c < 0x10000; ++c) {
+      if (probe->HasGlyph(c) != opened->HasGlyph(c)) {
+        ADD_FAILURE() << "U+" << std::hex << static_cast<uint32_t>(c);
+        break;
+      }
+    }
+    EXPECT_EQ(probe->face, nullptr);  // answered without opening
+    for (const uint32_t tag : {Tag("name"), Tag("OS/2"), Tag("head"), Tag("none")}) {
+      std::vector<uint8_t> fromFile, fromFace;
+      EXPECT_EQ(probe->LoadTable(tag, &fromFile), opened->LoadTable(tag, &fromFace));
+      EXPECT_EQ(fromFile, fromFace);
+    }
+    EXPECT_EQ(probe->face, nullptr);
+    ASSERT_NE(probe->Sized(), nullptr);
+    EXPECT_EQ(probe->Sized()->metrics().size, opened->metrics().size);
+    raster::RasterGlyph a, b;
+    ASSERT_TRUE(probe->Sized()->Render(U'A', &a) && opened->Render(U'A', &b));
+    EXPECT_EQ(a.bits, b.bits);
+  }
+}
+
+// A font file put in place of another under the same name is read anew, whatever the clock says.
+TEST(FaceFacts, AReplacedFontFileIsReadAnew) {
+  TempDir dir;
+  const std::string file = dir.file("face.ttf");
+  WriteWholeFile(file, ReadWholeFile(kKai));
+  EXPECT_TRUE(raster::FaceWritesChinese(file, 0));
+  const char32_t yong[] = {U'永'};
+  EXPECT_TRUE(raster::FaceMapsAnyOf(file, 0, yong));
+  WriteWholeFile(file, ReadWholeFile(kDejaVu));
+  EXPECT_FALSE(raster::FaceWritesChinese(file, 0));
+  EXPECT_FALSE(raster::FaceMapsAnyOf(file, 0, yong));
+  WriteWholeFile(file, "no font at all");
+  EXPECT_FALSE(raster::FaceWritesChinese(file, 0));
+  const char32_t a[] = {U'A'};
+  EXPECT_FALSE(raster::FaceMapsAnyOf(file, 0, a));
+}
+
+}  // namespace
