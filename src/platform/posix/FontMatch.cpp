@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -138,6 +139,8 @@ namespace {
 // several times (the face check, then each table): answers are kept until the installed fonts change.
 struct SortCache {
   std::mutex mutex;
+  std::chrono::steady_clock::time_point lastUptoDateCheck;  // when the installed fonts were last asked after
+  uint64_t installedGeneration = 0;  // counts the changes to the installed fonts
   uint64_t privateGeneration = 0;  // of the answers held
   std::map<std::tuple<std::string, bool, int, bool>, std::vector<FaceCandidate>> answers;
 };
@@ -154,19 +157,34 @@ std::vector<FaceCandidate> SortFacesUncached(const FaceRequest& request);
 std::vector<FaceCandidate> SortFaces(const FaceRequest& request) {
   EnsureInitialised();
   SortCache& cache = Cache();
-  std::lock_guard<std::mutex> lock(cache.mutex);
-  if (!FcConfigUptoDate(nullptr)) {
-    FcInitBringUptoDate();
-    cache.answers.clear();
-  }
-  if (const uint64_t generation = PrivateGeneration(); generation != cache.privateGeneration) {
-    cache.answers.clear();
-    cache.privateGeneration = generation;
-  }
   const auto key = std::make_tuple(request.family, request.simplifiedChinese, request.weight, request.italic);
-  if (const auto found = cache.answers.find(key); found != cache.answers.end()) return found->second;
+  uint64_t generation = 0;
+  {
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    // Asking whether the installed fonts changed reads the state of every font folder: a build makes
+    // hundreds of fonts in a second, so it is asked at most once a second (fontconfig itself rescans
+    // no more often than every 30 seconds).
+    const auto now = std::chrono::steady_clock::now();
+    if (now - cache.lastUptoDateCheck >= std::chrono::seconds(1)) {
+      cache.lastUptoDateCheck = now;
+      if (!FcConfigUptoDate(nullptr)) {
+        FcInitBringUptoDate();
+        cache.answers.clear();
+        ++cache.installedGeneration;
+      }
+    }
+    if (const uint64_t privateGeneration = PrivateGeneration(); privateGeneration != cache.privateGeneration) {
+      cache.answers.clear();
+      cache.privateGeneration = privateGeneration;
+    }
+    if (const auto found = cache.answers.find(key); found != cache.answers.end()) return found->second;
+    generation = cache.installedGeneration;
+  }
+  // Sorted outside the lock: the faces of several threads are sorted side by side.
   std::vector<FaceCandidate> candidates = SortFacesUncached(request);
-  cache.answers.emplace(key, candidates);
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  if (generation == cache.installedGeneration && PrivateGeneration() == cache.privateGeneration)
+    cache.answers.emplace(key, candidates);
   return candidates;
 }
 
