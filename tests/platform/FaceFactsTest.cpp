@@ -3,6 +3,7 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <memory>
@@ -157,6 +158,11 @@ TEST(FaceFactsStore, FactsOutliveTheProgramUnderTheirStampOnly) {
   EXPECT_FALSE(raster::FaceFactsStore(cache).Find("/fonts/a.ttf", 0, stamp));
   WriteWholeFile(cache, saved);
   EXPECT_TRUE(raster::FaceFactsStore(cache).Find("/fonts/a.ttf", 0, stamp));
+
+  // A FIFO at that name is no cache file, and does not hold the program up.
+  const std::string fifo = dir.file("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(raster::FaceFactsStore(fifo).Find("/fonts/a.ttf", 0, stamp));
 
   // A place that cannot hold the file: saving says so, and the facts still serve this program.
   WriteWholeFile(dir.file("file"), "x");

@@ -50,11 +50,12 @@ size_t Padded(size_t bytes) {
 using CacheBytes = std::vector<uint64_t>;
 
 std::shared_ptr<const CacheBytes> ReadCacheFile(const std::string& path, size_t* size) {
-  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: a FIFO put at that name must not hold the program up; only a regular file is read.
+  const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (descriptor < 0) return nullptr;
   struct stat status {};
   std::shared_ptr<CacheBytes> bytes;
-  constexpr off_t kLargest = off_t{1} << 30;
+  constexpr off_t kLargest = off_t{256} << 20;  // some 30,000 faces
   if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size >= off_t{sizeof(Header)} &&
       status.st_size < kLargest) {
     *size = static_cast<size_t>(status.st_size);

@@ -35,8 +35,10 @@ struct FaceFacts {
   bool writesChinese = false;  // its character map holds a CJK unified ideograph (U+4E00..U+9FFF)
   std::shared_ptr<const Coverage> coverage;  // null when it does not open
 
-  // Whether the character map holds c; only asked for c below U+10000.
-  bool Maps(char32_t c) const { return coverage != nullptr && ((*coverage)[c >> 6] >> (c & 63) & 1) != 0; }
+  // Whether the character map holds c, of the Basic Multilingual Plane (false for any other).
+  bool Maps(char32_t c) const {
+    return coverage != nullptr && c < 0x10000 && ((*coverage)[c >> 6] >> (c & 63) & 1) != 0;
+  }
 };
 
 // Facts by font file and face index, each with the stamp it was read under, loaded from a cache file on
