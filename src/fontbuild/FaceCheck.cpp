@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <future>
+#include <system_error>
 #include <iterator>
 #include <numeric>
 #include <set>
@@ -146,6 +148,14 @@ std::vector<std::string> ClosestNames(const std::string& name, const std::vector
 }
 
 FaceCheck CheckFace(const std::string& faceGbk, const std::string& fallbackFaceGbk) {
+  // The first time, the carried maps take longer to read than finding the face: they are read on another
+  // core meanwhile (or here, when no thread can be had).
+  std::future<std::vector<uint32_t>> drawn;
+  try {
+    drawn = std::async(std::launch::async, CharactersTheBuildDraws);
+  } catch (const std::system_error&) {
+    drawn = std::async(std::launch::deferred, CharactersTheBuildDraws);
+  }
   FaceCheck check;
   check.face = HorizontalFaceName(faceGbk, &check.wasVertical);
   std::vector<std::string> names;
@@ -160,7 +170,7 @@ FaceCheck CheckFace(const std::string& faceGbk, const std::string& fallbackFaceG
   const std::string matched = font.MatchedFamily();
   const bool servesItself = std::any_of(names.begin(), names.end(),
                                         [&](const std::string& name) { return SameFaceName(name, matched); });
-  const std::vector<uint32_t> characters = CharactersTheBuildDraws();
+  const std::vector<uint32_t> characters = drawn.get();
   check.characters = static_cast<uint32_t>(characters.size());
   bool anyHanzi = false;
   for (const uint32_t code : characters) {
