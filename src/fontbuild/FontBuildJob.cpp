@@ -20,6 +20,7 @@
 #include "fontbuild/Messages.h"
 #include "fontbuild/OutputPlaces.h"
 #include "platform/GlyphSources.h"
+#include "platform/LargePages.h"
 #include "platform/TextCodes.h"
 #include "platform/Win32.h"
 #include "platform/WorkDirectory.h"
@@ -102,13 +103,21 @@ BuildFailure WriteFailure(const std::string& path) {
   return {.kind = FailureKind::kWriteFailed, .subject = path, .systemError = GetLastError()};
 }
 
+// An empty image with room for size bytes, in large pages where the system gives them: the image is
+// 20 MB, and every page of it costs a fault when it is first filled.
+std::vector<uint8_t> FreshImage(size_t size) {
+  std::vector<uint8_t> image;
+  image.reserve(size);
+  PreferLargePages(image.data(), image.capacity());
+  return image;
+}
+
 // The carried font whole, with 4 zero bytes behind it; empty when the program carries none.
 std::vector<uint8_t> CarriedImage() {
   const std::string_view carried = CarriedData(kFontFileResource);
   if (carried.size() < fontfile::kFileSize) return {};
-  std::vector<uint8_t> image;
-  // Copied without clearing first: the image is 20 MB, and every page of it costs a fault once.
-  image.reserve(carried.size() + 4);
+  std::vector<uint8_t> image = FreshImage(carried.size() + 4);
+  // Copied without clearing first: every page is touched once only.
   image.assign(carried.begin(), carried.end());
   image.insert(image.end(), 4, 0);
   return image;
@@ -299,6 +308,7 @@ class BuildJob {
     }
     const std::string& base = baseFile_;
     if (std::optional<BuildFailure> failure = CheckGameFontFile(base)) return Fail(*failure);
+    image = FreshImage(fontfile::kFileSize + 4);
     image.assign(fontfile::kFileSize + 4, 0);
     if (Injected(BuildOperation::kReadBaseFile) != 0 ||
         ReadFileBytes(base.c_str(), image.data(), 0, fontfile::kFileSize) != int32_t{fontfile::kFileSize}) {
