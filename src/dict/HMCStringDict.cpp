@@ -138,7 +138,7 @@ bool HMCStringDict::ReplaceText(const char* source, uint32_t size) {
   // The new block is filled before the old one goes, so a source inside our own block stays valid.
   char* fresh;
   try {
-    fresh = AllocateUninitialized(static_cast<uint64_t>(size) + 4);
+    fresh = AllocateTextBlock(static_cast<uint64_t>(size) + 4);
   } catch (...) {
     ReleaseBlocks();
     return false;

@@ -12,3 +12,8 @@ inline constexpr size_t kLargePageBytes = size_t{2} << 20;
 // that holds no whole large page (or a system that gives none) is left alone. Ask before the first write:
 // pages already touched keep their small pages.
 void PreferLargePages(void* buffer, size_t size);
+
+// At least size bytes for a buffer about to be filled, released with std::free; null when memory runs out.
+// Where the system gives large pages, a block of a large page or more starts on one and ends on one, so
+// that PreferLargePages, asked here, covers all of it.
+void* AllocateForLargePages(size_t size);

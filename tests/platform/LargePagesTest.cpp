@@ -1,8 +1,10 @@
 #include "platform/LargePages.h"
+#include "util/LargePageVector.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -69,6 +71,28 @@ TEST(LargePages, FreshBufferFilledAfterTheAdvice) {
   EXPECT_TRUE(Unchanged(image.data(), image.size()));
 }
 
+// Blocks of every size take all their bytes and are released with std::free; a vector over them behaves
+// as any vector.
+TEST(LargePages, BlocksOfAnySizeHoldTheirBytes) {
+  for (const size_t size : {size_t{0}, size_t{1}, size_t{4096}, kLargePageBytes - 1, kLargePageBytes,
+                            kLargePageBytes + 1, 3 * kLargePageBytes + 5}) {
+    auto* block = static_cast<uint8_t*>(AllocateForLargePages(size));
+    ASSERT_NE(block, nullptr) << size;
+    Fill(block, size);
+    EXPECT_TRUE(Unchanged(block, size)) << size;
+    std::free(block);
+  }
+  EXPECT_EQ(AllocateForLargePages(SIZE_MAX - 5), nullptr) << "more than memory can hold";
+
+  LargePageVector bytes(kLargePageBytes + 3, 0x11);
+  bytes.insert(bytes.begin(), 4, 0x22);
+  LargePageVector copy = bytes;
+  EXPECT_EQ(copy.size(), kLargePageBytes + 7);
+  EXPECT_EQ(copy.front(), 0x22);
+  EXPECT_EQ(copy.back(), 0x11);
+  EXPECT_TRUE(copy == bytes);
+}
+
 }  // namespace
 
 #ifndef _WIN32
@@ -119,6 +143,18 @@ TEST(LargePages, AdvisesTheWholeLargePagesInsideTheRange) {
   std::memset(bytes, 0x33, mapped);
   EXPECT_EQ(bytes[mapped - 1], 0x33);
   munmap(mapping, mapped);
+}
+
+// A block of a large page or more starts on one and is advised to its last byte.
+TEST(LargePages, BigBlocksAreWholeLargePages) {
+  if (access("/sys/kernel/mm/transparent_hugepage/enabled", F_OK) != 0) GTEST_SKIP() << "no large pages here";
+  const size_t size = 2 * kLargePageBytes + 100;
+  void* block = AllocateForLargePages(size);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % kLargePageBytes, 0u);
+  EXPECT_TRUE(AdvisedLarge(block)) << MappingFlags(block);
+  EXPECT_TRUE(AdvisedLarge(static_cast<uint8_t*>(block) + size - 1)) << "the last large page, partly used";
+  std::free(block);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <cstdlib>
 
 void PreferLargePages(void* buffer, size_t size) {
   const auto start = reinterpret_cast<uintptr_t>(buffer);
@@ -13,4 +14,13 @@ void PreferLargePages(void* buffer, size_t size) {
   if (first >= end || first < start) return;
   // A kernel without transparent large pages refuses the advice; the buffer works as before.
   madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
+
+void* AllocateForLargePages(size_t size) {
+  if (size < kLargePageBytes) return std::malloc(size == 0 ? 1 : size);
+  if (size > SIZE_MAX - kLargePageBytes) return nullptr;
+  const size_t whole = (size + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
+  void* block = std::aligned_alloc(kLargePageBytes, whole);
+  PreferLargePages(block, whole);
+  return block;
 }
