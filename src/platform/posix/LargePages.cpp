@@ -17,6 +17,7 @@ void PreferLargePages(void* buffer, size_t size) {
 }
 
 void* AllocateForLargePages(size_t size) {
+  // A smaller block would take a whole large page for less: it keeps small pages.
   if (size < kLargePageBytes) return std::malloc(size == 0 ? 1 : size);
   if (size > SIZE_MAX - kLargePageBytes) return nullptr;
   const size_t whole = (size + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
