@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "dict/HMCStringDict.h"
+#include "platform/LargePages.h"
 
 namespace dict_internal {
 
@@ -56,6 +57,15 @@ inline HMCStringDictEntry* AllocateEntries(uint64_t count) {
 inline char* AllocateUninitialized(uint64_t size) {
   if (size > SIZE_MAX) throw std::bad_alloc();
   void* block = std::malloc(static_cast<size_t>(size == 0 ? 1 : size));
+  if (block == nullptr) throw std::bad_alloc();
+  return static_cast<char*>(block);
+}
+
+// A text block the caller fills completely at once: a big one in large pages where the system gives them,
+// a fault for every 2 MiB filled instead of every 4 KiB.
+inline char* AllocateTextBlock(uint64_t size) {
+  if (size > SIZE_MAX) throw std::bad_alloc();
+  void* block = AllocateForLargePages(static_cast<size_t>(size));
   if (block == nullptr) throw std::bad_alloc();
   return static_cast<char*>(block);
 }

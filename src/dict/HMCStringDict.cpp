@@ -138,7 +138,7 @@ bool HMCStringDict::ReplaceText(const char* source, uint32_t size) {
   // The new block is filled before the old one goes, so a source inside our own block stays valid.
   char* fresh;
   try {
-    fresh = AllocateUninitialized(static_cast<uint64_t>(size) + 4);
+    fresh = AllocateTextBlock(static_cast<uint64_t>(size) + 4);
   } catch (...) {
     ReleaseBlocks();
     return false;
@@ -172,8 +172,16 @@ int HMCStringDict::LoadFromTXTFileA(const char* name) {
 
 int HMCStringDict::LoadFromTXTBufferA(const char* text) {
   if (text == nullptr) return 0;
+  return LoadText(text, strnlen(text, static_cast<size_t>(kMaxTextSize) + 1));
+}
+
+int HMCStringDict::LoadFromTXTBufferA(const char* text, uint32_t size) {
+  if (text == nullptr) return 0;
+  return LoadText(text, strnlen(text, size));
+}
+
+int HMCStringDict::LoadText(const char* text, size_t size) {
   FilePath[0] = '\0';
-  const size_t size = strnlen(text, static_cast<size_t>(kMaxTextSize) + 1);
   if (size == 0 || size > kMaxTextSize) return 0;
   try {
     if (!ReplaceText(text, static_cast<uint32_t>(size))) return 0;

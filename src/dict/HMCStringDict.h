@@ -4,6 +4,7 @@
 // stay valid until its next load, edit or destruction.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // What the shared library exports: this class and nothing else (it is built with hidden visibility).
@@ -39,6 +40,9 @@ class VELMORA_DICT_API HMCStringDict {
   // Text format.
   int LoadFromTXTFileA(const char* name);
   int LoadFromTXTBufferA(const char* text);
+  // The same over the first size bytes of text, which need no zero behind them (a zero among them still
+  // ends the text): a text held in read-only memory, such as data carried in a program, is read as it is.
+  int LoadFromTXTBufferA(const char* text, uint32_t size);
   int ReloadFromTXTFileA();
   int SaveToTXTFileA(const char* path);
 
@@ -98,6 +102,8 @@ class VELMORA_DICT_API HMCStringDict {
   bool ReplaceText(const char* source, uint32_t size);
   // Count pass and fill pass over the text block: the number of entries loaded, 0 on failure.
   int ParseText();
+  // Both buffer loaders, over the first size bytes of text (no zero among them).
+  int LoadText(const char* text, size_t size);
   // Binary search over the entries. True on a hit; *position is the entry found or the insertion point.
   bool SearchKey(const char* trimmedKey, uint32_t* position);
   // Moves the text block into a zero-filled block of newCapacity bytes (plus the spare bytes every

@@ -1,5 +1,7 @@
 #include "fontbuild/CodeMaps.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "dict/HMCStringDict.h"
@@ -23,6 +25,12 @@ const HMCStringDictEntry* DoubleByteVariant(HMCStringDict& variantMap, const cha
   return variant != nullptr && variant->CHILen >= 2 ? variant : nullptr;
 }
 
+// A text longer than any the dictionary takes stays too long for it.
+int LoadText(HMCStringDict& dict, std::string_view text) {
+  const auto size = static_cast<uint32_t>(std::min<size_t>(text.size(), UINT32_MAX));
+  return dict.LoadFromTXTBufferA(text.data(), size);
+}
+
 }  // namespace
 
 uint32_t CharacterForSlot(const uint8_t* codeTable, uint32_t slot, HMCStringDict& codeMap,
@@ -44,15 +52,14 @@ uint32_t CharacterForSlot(const uint8_t* codeTable, uint32_t slot, HMCStringDict
 CodeMaps::CodeMaps() : variantMap_(std::make_unique<HMCStringDict>()) {}
 CodeMaps::~CodeMaps() = default;
 
-std::unique_ptr<const CodeMaps> CodeMaps::Load(std::span<const uint8_t> fontFile,
-                                               const std::string& codeMapText,
-                                               const std::string& variantMapText) {
+std::unique_ptr<const CodeMaps> CodeMaps::Load(std::span<const uint8_t> fontFile, std::string_view codeMapText,
+                                               std::string_view variantMapText) {
   if (fontFile.size() < fontfile::kCodeTableOffset + 2 * fontfile::kCodeCount) return nullptr;
   // The code map is a copy of our own: the rule writes variants into it.
   HMCStringDict codeMap;
-  if (codeMap.LoadFromTXTBufferA(codeMapText.c_str()) <= 0) return nullptr;
+  if (LoadText(codeMap, codeMapText) <= 0) return nullptr;
   std::unique_ptr<CodeMaps> maps(new CodeMaps());
-  maps->variantMap_->LoadFromTXTBufferA(variantMapText.c_str());
+  LoadText(*maps->variantMap_, variantMapText);
   const uint8_t* codeTable = fontFile.data() + fontfile::kCodeTableOffset;
   maps->characters_.resize(fontfile::kCodeCount);
   for (uint32_t slot = 0; slot < fontfile::kCodeCount; ++slot) {
@@ -67,8 +74,8 @@ const CodeMaps* CodeMaps::Carried() {
   // The carried data never changes while the program runs.
   static const std::unique_ptr<const CodeMaps> carried = [] {
     const std::string_view font = CarriedData(kFontFileResource);
-    return Load({reinterpret_cast<const uint8_t*>(font.data()), font.size()},
-                std::string(CarriedData(kCodeMapResource)), std::string(CarriedData(kVariantMapResource)));
+    return Load({reinterpret_cast<const uint8_t*>(font.data()), font.size()}, CarriedData(kCodeMapResource),
+                CarriedData(kVariantMapResource));
   }();
   return carried.get();
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class HMCStringDict;
@@ -24,9 +25,8 @@ class CodeMaps {
  public:
   // The maps (dictionary text, GBK) over the code table of fontFile. Null when the file is too short to
   // hold its code table or the code map has no entry.
-  static std::unique_ptr<const CodeMaps> Load(std::span<const uint8_t> fontFile,
-                                              const std::string& codeMapText,
-                                              const std::string& variantMapText);
+  static std::unique_ptr<const CodeMaps> Load(std::span<const uint8_t> fontFile, std::string_view codeMapText,
+                                              std::string_view variantMapText);
   // The carried font file and maps, loaded on first use; null when the program carries none.
   static const CodeMaps* Carried();
 

@@ -30,8 +30,7 @@ std::shared_ptr<const CodeMaps> MapsOf(const GalleryRequest& request) {
     const CodeMaps* carried = CodeMaps::Carried();
     return carried != nullptr ? std::shared_ptr<const CodeMaps>(carried, [](const CodeMaps*) {}) : nullptr;
   }
-  return CodeMaps::Load(request.baseFile, std::string(CarriedData(kCodeMapResource)),
-                        std::string(CarriedData(kVariantMapResource)));
+  return CodeMaps::Load(request.baseFile, CarriedData(kCodeMapResource), CarriedData(kVariantMapResource));
 }
 
 // The row's cells placed side by side, each marked by whether the game has a cell for it.

@@ -26,6 +26,7 @@
 #include "util/ContentHash.h"
 #include "util/FileAccess.h"
 #include "util/FileReplace.h"
+#include "util/LargePageVector.h"
 #include "util/WorkFileNames.h"
 
 namespace {
@@ -102,11 +103,15 @@ BuildFailure WriteFailure(const std::string& path) {
   return {.kind = FailureKind::kWriteFailed, .subject = path, .systemError = GetLastError()};
 }
 
+// The font file a build works on, whole in memory with 4 zero bytes behind it: 20 MB, every page of which
+// costs a fault when it is first filled, hence in large pages.
+using FontImage = LargePageVector;
+
 // The carried font whole, with 4 zero bytes behind it; empty when the program carries none.
-std::vector<uint8_t> CarriedImage() {
+FontImage CarriedImage() {
   const std::string_view carried = CarriedData(kFontFileResource);
   if (carried.size() < fontfile::kFileSize) return {};
-  std::vector<uint8_t> image;
+  FontImage image;
   // Copied without clearing first: the image is 20 MB, and every page of it costs a fault once.
   image.reserve(carried.size() + 4);
   image.assign(carried.begin(), carried.end());
@@ -162,7 +167,7 @@ class BuildJob {
     report_.codeMapPath = work.File(fontfile::kCodeMapFileName);
     report_.variantMapPath = work.File(fontfile::kVariantMapFileName);
 
-    std::vector<uint8_t> image;
+    FontImage image;
     const bool built = ReadBaseImage(image) &&
                        Extract(kCodeMapResource, report_.codeMapPath, BuildOperation::kWriteCodeMap) &&
                        Extract(kVariantMapResource, report_.variantMapPath, BuildOperation::kWriteVariantMap) &&
@@ -268,7 +273,7 @@ class BuildJob {
   }
 
   // The record names the file now in place and the choice that built it; the build stands either way.
-  void RecordBuild(const std::vector<uint8_t>& image) {
+  void RecordBuild(const FontImage& image) {
     if (request_.original == FontBuildRequest::Original::kIgnore) return;
     const std::string face =
         !report_.fontFileFace.empty() ? report_.fontFileFace : GbkToUtf8(report_.faceCheck->face);
@@ -291,7 +296,7 @@ class BuildJob {
   // The font the build starts from, whole in memory with 4 zero bytes behind it: the carried one, or
   // the player's own game font file, checked by its size and code count before anything else of it
   // is read. That file is only read.
-  bool ReadBaseImage(std::vector<uint8_t>& image) {
+  bool ReadBaseImage(FontImage& image) {
     if (baseFile_.empty()) {
       image = carriedImage_.valid() ? carriedImage_.get() : CarriedImage();
       if (image.empty()) return Fail({.kind = FailureKind::kNoCarriedData, .resource = kFontFileResource});
@@ -351,7 +356,7 @@ class BuildJob {
     return true;
   }
 
-  bool WriteWorkFile(const std::string& fontFile, const std::vector<uint8_t>& image) {
+  bool WriteWorkFile(const std::string& fontFile, const FontImage& image) {
     const auto size = static_cast<uint32_t>(image.size() - 4);
     if (Injected(BuildOperation::kWriteFontFile) != 0 ||
         WriteFileBytes(fontFile.c_str(), image.data(), 0, size, CREATE_ALWAYS) != static_cast<int32_t>(size)) {
@@ -385,7 +390,7 @@ class BuildJob {
   FontBuildReport& report_;
   std::string faceName_;  // the request's, or the name its font file gives the face
   std::string baseFile_;  // the request's, or the folder's original
-  std::future<std::vector<uint8_t>> carriedImage_;  // CarriedImage, when the build may start from it
+  std::future<FontImage> carriedImage_;  // CarriedImage, when the build may start from it
   InstallStart install_;  // what the folder's original gave the build
 };
 

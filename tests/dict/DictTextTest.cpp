@@ -7,7 +7,9 @@
 #endif
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <string>
@@ -74,7 +76,36 @@ TEST(DictTextLoad, ReaderTolerance) {
     HMCStringDict dict;
     EXPECT_EQ(dict.LoadFromTXTBufferA(c.text.c_str()), c.result);
     EXPECT_EQ(EntriesOf(dict), c.entries);
+    HMCStringDict sized;
+    EXPECT_EQ(sized.LoadFromTXTBufferA(c.text.data(), static_cast<uint32_t>(c.text.size())), c.result);
+    EXPECT_EQ(EntriesOf(sized), c.entries);
   }
+}
+
+// A text with no zero behind it, in a block of exactly its size: only the bytes given are read (a byte
+// read past them is an error under the address sanitizer), and a text of many megabytes loads as a small one.
+TEST(DictTextLoad, SizedBufferNeedsNoTerminator) {
+  std::string text;
+  for (int i = 0; text.size() < (std::size_t{5} << 20); ++i) {
+    text += EntryText(i, "key" + std::to_string(1000000 + i), "value" + std::to_string(i));
+  }
+  const auto entries = static_cast<int>(text.size() / EntryText(0, "key1000000", "value0").size());
+  const std::unique_ptr<char[]> block(new char[text.size()]);
+  std::memcpy(block.get(), text.data(), text.size());
+  HMCStringDict dict;
+  ASSERT_GT(dict.LoadFromTXTBufferA(block.get(), static_cast<uint32_t>(text.size())), entries / 2);
+  HMCStringDict terminated;
+  ASSERT_EQ(terminated.LoadFromTXTBufferA(text.c_str()), static_cast<int>(dict.Count));
+  EXPECT_EQ(EntriesOf(dict), EntriesOf(terminated));
+  EXPECT_EQ(dict.FilePath[0], '\0');
+
+  const std::string two = EntryText(0, "a", "1") + EntryText(1, "b", "2");
+  const uint32_t firstOnly = static_cast<uint32_t>(EntryText(0, "a", "1").size());
+  ASSERT_EQ(dict.LoadFromTXTBufferA(two.data(), firstOnly), 1) << "the bytes after size are not read";
+  EXPECT_EQ(EntriesOf(dict), (std::vector<Triple>{{"a", "1", ""}}));
+  EXPECT_EQ(dict.LoadFromTXTBufferA(two.data(), 0), 0);
+  EXPECT_EQ(dict.LoadFromTXTBufferA(nullptr, 10), 0);
+  EXPECT_NE(dict.FindA("a"), nullptr) << "a refused load keeps what was there";
 }
 
 TEST(DictTextLoad, MissingMarkersKeepOnlyCompleteEntries) {
