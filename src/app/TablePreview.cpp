@@ -51,8 +51,7 @@ void CopyCell(const uint8_t* cell, const fontfile::GlyphTable& table, uint32_t x
 }  // namespace
 
 SlotFinder::SlotFinder(const std::vector<uint8_t>& fontFile)
-    : maps_(CodeMaps::Load(fontFile, std::string(CarriedData(kCodeMapResource)),
-                           std::string(CarriedData(kVariantMapResource)))) {}
+    : maps_(CodeMaps::Load(fontFile, CarriedData(kCodeMapResource), CarriedData(kVariantMapResource))) {}
 
 std::optional<uint32_t> SlotFinder::SlotOf(uint32_t gbkCode) const {
   return maps_ != nullptr ? maps_->SlotShowing(gbkCode) : std::nullopt;

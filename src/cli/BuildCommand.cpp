@@ -254,8 +254,7 @@ std::string ReadAll(const std::string& path, std::vector<uint8_t>* bytes) {
 
 // The carried maps over a font file's code table; null when the program carries none.
 std::unique_ptr<const CodeMaps> LoadCodeMaps(const std::vector<uint8_t>& file) {
-  return CodeMaps::Load(file, std::string(CarriedData(kCodeMapResource)),
-                        std::string(CarriedData(kVariantMapResource)));
+  return CodeMaps::Load(file, CarriedData(kCodeMapResource), CarriedData(kVariantMapResource));
 }
 
 // The sample's characters located in file; the ones no cell holds are listed on standard output.
