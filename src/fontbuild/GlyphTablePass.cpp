@@ -1,4 +1,5 @@
-// Glyph table passes: redraw every mapped code cell of tables of the font file, on one thread or several.
+// Glyph table passes: redraw every mapped code cell of tables of the font file, on one thread or several,
+// each character once a table.
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "dict/HMCStringDict.h"
@@ -47,6 +49,27 @@ struct SlotRun {
   uint32_t end;
 };
 
+// For each slot, the lowest slot that shows the same character (itself for the first, and for a slot with
+// nothing to draw). A drawn cell depends on nothing but its character and its table's options (it is
+// cleared first, and every drawer picks the same face for a character), so each character is drawn once
+// per table and the later slots showing it get a copy of that cell.
+std::vector<uint32_t> FirstSlotsOfCharacters(const std::vector<uint32_t>& characters) {
+  std::vector<uint32_t> firstSlots(fontfile::kCodeCount);
+  std::unordered_map<uint32_t, uint32_t> firstSlotOf;
+  for (uint32_t slot = 0; slot < fontfile::kCodeCount; ++slot) {
+    const uint32_t code = characters[slot];
+    firstSlots[slot] = code == 0 ? slot : firstSlotOf.try_emplace(code, slot).first->second;
+  }
+  return firstSlots;
+}
+
+// How a reported slot came out, for the later slots of its character to report the same.
+struct ReportedSlot {
+  SlotOutcome outcome = SlotOutcome::kNothing;
+  const std::string* fallbackFace = nullptr;  // into the run's result, for kByFallback
+  const TableReport::FaceDrawing* fallbackDrawing = nullptr;
+};
+
 // A table of the drawing, as it was set up on the calling thread.
 struct TableSetup {
   const fontfile::GlyphTable* table = nullptr;
@@ -80,6 +103,8 @@ class TableDrawing {
       }
     }
     drawable_ = drawable;
+    if (drawable > 0) firstSlots_ = FirstSlotsOfCharacters(*request_.slotCharacters);
+    reported_.assign(fontfile::kCodeCount, ReportedSlot{});
     results_.resize(runs_.size());
     done_.assign(runs_.size(), false);
 
@@ -189,7 +214,8 @@ class TableDrawing {
     for (uint32_t slot = run.first; slot < run.end; ++slot) {
       if (stop_.load(std::memory_order_relaxed)) break;
       const uint32_t code = (*request_.slotCharacters)[slot];
-      if (code == 0) continue;
+      // A later slot of a character is filled from its first when reported.
+      if (code == 0 || firstSlots_[slot] != slot) continue;
       SlotOutcome& outcome = result.outcomes[slot - run.first];
       uint8_t* cell = request_.image + fontfile::CodeCellOffset(*setup.table, slot);
       const PassFace* face = drawer != nullptr ? drawer->Draw(code, *setup.table, cell, shift) : nullptr;
@@ -260,15 +286,31 @@ class TableDrawing {
 
   // False when the pass was asked to stop before the run's end.
   bool ReportRun(const SlotRun& run, const RunResult& result, TableReport& report) {
-    const int kind = tables_[run.table].table->kind;
+    const fontfile::GlyphTable& table = *tables_[run.table].table;
     size_t fallback = 0;
     for (uint32_t slot = run.first; slot < run.end; ++slot) {
       if (StopRequested()) {
         stop_.store(true);
         return false;
       }
-      Progress(PassProgress{kind, slot, fontfile::kCodeCount});
-      switch (result.outcomes[slot - run.first]) {
+      Progress(PassProgress{table.kind, slot, fontfile::kCodeCount});
+      ReportedSlot& reported = reported_[slot];
+      if (const uint32_t first = firstSlots_[slot]; first != slot) {
+        // The first slot's run is this one or one reported before it, so its cell is finished.
+        reported = reported_[first];
+        // A character no face has leaves each of its cells as it was.
+        if (reported.outcome == SlotOutcome::kDrawn || reported.outcome == SlotOutcome::kByFallback) {
+          std::memcpy(request_.image + fontfile::CodeCellOffset(table, slot),
+                      request_.image + fontfile::CodeCellOffset(table, first), table.cellBytes);
+        }
+      } else {
+        reported = ReportedSlot{result.outcomes[slot - run.first]};
+        if (reported.outcome == SlotOutcome::kByFallback) {
+          reported.fallbackFace = &result.fallbackFaces[fallback];
+          reported.fallbackDrawing = &result.fallbackDrawing[fallback++];
+        }
+      }
+      switch (reported.outcome) {
         case SlotOutcome::kNothing: continue;
         case SlotOutcome::kMissing: {
           const uint32_t code = (*request_.slotCharacters)[slot];
@@ -277,8 +319,8 @@ class TableDrawing {
           continue;
         }
         case SlotOutcome::kByFallback:
-          report.fallbackDrawing[result.fallbackFaces[fallback]] = result.fallbackDrawing[fallback];
-          ++report.fallbackFaces[result.fallbackFaces[fallback++]];
+          report.fallbackDrawing[*reported.fallbackFace] = *reported.fallbackDrawing;
+          ++report.fallbackFaces[*reported.fallbackFace];
           break;
         case SlotOutcome::kDrawn: break;
       }
@@ -294,6 +336,8 @@ class TableDrawing {
   std::vector<TableSetup> tables_;
   std::vector<SlotRun> runs_;
   std::vector<RunResult> results_;  // by run; each written by the thread that draws the run
+  std::vector<uint32_t> firstSlots_;    // FirstSlotsOfCharacters of the slots' characters
+  std::vector<ReportedSlot> reported_;  // by slot, of the table being reported; on the calling thread only
   size_t drawable_ = 0;  // tables before the first that cannot be drawn
   std::atomic<size_t> nextPrepared_{0};
   std::atomic<size_t> next_{0};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -280,6 +281,93 @@ TEST(GlyphTablePass, AHeightDrawsTheGlyphsOfThatSizeAtTheSamePlaces) {
     if (CellOf(file, kGlyphTables[1], slot) != CellOf(normalFile, kGlyphTables[1], slot)) ++differsFromNormal;
   }
   EXPECT_GT(differsFromNormal, 4000u);
+}
+
+// Several slots showing one character: each gets the cell that drawing the character alone gives (in the
+// face or from the fallback face, shifted and toned), wherever the slots lie among the runs and on however
+// many threads; each counts and prints as drawn. A character no face has leaves each of its cells as it was.
+TEST(GlyphTablePass, EverySlotOfARepeatedCharacterGetsItsOwnCellAndCounts) {
+  const std::string shipped(CarriedData(kFontFileResource));
+  constexpr uint32_t kAh = 0xB0A1;     // 啊, in the face
+  constexpr uint32_t kA = 0xB0A2;      // 阿, in the face, between the repeats
+  constexpr uint32_t kTao = 0x89FA;    // 夲, which AR PL KaitiM GB lacks
+  constexpr uint32_t kNoFace = 0xFFFF;  // no code page position: no face draws it
+  // Slots of 128-slot runs apart, so that a character's later slots lie in other runs than its first.
+  const std::map<uint32_t, std::vector<uint32_t>> slotsOf = {
+      {kAh, {3, 4, 130, 7831}}, {kA, {5}}, {kTao, {7, 700, 701}}, {kNoFace, {9, 2000}}};
+  ASSERT_NE(CellOf(shipped, kGlyphTables[0], 9), CellOf(shipped, kGlyphTables[0], 2000))
+      << "the cells a missing character leaves must differ, or a copy between them would pass unseen";
+
+  struct Drawing {
+    std::string image;
+    std::string text;
+    TableReport reports[3];
+  };
+  const auto draw = [&](const std::vector<uint32_t>& characters, unsigned threads) {
+    std::vector<uint8_t> image(shipped.begin(), shipped.end());
+    image.resize(image.size() + 4, 0);
+    Drawing drawing;
+    BuildOutput output;
+    output.text = [&](const char* text) { drawing.text += text; };
+    GlyphTablesRequest request;
+    request.tables = {{1, 20, 0, 2, 1}, {2, 24, -1, 0, 0}, {3, 64, 3, -1, 3}};
+    request.image = image.data();
+    request.slotCharacters = &characters;
+    request.faceName = "AR PL KaitiM GB";
+    request.fallbackFace = "WenQuanYi Zen Hei";
+    request.output = &output;
+    request.threads = threads;
+    EXPECT_TRUE(DrawGlyphTables(request, drawing.reports));
+    drawing.image.assign(image.begin(), image.end() - 4);
+    return drawing;
+  };
+
+  // Each character drawn once, in slots of its own.
+  std::vector<uint32_t> alone(fontfile::kCodeCount, 0);
+  const std::map<uint32_t, uint32_t> aloneSlot = {{kAh, 1000}, {kA, 1001}, {kTao, 1002}};
+  for (const auto& [code, slot] : aloneSlot) alone[slot] = code;
+  const Drawing reference = draw(alone, 1);
+  for (const auto& table : kGlyphTables) {
+    ASSERT_NE(CellOf(reference.image, table, 1000), CellOf(reference.image, table, 1001));
+  }
+  ASSERT_EQ(reference.reports[0].fallbackFaces.count("WenQuanYi Zen Hei"), 1u) << "夲 must come from the fallback";
+
+  std::vector<uint32_t> characters(fontfile::kCodeCount, 0);
+  for (const auto& [code, slots] : slotsOf) {
+    for (const uint32_t slot : slots) characters[slot] = code;
+  }
+  const std::vector<uint32_t> drawnSlots = {3, 4, 5, 7, 130, 700, 701, 7831};
+  std::string oneThread;
+  for (const unsigned threads : {1u, 2u}) {
+    SCOPED_TRACE(threads);
+    const Drawing drawing = draw(characters, threads);
+    EXPECT_EQ(drawing.text, std::string(3 * drawnSlots.size(), '.'));
+    for (size_t t = 0; t < 3; ++t) {
+      SCOPED_TRACE(t + 1);
+      const auto& table = kGlyphTables[t];
+      const TableReport& report = drawing.reports[t];
+      EXPECT_TRUE(report.written);
+      EXPECT_EQ(report.glyphsDrawn, drawnSlots.size());
+      EXPECT_EQ(report.drawnSlots, drawnSlots);
+      EXPECT_EQ(report.fallbackFaces, (std::map<std::string, uint32_t>{{"WenQuanYi Zen Hei", 3}}));
+      ASSERT_EQ(report.fallbackDrawing.count("WenQuanYi Zen Hei"), 1u);
+      const TableReport::FaceDrawing& how = report.fallbackDrawing.at("WenQuanYi Zen Hei");
+      const TableReport::FaceDrawing& howAlone = reference.reports[t].fallbackDrawing.at("WenQuanYi Zen Hei");
+      EXPECT_EQ(how.height, howAlone.height);
+      EXPECT_EQ(how.shift, howAlone.shift);
+      EXPECT_EQ(report.missingCodes, std::vector<uint32_t>{kNoFace});
+      for (const auto& [code, slots] : slotsOf) {
+        for (const uint32_t slot : slots) {
+          const std::string& expected = code == kNoFace ? shipped : reference.image;
+          const uint32_t expectedSlot = code == kNoFace ? slot : aloneSlot.at(code);
+          EXPECT_EQ(CellOf(drawing.image, table, slot), CellOf(expected, table, expectedSlot))
+              << "code " << std::hex << code << std::dec << " slot " << slot;
+        }
+      }
+    }
+    if (threads == 1) oneThread = drawing.image;
+    EXPECT_TRUE(drawing.image == oneThread) << "two threads draw what one draws";
+  }
 }
 
 }  // namespace
