@@ -148,6 +148,18 @@ std::vector<std::string> ClosestNames(const std::string& name, const std::vector
 }
 
 FaceCheck CheckFace(const std::string& faceGbk, const std::string& fallbackFaceGbk) {
+  FaceCheck check = CheckFaceWithoutFallbacks(faceGbk, fallbackFaceGbk);
+  AddFallbackFaces(check, fallbackFaceGbk);
+  return check;
+}
+
+void AddFallbackFaces(FaceCheck& check, const std::string& fallbackFaceGbk) {
+  if (check.verdict != FaceVerdict::kUsable || check.lacking.empty()) return;
+  check.fallbackOrder = FallbackOrder(check.face, fallbackFaceGbk);
+  check.fallbackFamily = MainSupplier(check, check.fallbackOrder);
+}
+
+FaceCheck CheckFaceWithoutFallbacks(const std::string& faceGbk, const std::string& fallbackFaceGbk) {
   // The first time, the carried maps take longer to read than finding the face: they are read on another
   // core meanwhile (or here, when no thread can be had).
   std::future<std::vector<uint32_t>> drawn;
@@ -194,10 +206,6 @@ FaceCheck CheckFace(const std::string& faceGbk, const std::string& fallbackFaceG
   if (!fallbackFaceGbk.empty()) {
     check.fallbackFace = NamedFallbackFace(fallbackFaceGbk);
     check.fallbackInstalled = !InstalledFamily(check.fallbackFace).empty();
-  }
-  if (!check.lacking.empty()) {
-    check.fallbackOrder = FallbackOrder(check.face, fallbackFaceGbk);
-    check.fallbackFamily = MainSupplier(check, check.fallbackOrder);
   }
   return check;
 }

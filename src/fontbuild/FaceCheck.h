@@ -32,6 +32,10 @@ struct FaceCheck {
 // The check of a face name (GBK) for the build, with the face that supplies most of what it lacks among
 // FallbackOrder's faces, and whether a named fallback face (GBK) is installed.
 FaceCheck CheckFace(const std::string& faceGbk, const std::string& fallbackFaceGbk = {});
+// CheckFace in two steps, the second of which may run beside other work: the check without fallbackOrder
+// and fallbackFamily, then those two filled in (for a usable face that lacks characters).
+FaceCheck CheckFaceWithoutFallbacks(const std::string& faceGbk, const std::string& fallbackFaceGbk = {});
+void AddFallbackFaces(FaceCheck& check, const std::string& fallbackFaceGbk);
 
 // A face name without a vertical face's leading "@"; true in *wasVertical when there was one.
 std::string HorizontalFaceName(const std::string& faceGbk, bool* wasVertical = nullptr);

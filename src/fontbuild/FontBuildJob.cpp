@@ -151,6 +151,15 @@ class BuildJob {
       }
     }
     if (!CheckFaces()) return false;
+    StartFallbackFaces();
+    const bool built = BuildChecked(directory);
+    TakeFallbackFaces();  // the report names them however the build ended
+    return built;
+  }
+
+ private:
+  // The build once its face has passed the check: the folder, the original, the tables, the file.
+  bool BuildChecked(const std::string& directory) {
     if (!CheckTarget()) return false;
     if (request_.original != FontBuildRequest::Original::kIgnore && !TakeOriginal()) return false;
 
@@ -179,7 +188,6 @@ class BuildJob {
     return built;
   }
 
- private:
   bool Fail(BuildFailure failure) {
     report_.failures.push_back(std::move(failure));
     return false;
@@ -188,7 +196,7 @@ class BuildJob {
   // The face must be installed under its name, be served as itself and have Chinese characters; a named
   // fallback face must be installed. A vertical face is built as its horizontal one.
   bool CheckFaces() {
-    report_.faceCheck = CheckFace(faceName_, request_.fallbackFace);
+    report_.faceCheck = CheckFaceWithoutFallbacks(faceName_, request_.fallbackFace);
     const FaceCheck& face = *report_.faceCheck;
     switch (face.verdict) {
       case FaceVerdict::kNotInstalled:
@@ -201,6 +209,27 @@ class BuildJob {
     if (!request_.fallbackFace.empty() && !face.fallbackInstalled)
       return Fail({.kind = FailureKind::kFaceNotInstalled, .subject = face.fallbackFace, .isFallback = true});
     return true;
+  }
+
+  // Which faces supply what the face lacks takes reading every installed face's record: it is worked out
+  // on other cores while the folder is prepared and the maps are read, and the drawing waits for it.
+  void StartFallbackFaces() {
+    if (report_.faceCheck->lacking.empty()) return;
+    auto work = [check = *report_.faceCheck, fallback = request_.fallbackFace]() mutable {
+      AddFallbackFaces(check, fallback);
+      return check;
+    };
+    try {
+      fallbacks_ = std::async(std::launch::async, std::move(work));
+    } catch (const std::system_error&) {
+      fallbacks_ = std::async(std::launch::deferred, std::move(work));
+    }
+  }
+  void TakeFallbackFaces() {
+    if (!fallbacks_.valid()) return;
+    FaceCheck check = fallbacks_.get();
+    report_.faceCheck->fallbackOrder = std::move(check.fallbackOrder);
+    report_.faceCheck->fallbackFamily = std::move(check.fallbackFamily);
   }
 
   uint32_t Injected(BuildOperation operation) const { return InjectedFailure(request_.output, operation); }
@@ -333,6 +362,7 @@ class BuildJob {
     }
     tables.image = image;
     tables.slotCharacters = &characters;
+    TakeFallbackFaces();
     tables.faceName = report_.faceCheck->face;
     tables.bold = request_.bold;
     tables.italic = request_.italic;
@@ -391,6 +421,7 @@ class BuildJob {
   std::string faceName_;  // the request's, or the name its font file gives the face
   std::string baseFile_;  // the request's, or the folder's original
   std::future<FontImage> carriedImage_;  // CarriedImage, when the build may start from it
+  std::future<FaceCheck> fallbacks_;     // the face check with its fallback faces (StartFallbackFaces)
   InstallStart install_;  // what the folder's original gave the build
 };
 
