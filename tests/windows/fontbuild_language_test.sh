@@ -19,6 +19,10 @@ expect() {  # expect LOG TEXT-IN-ENGLISH TEXT-IN-CHINESE
   lines "$1" | grep -qF -- "$wanted" || fail "$(basename "$1") does not say '$wanted'"
 }
 
+# The session's first program starts alongside Wine's own start-up (a prefix last used in another locale
+# is updated then), and that first program's redirected output has been seen to lose a piece: the
+# session is started first, so that what is checked is the program's text, not Wine's start.
+run --version >/dev/null 2>&1 || true
 run --help >"$work/help.log" 2>"$work/help-stderr.log" || fail "--help failed"
 utf8 "$work/help.log"
 if [ "$language" = zh ]; then
