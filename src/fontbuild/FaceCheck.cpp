@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <future>
-#include <system_error>
 #include <iterator>
 #include <numeric>
 #include <set>
@@ -16,6 +15,7 @@
 #include "platform/GlyphSources.h"
 #include "platform/TextCodes.h"
 #include "platform/Win32.h"
+#include "util/SharedWork.h"
 
 namespace {
 
@@ -161,13 +161,8 @@ void AddFallbackFaces(FaceCheck& check, const std::string& fallbackFaceGbk) {
 
 FaceCheck CheckFaceWithoutFallbacks(const std::string& faceGbk, const std::string& fallbackFaceGbk) {
   // The first time, the carried maps take longer to read than finding the face: they are read on another
-  // core meanwhile (or here, when no thread can be had).
-  std::future<std::vector<uint32_t>> drawn;
-  try {
-    drawn = std::async(std::launch::async, CharactersTheBuildDraws);
-  } catch (const std::system_error&) {
-    drawn = std::async(std::launch::deferred, CharactersTheBuildDraws);
-  }
+  // core meanwhile.
+  std::future<std::vector<uint32_t>> drawn = RunAside(CharactersTheBuildDraws);
   FaceCheck check;
   check.face = HorizontalFaceName(faceGbk, &check.wasVertical);
   std::vector<std::string> names;

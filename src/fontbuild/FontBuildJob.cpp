@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "fontbuild/CarriedData.h"
@@ -27,6 +26,7 @@
 #include "util/FileAccess.h"
 #include "util/FileReplace.h"
 #include "util/LargePageVector.h"
+#include "util/SharedWork.h"
 #include "util/WorkFileNames.h"
 
 namespace {
@@ -143,13 +143,7 @@ class BuildJob {
     if (faceName_.size() < kMinFaceNameBytes) return Fail({.kind = FailureKind::kNoFace});
     // Most builds start from the carried font: its 20 MB are copied on another core while the faces are
     // checked (the copy is dropped when the build starts from a file after all, or fails before).
-    if (baseFile_.empty()) {
-      try {
-        carriedImage_ = std::async(std::launch::async, CarriedImage);
-      } catch (const std::system_error&) {
-        // No thread to spare: the image is copied when it is needed.
-      }
-    }
+    if (baseFile_.empty()) carriedImage_ = RunAside(CarriedImage);
     if (!CheckFaces()) return false;
     StartFallbackFaces();
     const bool built = BuildChecked(directory);
@@ -215,15 +209,10 @@ class BuildJob {
   // on other cores while the folder is prepared and the maps are read, and the drawing waits for it.
   void StartFallbackFaces() {
     if (report_.faceCheck->lacking.empty()) return;
-    auto work = [check = *report_.faceCheck, fallback = request_.fallbackFace]() mutable {
+    fallbacks_ = RunAside([check = *report_.faceCheck, fallback = request_.fallbackFace]() mutable {
       AddFallbackFaces(check, fallback);
       return check;
-    };
-    try {
-      fallbacks_ = std::async(std::launch::async, std::move(work));
-    } catch (const std::system_error&) {
-      fallbacks_ = std::async(std::launch::deferred, std::move(work));
-    }
+    });
   }
   void TakeFallbackFaces() {
     if (!fallbacks_.valid()) return;

@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <future>
+#include <system_error>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 // Calls work(i) once for every i in [0, count), on up to as many threads as there are cores (at most
@@ -23,4 +26,15 @@ void ForEachOnCores(size_t count, Work&& work, unsigned maxThreads = 4) {
   for (size_t t = 1; t < threads; ++t) helpers.emplace_back(take);
   take();
   for (std::thread& helper : helpers) helper.join();
+}
+
+// work() started on a thread of its own, its answer taken with get(); when no thread can be had, it runs
+// at the first get() instead (and not at all when nobody asks).
+template <typename Work>
+std::future<std::invoke_result_t<Work&>> RunAside(Work work) {
+  try {
+    return std::async(std::launch::async, work);
+  } catch (const std::system_error&) {
+    return std::async(std::launch::deferred, std::move(work));
+  }
 }

@@ -55,11 +55,15 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
+FileStamp StampFrom(const struct stat& status) {
+  return FileStamp{static_cast<int64_t>(status.st_size),
+                   static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+}
+
 std::optional<FileStamp> StampOf(const std::string& file) {
   struct stat status {};
   if (stat(file.c_str(), &status) != 0) return std::nullopt;
-  return FileStamp{static_cast<int64_t>(status.st_size),
-                   static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+  return StampFrom(status);
 }
 
 // A font file mapped into memory whole.
@@ -473,8 +477,7 @@ FaceFactsStore& KnownFacts() {
 std::optional<FaceStamp> StampOfFace(const std::string& file, int index) {
   struct stat status {};
   if (stat(file.c_str(), &status) != 0) return std::nullopt;
-  const FileStamp fileStamp{static_cast<int64_t>(status.st_size),
-                            static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+  const FileStamp fileStamp = StampFrom(status);
   const std::shared_ptr<const Mapping> mapping = Files().Map(file, fileStamp);
   if (mapping == nullptr) return std::nullopt;
   const std::span<const uint8_t> bytes(static_cast<const uint8_t*>(mapping->data), mapping->size);
@@ -536,8 +539,7 @@ bool FaceWritesChinese(const std::string& file, int index) {
 void SaveFaceFacts() {
   KnownFacts().Save([](const std::string& file, const FaceStamp& stamp) {
     struct stat status {};
-    return stat(file.c_str(), &status) == 0 && status.st_size == stamp.size &&
-           static_cast<int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec == stamp.modified &&
+    return stat(file.c_str(), &status) == 0 && StampFrom(status) == FileStamp{stamp.size, stamp.modified} &&
            static_cast<uint64_t>(status.st_ino) == stamp.fileNumber;
   });
 }
