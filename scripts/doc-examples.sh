@@ -58,7 +58,7 @@ trap 'rm -rf "$work"' EXIT
 # The faces the examples draw with, alone in a fontconfig of their own.
 mkdir "$work/fonts" "$work/fontcache"
 for family in "WenQuanYi Zen Hei" "WenQuanYi Micro Hei" "AR PL KaitiM GB"; do
-  file=$(fc-list -f '%{file}\n' ":family=$family" | head -n1)
+  file=$(fc-list -f '%{file}\n' ":family=$family" | sed -n 1p)
   if [ -z "$file" ]; then
     echo "FAIL: the face $family is not installed; bash scripts/install-deps.sh test installs the test faces"
     exit 1

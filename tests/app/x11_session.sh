@@ -62,7 +62,7 @@ find_windows() {
 wait_for_window() {
   local found="" deadline=$((SECONDS + ${2:-120}))
   while [ $SECONDS -lt $deadline ]; do
-    found=$(find_windows "$1" | head -n1)
+    found=$(find_windows "$1" | sed -n 1p)
     [ -n "$found" ] && { echo "$found"; return 0; }
     kill -0 "$program_pid" 2>/dev/null || return 1
     sleep 0.1

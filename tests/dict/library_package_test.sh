@@ -56,7 +56,7 @@ check_symbols() {
   [ -z "$leaked" ] || fail "$library exports internal symbols: $leaked"
   local member
   for member in FindA AddManyA; do
-    nm -D -C --defined-only "$library" | grep -q "HMCStringDict::$member(" || fail "$library does not export HMCStringDict::$member"
+    nm -D -C --defined-only "$library" | grep "HMCStringDict::$member(" >/dev/null || fail "$library does not export HMCStringDict::$member"
   done
   local program
   for program in "$@"; do

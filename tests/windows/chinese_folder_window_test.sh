@@ -56,7 +56,7 @@ echo "ok: 保存字体 saved F_FONTJ.vlm in '$folder_name' ($locale), as velmora
 
 # 默认 区域 in UTF-16, as Wine's trace writes it; `??` would be the name gone through a code page without it.
 shown='\9ed8\8ba4 \533a\57df'
-grep -F 'msgbox' "$work/program.log" | grep -qF "$shown" ||
+grep -F 'msgbox' "$work/program.log" | grep -F "$shown" >/dev/null ||
   fail "the result box does not show the folder's name: $(grep -F msgbox "$work/program.log" | tail -n 3)"
 echo "ok: the result box names the folder as written"
 close_and_expect_exit_zero "$window"
@@ -82,7 +82,7 @@ xdotool key --clearmodifiers Return
 wait_until_gone '制作失败' || fail "the failure box did not close"
 # Wine's trace cuts a long text short: the box's reason begins 文件夹 and the folder, as the refusal of a
 # folder too long does (its number of characters follows the long name, past what the trace shows).
-grep -F 'msgbox' "$work/long-program.log" | grep -qF '\r\n\6587\4ef6\5939 Z:' ||
+grep -F 'msgbox' "$work/long-program.log" | grep -F '\r\n\6587\4ef6\5939 Z:' >/dev/null ||
   fail "the failure box does not refuse the folder: $(grep -F msgbox "$work/long-program.log" | tail -n 3)"
 [ "$(ls -A "$long")" = F_FONTJ.vlm ] || fail "something was written into the long game folder: $(ls -A "$long")"
 cmp -s "$work/long-before.vlm" "$long/F_FONTJ.vlm" || fail "the long game folder's F_FONTJ.vlm was changed"

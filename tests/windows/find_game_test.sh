@@ -79,7 +79,7 @@ echo "ok: nothing written while looking"
 # A huge or broken list of libraries: the install itself is still searched, and the search ends.
 head -c 3000000 /dev/zero | tr '\0' '{' >"$steam/steamapps/libraryfolders.vdf"
 timeout 120 "$emulator" "$program" --find-game >"$work/huge.log" 2>&1 || fail "--find-game failed on a huge libraryfolders.vdf"
-tr -d '\r' <"$work/huge.log" | grep -qiF "$(windows_path "$steam/steamapps/common/Game One/data")" ||
+tr -d '\r' <"$work/huge.log" | grep -iF "$(windows_path "$steam/steamapps/common/Game One/data")" >/dev/null ||
   fail "the install's own game is lost behind a huge libraryfolders.vdf"
 echo "ok: a huge libraryfolders.vdf"
 

@@ -10,19 +10,16 @@ face=$3
 language=$4
 . "$(dirname "$0")/work_folder.sh"
 run() { "$emulator" "$program" "$@"; }
-# Windows line ends come through as they are; compare lines without them.
+# Windows line ends come through as they are; compare lines without them. A search reads all it is given
+# (no grep -q): a reader that stops at the first match breaks the pipe, and pipefail calls that a failure.
 lines() { tr -d '\r' <"$1"; }
 utf8() { iconv -f UTF-8 -t UTF-8 "$1" >/dev/null 2>&1 || fail "$1 is not UTF-8"; }
 expect() {  # expect LOG TEXT-IN-ENGLISH TEXT-IN-CHINESE
   local wanted=$2
   [ "$language" = zh ] && wanted=$3
-  lines "$1" | grep -qF -- "$wanted" || fail "$(basename "$1") does not say '$wanted'"
+  lines "$1" | grep -F -- "$wanted" >/dev/null || fail "$(basename "$1") does not say '$wanted'"
 }
 
-# The session's first program starts alongside Wine's own start-up (a prefix last used in another locale
-# is updated then), and that first program's redirected output has been seen to lose a piece: the
-# session is started first, so that what is checked is the program's text, not Wine's start.
-run --version >/dev/null 2>&1 || true
 run --help >"$work/help.log" 2>"$work/help-stderr.log" || fail "--help failed"
 utf8 "$work/help.log"
 if [ "$language" = zh ]; then

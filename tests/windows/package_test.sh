@@ -22,7 +22,7 @@ listed=$(cmake -E tar tf "$archive" | sort)
 [ "$listed" = "$expected" ] || fail "the archive holds: $(echo "$listed" | tr '\n' ' ')"
 
 # Windows reads an entry's name as UTF-8 only when the entry says so (general purpose flag bit 11).
-offset=$(grep -obUaF "使用说明.txt" "$archive" | head -n1 | cut -d: -f1)
+offset=$(grep -obUaF "使用说明.txt" "$archive" | sed -n 1p | cut -d: -f1)
 [ -n "$offset" ] || fail "the archive does not name 使用说明.txt in UTF-8"
 header=$((offset - 30))
 [ "$(od -An -tx1 -j "$header" -N4 "$archive" | tr -d ' \n')" = 504b0304 ] || fail "no local header before the name"

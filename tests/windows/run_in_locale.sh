@@ -11,6 +11,7 @@ mkdir -p "$locales"
   flock 9
   [ -d "$locales/$name" ] || localedef -i "${name%.UTF-8}" -f UTF-8 "$locales/$name" >/dev/null
 ) 9>"$locales/.lock"
-export LOCPATH="$locales" LC_ALL="$name"
 unset LANGUAGE
-exec "$@"
+# Set for the command only: this shell, which cannot see the LOCPATH it exports, would warn that it
+# cannot change to the locale.
+exec env LOCPATH="$locales" LC_ALL="$name" "$@"
