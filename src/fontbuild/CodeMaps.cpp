@@ -98,6 +98,8 @@ std::vector<uint32_t> CodeMaps::Characters() const {
   return characters;
 }
 
+bool CodeMaps::HasVariants() const { return variantMap_->Count > 0; }
+
 std::optional<uint32_t> CodeMaps::SlotShowing(uint32_t gbkCode) const {
   if (gbkCode < 0x8100 || gbkCode > 0xFFFF) return std::nullopt;
   if (const auto own = firstSlot_.find(gbkCode); own != firstSlot_.end()) return own->second;

@@ -40,6 +40,8 @@ class CodeMaps {
   std::vector<uint32_t> MappedSlots() const;
   // The characters drawn, ascending, once each.
   std::vector<uint32_t> Characters() const;
+  // Whether the variant map holds any entry (a pass refuses one that holds none).
+  bool HasVariants() const;
   // The first slot that draws a double-byte character (GBK code), else the first that draws its variant
   // (a traditional or Japanese form is shown by its simplified one). Nothing when no slot does.
   std::optional<uint32_t> SlotShowing(uint32_t gbkCode) const;

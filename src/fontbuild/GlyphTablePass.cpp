@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dict/HMCStringDict.h"
+#include "fontbuild/CarriedData.h"
 #include "fontbuild/CodeMaps.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileLayout.h"
@@ -26,6 +27,7 @@
 #include "platform/GlyphSources.h"
 #include "platform/TextCodes.h"
 #include "platform/Win32.h"
+#include "util/FileAccess.h"
 
 namespace {
 
@@ -362,18 +364,49 @@ void PrintPassText(const BuildOutput* output, const char* text) {
   }
 }
 
+namespace {
+
+// A map file the dictionary loads from: its path fits the dictionary, and it holds exactly these bytes.
+bool MapFileHolds(const std::string& path, std::string_view bytes) {
+  return path.size() < sizeof(HMCStringDict::FilePath) && FileHoldsExactly(path.c_str(), bytes.data(), bytes.size());
+}
+
+// The characters of the carried maps, when both map files and the image's code table are exactly the carried
+// ones: those maps are loaded once a process already, and comparing the files costs far less than loading
+// them again (the variant map is 4 MB of text).
+bool TakeCarriedCharacters(const uint8_t* image, const std::string& codeMapPath, const std::string& variantMapPath,
+                           std::vector<uint32_t>* characters) {
+  const CodeMaps* carried = CodeMaps::Carried();
+  const std::string_view font = CarriedData(kFontFileResource);
+  if (carried == nullptr || !carried->HasVariants() || font.size() < fontfile::kFileSize ||
+      std::memcmp(image + fontfile::kCodeTableOffset, font.data() + fontfile::kCodeTableOffset,
+                  2 * fontfile::kCodeCount) != 0 ||
+      !MapFileHolds(codeMapPath, CarriedData(kCodeMapResource)) ||
+      !MapFileHolds(variantMapPath, CarriedData(kVariantMapResource))) {
+    return false;
+  }
+  characters->assign(fontfile::kCodeCount, 0);
+  for (uint32_t slot = 0; slot < fontfile::kCodeCount; ++slot) (*characters)[slot] = carried->CharacterForSlot(slot);
+  return true;
+}
+
+}  // namespace
+
 std::optional<BuildFailure> LoadSlotCharacters(const uint8_t* image, const std::string& codeMapPath,
                                                const std::string& variantMapPath, const BuildOutput* output,
                                                int kind, std::vector<uint32_t>* characters) {
-  HMCStringDict codeMap;
-  HMCStringDict variantMap;
   const auto injected = [&](BuildOperation operation) {
     return output != nullptr ? InjectedFailure(*output, operation, kind) : 0;
   };
   // A map that cannot be loaded fails, since drawing without it would write a font that only looks finished.
-  if (injected(BuildOperation::kPassLoadCodeMap) != 0 || codeMap.LoadFromTXTFileA(codeMapPath.c_str()) <= 0)
-    return BuildFailure{.kind = FailureKind::kMapUnloadable, .subject = codeMapPath, .isVariantMap = false};
-  if (injected(BuildOperation::kPassLoadVariantMap) != 0 || variantMap.LoadFromTXTFileA(variantMapPath.c_str()) <= 0)
+  const BuildFailure codeMapFailure{.kind = FailureKind::kMapUnloadable, .subject = codeMapPath, .isVariantMap = false};
+  if (injected(BuildOperation::kPassLoadCodeMap) != 0) return codeMapFailure;
+  const bool variantMapRefused = injected(BuildOperation::kPassLoadVariantMap) != 0;
+  if (!variantMapRefused && TakeCarriedCharacters(image, codeMapPath, variantMapPath, characters)) return std::nullopt;
+  HMCStringDict codeMap;
+  HMCStringDict variantMap;
+  if (codeMap.LoadFromTXTFileA(codeMapPath.c_str()) <= 0) return codeMapFailure;
+  if (variantMapRefused || variantMap.LoadFromTXTFileA(variantMapPath.c_str()) <= 0)
     return BuildFailure{.kind = FailureKind::kMapUnloadable, .subject = variantMapPath, .isVariantMap = true};
   characters->assign(fontfile::kCodeCount, 0);
   for (uint32_t slot = 0; slot < fontfile::kCodeCount; ++slot) {

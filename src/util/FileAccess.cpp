@@ -1,6 +1,8 @@
 #include "util/FileAccess.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -132,4 +134,25 @@ int CreateDirectoryChain(const char* path) {
     CreateDirectoryA(prefix, nullptr);
   }
   return CreateDirectoryA(directory, nullptr) ? 1 : 0;
+}
+
+bool FileHoldsExactly(const char* path, const void* bytes, uint64_t size) {
+  if (path == nullptr || bytes == nullptr) return false;
+  HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  DWORD sizeHigh = 0;
+  const DWORD sizeLow = GetFileSize(handle, &sizeHigh);
+  bool same = sizeLow != INVALID_FILE_SIZE && (uint64_t{sizeHigh} << 32 | sizeLow) == size;
+  constexpr uint64_t kPieceBytes = 64 * 1024;
+  std::vector<char> piece(static_cast<size_t>(std::min(size, kPieceBytes)));
+  const auto* expected = static_cast<const char*>(bytes);
+  for (uint64_t at = 0; same && at < size; at += kPieceBytes) {
+    const auto count = static_cast<DWORD>(std::min(size - at, kPieceBytes));
+    DWORD read = 0;
+    same = ReadFile(handle, piece.data(), count, &read, nullptr) && read == count &&
+           std::memcmp(piece.data(), expected + at, count) == 0;
+  }
+  CloseHandle(handle);
+  return same;
 }

@@ -28,6 +28,10 @@ int32_t WriteFileBytes(const char* path, const void* buffer, int64_t offset, uin
                        WriteFileHook writeFile = nullptr, SetFileAttributesAHook setFileAttributes = nullptr,
                        SetFilePointerHook setFilePointer = nullptr, CloseHandleHook closeHandle = nullptr);
 
+// Whether the file at path holds exactly the size bytes at bytes: no more, no fewer, none other. It is read
+// in pieces, so that comparing megabytes takes no buffer of their size. False when it cannot be read.
+bool FileHoldsExactly(const char* path, const void* bytes, uint64_t size);
+
 // Creates the directories that the file path needs. 1 when its directory was made at once,
 // otherwise the result of the last attempt; 0 for a null, short or separator-less path.
 int CreateDirectoryChain(const char* path);

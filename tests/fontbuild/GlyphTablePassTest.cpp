@@ -61,6 +61,56 @@ TEST(GlyphTablePass, WorkedExampleSlot607DrawsTheVariant) {
   }
 }
 
+// The characters come from the maps in the files and the image's code table, whichever of them differs
+// from what the program carries: slot 607 holds 0x889F, mapped to 亞 (0x8184), whose variant is 亚 (0xD1C7).
+TEST(GlyphTablePass, SlotCharactersFollowTheMapFilesAndTheImage) {
+  BuildFixture build;
+  build.PlaceAssets();
+  const std::string font = ReadWholeFile(build.FontPath());
+  std::vector<uint8_t> image(font.begin(), font.end());
+  image.resize(image.size() + 4, 0);
+  const GlyphPassRequest pass = build.Pass(1, 20);
+  const auto charactersOf = [&](const std::vector<uint8_t>& of) {
+    std::vector<uint32_t> characters;
+    EXPECT_EQ(LoadSlotCharacters(of.data(), pass.codeMapPath, pass.variantMapPath, nullptr, 0, &characters),
+              std::nullopt);
+    return characters;
+  };
+  const std::vector<uint32_t> carried = charactersOf(image);
+  ASSERT_EQ(carried.size(), size_t{fontfile::kCodeCount});
+  EXPECT_EQ(carried[0], 0xA1A1u);
+  EXPECT_EQ(carried[607], 0xD1C7u);
+
+  std::vector<uint8_t> otherCodes = image;  // slot 607 shows the code of slot 0
+  otherCodes[fontfile::kCodeTableOffset + 2 * 607] = image[fontfile::kCodeTableOffset];
+  otherCodes[fontfile::kCodeTableOffset + 2 * 607 + 1] = image[fontfile::kCodeTableOffset + 1];
+  std::vector<uint32_t> expected = carried;
+  expected[607] = 0xA1A1;
+  EXPECT_EQ(charactersOf(otherCodes), expected) << "the image's own code table";
+
+  HMCStringDict variants;  // 亞 is its own variant now
+  ASSERT_GT(variants.LoadFromTXTFileA(pass.variantMapPath.c_str()), 0);
+  const int index = variants.FindIndexA("\x81\x84");
+  ASSERT_GE(index, 0);
+  ASSERT_EQ(variants.SetCHIA(static_cast<uint32_t>(index), "\x81\x84"), 1);
+  ASSERT_TRUE(DeleteFileA(pass.variantMapPath.c_str()));  // a save appends to a file that is there
+  ASSERT_GT(variants.SaveToTXTFileA(pass.variantMapPath.c_str()), 0);
+  expected = carried;
+  expected[607] = 0x8184;
+  EXPECT_EQ(charactersOf(image), expected) << "the variant map's file";
+
+  build.PlaceAssets();
+  WriteWholeFile(pass.codeMapPath, std::string(CarriedData(kCodeMapResource)) + "\r\n");
+  EXPECT_EQ(charactersOf(image), carried) << "a code map with one more line break means the same";
+  WriteWholeFile(pass.codeMapPath, "");
+  std::vector<uint32_t> none;
+  const std::optional<BuildFailure> failure =
+      LoadSlotCharacters(image.data(), pass.codeMapPath, pass.variantMapPath, nullptr, 0, &none);
+  ASSERT_TRUE(failure.has_value()) << "an empty code map cannot be loaded";
+  EXPECT_EQ(failure->kind, FailureKind::kMapUnloadable);
+  EXPECT_FALSE(failure->isVariantMap);
+}
+
 // A pass redraws the image it is given and nothing else: the file the image was read from stays as it
 // was; an image that is no game font file is refused before anything is drawn.
 TEST(GlyphTablePass, AnImageInMemoryIsRedrawnInPlace) {

@@ -192,6 +192,42 @@ TEST_F(FileAccessTest, ThrowingHooksGiveMinusOneAndCloseTheFile) {
   EXPECT_EQ(ReadWholeFile(path), "abc");
 }
 
+// The comparison reads in pieces of 64 KiB: differences and ends are placed on both sides of a piece's edge.
+TEST_F(FileAccessTest, FileHoldsExactlyItsBytes) {
+  std::string bytes(200 * 1024 + 3, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+  const auto changedAt = [&](size_t at) {
+    std::string changed = bytes;
+    changed[at] = static_cast<char>(changed[at] ^ 0x20);
+    return changed;
+  };
+  struct Case {
+    const char* what;
+    std::string file;
+    bool holds;
+  };
+  const std::vector<Case> cases = {
+      {"the same bytes", bytes, true},
+      {"the first byte differs", changedAt(0), false},
+      {"the last byte of a piece differs", changedAt(64 * 1024 - 1), false},
+      {"the first byte of a later piece differs", changedAt(128 * 1024), false},
+      {"the last byte differs", changedAt(bytes.size() - 1), false},
+      {"one byte short", bytes.substr(0, bytes.size() - 1), false},
+      {"one byte more", bytes + "x", false},
+      {"empty", "", false},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.file("bytes.bin");
+    WriteWholeFile(path, c.file);
+    EXPECT_EQ(FileHoldsExactly(path.c_str(), bytes.data(), bytes.size()), c.holds) << c.what;
+  }
+  WriteWholeFile(dir.file("empty"), "");
+  EXPECT_TRUE(FileHoldsExactly(dir.file("empty").c_str(), "", 0));
+  EXPECT_FALSE(FileHoldsExactly(dir.file("missing").c_str(), "", 0));
+  EXPECT_FALSE(FileHoldsExactly(dir.path().c_str(), "", 0)) << "a directory is not a file";
+  EXPECT_FALSE(FileHoldsExactly(nullptr, "", 0));
+}
+
 class CreateDirectoryChainTest : public ::testing::Test {
  protected:
   void SetUp() override {
