@@ -195,8 +195,7 @@ TEST_F(BuildForms, ASaveInTheGamesFolderKeepsTheOriginalAndStartsFromIt) {
 TEST_F(BuildForms, TheTableFormWritesBackWhatThePassDrawsInMemory) {
   build.PlaceAssets();
   const std::string original = ReadWholeFile(build.FontPath());
-  std::vector<uint8_t> image(original.begin(), original.end());
-  image.resize(image.size() + 4, 0);
+  std::vector<uint8_t> image = PassImage(original);
   GlyphPassRequest pass = build.Pass(2, 24);
   pass.image = image.data();
   TableReport inMemory;

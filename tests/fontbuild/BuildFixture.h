@@ -10,6 +10,13 @@
 #include "platform/TextCodes.h"
 #include "platform/Win32.h"
 
+// A font file's bytes as a pass takes them in memory: with 4 zero bytes behind.
+inline std::vector<uint8_t> PassImage(const std::string& file) {
+  std::vector<uint8_t> image(file.begin(), file.end());
+  image.resize(image.size() + 4, 0);
+  return image;
+}
+
 // A directory of its own, a face, and what the build printed and showed, recorded.
 class BuildFixture {
  public:
@@ -40,9 +47,7 @@ class BuildFixture {
     return pass;
   }
   bool RunInMemory(GlyphPassRequest pass) {
-    std::string file = ReadWholeFile(FontPath());
-    std::vector<uint8_t> image(file.begin(), file.end());
-    image.resize(image.size() + 4, 0);
+    std::vector<uint8_t> image = PassImage(ReadWholeFile(FontPath()));
     pass.image = image.data();
     if (!RunGlyphTablePass(pass, lastPass)) return false;
     WriteWholeFile(FontPath(), std::string(image.begin(), image.end() - 4));

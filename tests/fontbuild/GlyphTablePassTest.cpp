@@ -66,9 +66,7 @@ TEST(GlyphTablePass, WorkedExampleSlot607DrawsTheVariant) {
 TEST(GlyphTablePass, SlotCharactersFollowTheMapFilesAndTheImage) {
   BuildFixture build;
   build.PlaceAssets();
-  const std::string font = ReadWholeFile(build.FontPath());
-  std::vector<uint8_t> image(font.begin(), font.end());
-  image.resize(image.size() + 4, 0);
+  const std::vector<uint8_t> image = PassImage(ReadWholeFile(build.FontPath()));
   const GlyphPassRequest pass = build.Pass(1, 20);
   const auto charactersOf = [&](const std::vector<uint8_t>& of) {
     std::vector<uint32_t> characters;
@@ -117,8 +115,7 @@ TEST(GlyphTablePass, AnImageInMemoryIsRedrawnInPlace) {
   BuildFixture build;
   build.PlaceAssets();
   const std::string original = ReadWholeFile(build.FontPath());
-  std::vector<uint8_t> image(original.begin(), original.end());
-  image.resize(image.size() + 4, 0);
+  std::vector<uint8_t> image = PassImage(original);
   GlyphPassRequest pass = build.Pass(2, 24);
   pass.image = image.data();
   ASSERT_TRUE(RunGlyphTablePass(pass, build.lastPass));
@@ -195,8 +192,7 @@ TEST(GlyphTablePass, FatalConditionsLeaveTheImageAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<uint8_t> image(c.file.begin(), c.file.end());
-    image.resize(image.size() + 4, 0);
+    std::vector<uint8_t> image = PassImage(c.file);
     const std::vector<uint8_t> before = image;
     GlyphPassRequest pass = build.Pass(c.kind, 20);
     pass.image = image.data();
@@ -354,8 +350,7 @@ TEST(GlyphTablePass, EverySlotOfARepeatedCharacterGetsItsOwnCellAndCounts) {
     TableReport reports[3];
   };
   const auto draw = [&](const std::vector<uint32_t>& characters, unsigned threads) {
-    std::vector<uint8_t> image(shipped.begin(), shipped.end());
-    image.resize(image.size() + 4, 0);
+    std::vector<uint8_t> image = PassImage(shipped);
     Drawing drawing;
     BuildOutput output;
     output.text = [&](const char* text) { drawing.text += text; };
