@@ -16,7 +16,7 @@ test_packages=(
   googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
   fonts-wqy-zenhei fonts-arphic-gbsn00lp fonts-arphic-gkai00mp fonts-dejavu-core fonts-noto-cjk fonts-arphic-uming
   fonts-droid-fallback
-  xvfb xdotool xauth time libxcb-xfixes0-dev desktop-file-utils fontconfig
+  xvfb xdotool xauth time strace libxcb-xfixes0-dev desktop-file-utils fontconfig
   g++-mingw-w64-x86-64-posix wine wine64 fonts-wine
 )
 case "$use" in

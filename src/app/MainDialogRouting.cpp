@@ -725,7 +725,7 @@ std::string FolderLineText(const WindowState& state) {
         line = folder + Words(inside->originalHash.empty() ? W::kFolderOriginalNotKept : W::kFolderOriginalKept);
         break;
       case FolderState::kInstalled:
-        line = folder + (inside->record && !inside->record->installedHash.empty()
+        line = folder + (inside->installedAsRecorded
                              ? WindowText(W::kFolderInstalledWith,
                                           {{"choice", RecordedChoiceWords(inside->record->choice)}})
                              : std::string(Words(W::kFolderInstalled)));

@@ -674,7 +674,7 @@ int Status(const CommandLine& options) {
       PrintLine(Text(Message::kStatusOriginal, {{"path", fontFile}}));
       break;
     case FolderState::kInstalled:
-      if (state.record && !state.record->installedHash.empty()) {
+      if (state.installedAsRecorded) {
         PrintLine(Text(
             Message::kStatusInstalled,
             {{"path", fontFile}, {"choice", RecordedChoiceWords(state.record->choice)}, {"original", original}}));

@@ -1,6 +1,7 @@
 #include "fontbuild/BuildFailure.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "fontbuild/FontFileLayout.h"
 #include "platform/TextCodes.h"
@@ -53,6 +54,15 @@ std::string SystemText(uint32_t code) {
   if (code & kPosixErrorBit) return std::strerror(static_cast<int>(code & ~kPosixErrorBit));
   return "system error " + std::to_string(code);
 #endif
+}
+
+// The record's path beside a kept original (F_FONTJ.vlm.orig → F_FONTJ.vlm.velmora).
+std::string RecordBesideOriginal(const std::string& original) {
+  constexpr std::string_view kOriginalSuffix = ".orig";
+  const bool suffixed = original.size() >= kOriginalSuffix.size() &&
+                        original.compare(original.size() - kOriginalSuffix.size(), std::string::npos,
+                                         kOriginalSuffix) == 0;
+  return (suffixed ? original.substr(0, original.size() - kOriginalSuffix.size()) : original) + ".velmora";
 }
 
 // A file another program may hold open: on Windows the game, while it runs, keeps its font file so,
@@ -342,9 +352,16 @@ constexpr FailureWords kFailureWords[] = {
      }},
     {FailureKind::kOriginalNotRecorded,
      [](const BuildFailure& f) {
-       return VisiblePath(f.subject) + " is not the original this tool kept (its record names another file)";
+       return VisiblePath(f.subject) + " is not the original this tool kept (its record names another file). " +
+              "If it is the game's own font file, delete " + VisiblePath(RecordBesideOriginal(f.subject)) +
+              " and the tool keeps it as the original; if not, have the game's files checked to get its own " +
+              "F_FONTJ.vlm back, then delete both";
      },
-     [](const BuildFailure& f) { return VisiblePath(f.subject) + " 不是本工具当初保留的原版（与记录不符）"; }},
+     [](const BuildFailure& f) {
+       return VisiblePath(f.subject) + " 不是本工具当初保留的原版（与记录不符）。如果它是游戏的原版字体，删除 " +
+              VisiblePath(RecordBesideOriginal(f.subject)) +
+              "，本工具就把它当作原版；如果不是，请先校验游戏文件取回游戏自己的 F_FONTJ.vlm，再把这两个文件都删除";
+     }},
     {FailureKind::kRecordInTheWay,
      [](const BuildFailure& f) {
        return VisiblePath(f.subject) +

@@ -29,6 +29,7 @@ enum class BuildOperation {
   kPassLoadVariantMap,
   kPassWriteFontFile,  // the window's one-table form: its write of it
   kFlush,
+  kWriteRecord,  // the install record's journal, before F_FONTJ.vlm is replaced
   kReplace,
 };
 

@@ -175,8 +175,8 @@ class BuildJob {
                        Extract(kCodeMapResource, report_.codeMapPath, BuildOperation::kWriteCodeMap) &&
                        Extract(kVariantMapResource, report_.variantMapPath, BuildOperation::kWriteVariantMap) &&
                        RunPasses(fontFile, image.data()) && CheckNotStopped() && WriteWorkFile(fontFile, image) &&
-                       Commit(fontFile);
-    if (built) RecordBuild(image);
+                       JournalBuild(image) && Commit(fontFile);
+    if (built) RecordBuild();
     DeleteFileA(report_.codeMapPath.c_str());
     DeleteFileA(report_.variantMapPath.c_str());
     return built;
@@ -290,14 +290,28 @@ class BuildJob {
     return true;
   }
 
-  // The record names the file now in place and the choice that built it; the build stands either way.
-  void RecordBuild(const FontImage& image) {
-    if (request_.original == FontBuildRequest::Original::kIgnore) return;
+  // Before the build replaces F_FONTJ.vlm, the record names it as the build about to be in place: a run
+  // cut short after the replacement then still reads as installed. Without the record, no replacement.
+  bool JournalBuild(const FontImage& image) {
+    if (request_.original == FontBuildRequest::Original::kIgnore) return true;
     const std::string face =
         !report_.fontFileFace.empty() ? report_.fontFileFace : GbkToUtf8(report_.faceCheck->face);
-    report_.recordFailure =
-        RecordInstall(request_.directory, install_, ContentHash(image.data(), image.size() - 4),
-                      RecordedChoice(request_, face));
+    std::optional<BuildFailure> failure;
+    if (Injected(BuildOperation::kWriteRecord) != 0) {
+      failure = BuildFailure{.kind = FailureKind::kWriteFailed,
+                             .subject = RecordFilePathIn(request_.directory),
+                             .systemError = GetLastError()};
+    } else {
+      failure = JournalInstall(request_.directory, install_, ContentHash(image.data(), image.size() - 4),
+                               RecordedChoice(request_, face));
+    }
+    return !failure || Fail(*failure);
+  }
+
+  // The record names the file now in place, and no step under way; the build stands either way.
+  void RecordBuild() {
+    if (request_.original == FontBuildRequest::Original::kIgnore) return;
+    report_.recordFailure = RecordInstall(request_.directory, install_);
   }
 
   bool Extract(uint32_t identifier, const std::string& path, BuildOperation operation) {

@@ -1,9 +1,11 @@
 #include "fontbuild/GameFolder.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "fontbuild/CarriedData.h"
+#include "fontbuild/CodeMaps.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/GameFolderState.h"
@@ -40,6 +42,28 @@ bool MadeFromCarriedFontFile(const std::string& fontFile) {
   return carried.size() >= fontfile::kFileSize &&
          ReadFileBytes(fontFile.c_str(), cells.data(), table.tableOffset, length) == int32_t(length) &&
          std::memcmp(cells.data(), carried.data() + table.tableOffset, length) == 0;
+}
+
+bool BuiltFromOriginal(const std::string& fontFile, const std::string& original) {
+  std::vector<uint8_t> built;
+  std::vector<uint8_t> base;
+  if (ReadGameFontFile(fontFile, &built) || ReadGameFontFile(original, &base)) return false;
+  const std::unique_ptr<const CodeMaps> maps =
+      CodeMaps::Load(base, CarriedData(kCodeMapResource), CarriedData(kVariantMapResource));
+  if (maps == nullptr) return false;
+  const auto same = [&](uint32_t from, uint32_t length) {
+    return std::memcmp(built.data() + from, base.data() + from, length) == 0;
+  };
+  // The code count and the code table, which every table's cells are found by.
+  if (!same(0, fontfile::kGlyphTables[0].tableOffset)) return false;
+  for (const fontfile::GlyphTable& table : fontfile::kGlyphTables) {
+    if (!same(table.tableOffset, table.firstCodeCell - table.tableOffset)) return false;
+    for (uint32_t slot = 0; slot < fontfile::kCodeCount; ++slot) {
+      if (maps->CharacterForSlot(slot) == 0 && !same(fontfile::CodeCellOffset(table, slot), table.cellBytes))
+        return false;
+    }
+  }
+  return true;
 }
 
 namespace {
@@ -97,6 +121,7 @@ std::optional<BuildFailure> KeepFirstOriginal(const std::string& directory, Inst
 }
 
 // After a game update: the current file becomes the original, the earlier one is kept once as .previous.
+// The record says so first, so that a run cut short anywhere is read as before the update or after it.
 std::optional<BuildFailure> RenewOriginal(const std::string& directory, const GameFolderState& state,
                                           InstallStart* start) {
   if (state.changedFileRefused) return state.changedFileRefused;
@@ -107,14 +132,19 @@ std::optional<BuildFailure> RenewOriginal(const std::string& directory, const Ga
     return failure;
   if (std::optional<BuildFailure> failure = ReadGameFontFile(FontFilePathIn(directory), &current))
     return failure;
+  const std::string currentHash = ContentHash(current.data(), current.size());
+  const std::string choice = state.record ? state.record->choice : std::string();
+  InstallRecord journal = state.record ? *state.record : InstallRecord{.originalHash = state.originalHash};
+  journal.pendingHash.clear();
+  journal.renewingHash = currentHash;
+  if (std::optional<BuildFailure> failure = WriteInstallRecord(directory, journal)) return failure;
   if (std::optional<BuildFailure> failure = Replace(PreviousOriginalPathIn(directory), earlier))
     return failure;
   if (std::optional<BuildFailure> failure = Replace(OriginalFilePathIn(directory), current)) return failure;
   start->originalRenewed = true;
-  start->record = InstallRecord{.originalHash = ContentHash(current.data(), current.size()),
-                                .choice = state.record ? state.record->choice : std::string()};
-  // Without the record the folder reads as the original (F_FONTJ.vlm equals it), which it now is.
-  WriteOrForget(directory, start->record);
+  start->record = InstallRecord{.originalHash = currentHash, .choice = choice};
+  // A record left saying renewing reads as done, now that the original is the file it names.
+  WriteInstallRecord(directory, start->record);
   return std::nullopt;
 }
 
@@ -152,6 +182,10 @@ std::optional<BuildFailure> PrepareInstall(const std::string& directory, const I
       }
       break;
     case FolderState::kInstalled:
+      if (std::optional<BuildFailure> failure = RecordWritable(state)) return failure;
+      // The build in place is named, so that an install cut short before it replaced it still reads so.
+      start->record = InstallRecord{.originalHash = state.originalHash, .installedHash = state.fontHash};
+      break;
     case FolderState::kGameFileMissing:
       if (std::optional<BuildFailure> failure = RecordWritable(state)) return failure;
       start->record = InstallRecord{.originalHash = state.originalHash};
@@ -162,12 +196,20 @@ std::optional<BuildFailure> PrepareInstall(const std::string& directory, const I
   return std::nullopt;
 }
 
-std::optional<BuildFailure> RecordInstall(const std::string& directory, InstallStart& start,
-                                          const std::string& installedHash, const std::string& choice) {
+std::optional<BuildFailure> JournalInstall(const std::string& directory, InstallStart& start,
+                                           const std::string& pendingHash, const std::string& choice) {
   if (start.base.empty()) return std::nullopt;
-  start.record.installedHash = installedHash;
+  start.record.pendingHash = pendingHash;
   start.record.choice = choice;
-  return WriteOrForget(directory, start.record);
+  return WriteInstallRecord(directory, start.record);
+}
+
+std::optional<BuildFailure> RecordInstall(const std::string& directory, InstallStart& start) {
+  if (start.base.empty()) return std::nullopt;
+  start.record.installedHash = start.record.pendingHash;
+  start.record.pendingHash.clear();
+  // When this fails the journal stands, and it names the build in place as well.
+  return WriteInstallRecord(directory, start.record);
 }
 
 std::optional<BuildFailure> RestoreOriginal(const std::string& directory, bool force, bool* alreadyOriginal) {

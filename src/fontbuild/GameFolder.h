@@ -15,6 +15,11 @@ std::string OriginalFilePathIn(const std::string& directory);
 // the carried ones): such a file is no original of the game's, since the carried file is the way back.
 bool MadeFromCarriedFontFile(const std::string& fontFile);
 
+// Whether a game font file is this tool's build of original: the two differ at most in the cells a build
+// redraws (the code slots the carried maps give a character), the code table, the half-width cells and
+// every other cell being the original's. A file that is no game font file is neither.
+bool BuiltFromOriginal(const std::string& fontFile, const std::string& original);
+
 // What an install into a folder starts from, once the folder's state (GameFolderState.h) allows it.
 struct InstallStart {
   std::string base;           // the kept original the build starts from; empty: the request's own base
@@ -38,10 +43,15 @@ struct InstallPolicy {
 std::optional<BuildFailure> PrepareInstall(const std::string& directory, const InstallPolicy& policy,
                                            InstallStart* start);
 
-// After the install replaced F_FONTJ.vlm: the record names the file installed and the choice. When the
-// record cannot be written, an older one of ours is removed, so that the folder reads as installed.
-std::optional<BuildFailure> RecordInstall(const std::string& directory, InstallStart& start,
-                                          const std::string& installedHash, const std::string& choice);
+// Before the install replaces F_FONTJ.vlm: the record names the build about to take its place (its hash
+// and choice) beside the one in place, so that a run cut short on either side of the replacement reads as
+// installed. A record that cannot be written stops the install here, before anything is replaced.
+std::optional<BuildFailure> JournalInstall(const std::string& directory, InstallStart& start,
+                                           const std::string& pendingHash, const std::string& choice);
+
+// After the install replaced F_FONTJ.vlm: the record names the file installed and the choice, and no
+// step under way. A failure here changes nothing of what the folder reads as.
+std::optional<BuildFailure> RecordInstall(const std::string& directory, InstallStart& start);
 
 // Puts the original kept in directory back in place of F_FONTJ.vlm, all or nothing; the original stays.
 // A folder already holding the original is left as it is (*alreadyOriginal). A folder changed since the

@@ -160,6 +160,7 @@ class Decision {
       return NotUsable(*failure);
     if (std::optional<BuildFailure> failure = HashInto(original_, original, &state_.originalHash))
       return NotUsable(*failure);
+    if (state_.record) SettleRenewal(*state_.record);
     if (state_.record && state_.record->originalHash != state_.originalHash)
       return NotUsable({.kind = FailureKind::kOriginalNotRecorded, .subject = original_});
 
@@ -168,9 +169,38 @@ class Decision {
     if (std::optional<BuildFailure> failure = HashInto(fontFile_, font, &state_.fontHash)) return NotUsable(*failure);
     if (state_.fontHash == state_.originalHash) return Decided(FolderState::kOriginal);
     // Installed before records were kept: as installed; the next install writes the record.
-    if (!state_.record || state_.record->installedHash == state_.fontHash) return Decided(FolderState::kInstalled);
+    if (!state_.record) return Decided(FolderState::kInstalled);
+    const InstallRecord& record = *state_.record;
+    if (state_.fontHash == record.pendingHash ||
+        (state_.fontHash == record.installedHash && record.pendingHash.empty())) {
+      state_.installedAsRecorded = true;
+      return Decided(FolderState::kInstalled);
+    }
+    // An install cut short before it replaced the file leaves the build before it in place.
+    if (state_.fontHash == record.installedHash) return Decided(FolderState::kInstalled);
     state_.changedFileRefused = GameOwn(fontFile_, FailureKind::kNotTheGamesOwn);
-    return Decided(FolderState::kChanged);
+    // A build of the tool's that the record does not name (a record that could not be written, a build
+    // put there without an install) differs from the original only in the cells a build redraws: it is
+    // never taken for a game update, and never becomes the original.
+    const bool toolsBuild =
+        state_.changedFileRefused
+            ? state_.changedFileRefused->kind == FailureKind::kNotTheGamesOwn  // made from the carried file
+            : cache_.BuiltFromOriginal(fontFile_, state_.fontHash, original_, state_.originalHash);
+    if (!toolsBuild) return Decided(FolderState::kChanged);
+    state_.changedFileRefused.reset();
+    return Decided(FolderState::kInstalled);
+  }
+
+  // A game update the record was taking when the run was cut short: done once the original holds the
+  // file it was taking (only the record had not caught up), else not begun (the next install takes it).
+  void SettleRenewal(InstallRecord& record) const {
+    if (record.renewingHash.empty()) return;
+    if (record.renewingHash == state_.originalHash) {
+      record.originalHash = record.renewingHash;
+      record.installedHash.clear();
+      record.pendingHash.clear();
+    }
+    record.renewingHash.clear();
   }
 
   const std::string& folder_;
@@ -190,6 +220,15 @@ std::optional<std::string> FileHashCache::Hash(const std::string& path, uint64_t
   std::optional<std::string> hash = FileContentHash(path);
   if (hash) entries_[path] = {size, changed, *hash};
   return hash;
+}
+
+bool FileHashCache::BuiltFromOriginal(const std::string& fontFile, const std::string& fontHash,
+                                      const std::string& original, const std::string& originalHash) {
+  const auto key = std::make_pair(fontHash, originalHash);
+  if (const auto found = builds_.find(key); found != builds_.end()) return found->second;
+  const bool built = ::BuiltFromOriginal(fontFile, original);
+  builds_[key] = built;
+  return built;
 }
 
 GameFolderState DecideGameFolder(const std::string& folder, FileHashCache* cache) {

@@ -37,7 +37,9 @@ std::string RecordFilePathIn(const std::string& directory) {
 
 std::string FormatInstallRecord(const InstallRecord& record) {
   return std::string(kFirstLine) + "\n[record]\nformat=1\nversion=" + record.version +
-         "\noriginal=" + record.originalHash + "\ninstalled=" + record.installedHash + "\n[build]\n" +
+         "\noriginal=" + record.originalHash + "\ninstalled=" + record.installedHash + "\n" +
+         (record.pendingHash.empty() ? "" : "pending=" + record.pendingHash + "\n") +
+         (record.renewingHash.empty() ? "" : "renewing=" + record.renewingHash + "\n") + "[build]\n" +
          record.choice;
 }
 
@@ -70,9 +72,10 @@ std::optional<InstallRecord> ParseInstallRecord(std::string_view text) {
       if (!IsHash(value)) return std::nullopt;
       record.originalHash = value;
       original = true;
-    } else if (key == "installed") {
+    } else if (key == "installed" || key == "pending" || key == "renewing") {
       if (!value.empty() && !IsHash(value)) return std::nullopt;
-      record.installedHash = value;
+      (key == "installed" ? record.installedHash : key == "pending" ? record.pendingHash : record.renewingHash) =
+          value;
     }
   }
   if (!format || !original) return std::nullopt;

@@ -8,6 +8,8 @@
 //   version=1.4.0
 //   original=<32 hex digits: XXH3-128 of F_FONTJ.vlm.orig>
 //   installed=<the same of the F_FONTJ.vlm the tool last installed; empty before the first>
+//   pending=<the same of the build about to replace F_FONTJ.vlm>       (only while an install runs)
+//   renewing=<the same of the F_FONTJ.vlm becoming the new original>  (only while a game update is taken)
 //   [build]
 //   face=…             (the choice that built it, in the choice's text form: ChoiceFile.h)
 #pragma once
@@ -23,6 +25,11 @@ struct InstallRecord {
   std::string version = {};        // of the tool that wrote it
   std::string originalHash = {};   // of the kept original
   std::string installedHash = {};  // of the file last installed; empty: nothing installed yet
+  // The journal of a step under way, written before the step touches the folder, so that a run cut short
+  // is read as the state before or after it. pending: the build about to replace F_FONTJ.vlm (with its
+  // choice below); renewing: the game's changed F_FONTJ.vlm, about to become the kept original.
+  std::string pendingHash = {};
+  std::string renewingHash = {};
   std::string choice = {};  // the choice's key=value lines (ChoiceFile.h), each ending in '\n'
 
   bool operator==(const InstallRecord&) const = default;

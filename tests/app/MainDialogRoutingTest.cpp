@@ -927,8 +927,12 @@ TEST_F(MainDialogRoutingTest, TheFolderLineAndRestoreFollowTheFoldersDecidedStat
   // Not usable: the original is not the recorded one. Nothing to restore from it.
   WriteWholeFile(fontFile, built);
   WriteWholeFile(OriginalFilePathIn(state.choice.gameFolder), built);
+  // The line says what the player can do about it.
   EXPECT_EQ(show(), folder + "（无法使用：" + OriginalFilePathIn(state.choice.gameFolder) +
-                        " 不是本工具当初保留的原版（与记录不符））");
+                        " 不是本工具当初保留的原版（与记录不符）。如果它是游戏的原版字体，删除 " +
+                        RecordFilePathIn(state.choice.gameFolder) +
+                        "，本工具就把它当作原版；如果不是，请先校验游戏文件取回游戏自己的 F_FONTJ.vlm，"
+                        "再把这两个文件都删除）");
   EXPECT_FALSE(actions.enabled.at(kRestoreButton));
   g_boxes.clear();
   Command(kRestoreButton);

@@ -669,6 +669,30 @@ TEST(FontBuildCli, StatusSaysWhatTheGameFolderHolds) {
   EXPECT_EQ(RunTool("--status").exitCode, 2);
 }
 
+// A build put into an installed folder without --install (--dir, or an install whose record could not be
+// written) is known by its cells as the tool's own: installed, not a game update, restorable as it is.
+TEST(FontBuildCli, AToolBuildPutIntoAnInstalledFolderIsNoGameUpdate) {
+  TempDir dir;
+  const std::string game = GameFontFile(dir);
+  const std::string gameDir = dir.file("game");
+  fs::create_directory(gameDir);
+  WriteWholeFile(gameDir + "/F_FONTJ.vlm", game);
+  WriteWholeFile(dir.file("base.vlm"), game);
+  ASSERT_EQ(RunTool(std::string("--quiet --face '") + kOtherFace + "' --install " + gameDir).exitCode, 0);
+  for (const std::string& build : {std::string(" --dir ") + gameDir,
+                                   " --base " + dir.file("base.vlm") + " --size 24=26 --dir " + gameDir}) {
+    SCOPED_TRACE(build);
+    ASSERT_EQ(RunTool(std::string("--quiet --face '") + kFace + "'" + build).exitCode, 0);
+    const ToolRun status = RunTool("--status " + gameDir);
+    EXPECT_EQ(status.output, gameDir + "/F_FONTJ.vlm: a font made by this tool is in place (the choice that made "
+                                       "it is not recorded); the original is kept in " +
+                                 gameDir + "/F_FONTJ.vlm.orig (--restore puts it back)\n");
+    const ToolRun restore = RunTool("--restore " + gameDir);
+    EXPECT_EQ(restore.exitCode, 0) << restore.output;
+    EXPECT_TRUE(ReadWholeFile(gameDir + "/F_FONTJ.vlm") == game);
+  }
+}
+
 // A game update found by --install: the current file becomes the original, the earlier one is kept as
 // .previous, and the report says so; --restore then refuses to undo the update unless forced.
 TEST(FontBuildCli, InstallAfterAGameUpdateTakesTheNewFileAsTheOriginal) {

@@ -11,12 +11,14 @@
 #include "fontbuild/BuildFailure.h"
 #include "fontbuild/ChoiceFile.h"
 #include "fontbuild/CarriedData.h"
+#include "fontbuild/CodeMaps.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/GameFolder.h"
 #include "fontbuild/GameFolderState.h"
 #include "fontbuild/InstallRecord.h"
 #include "platform/TextCodes.h"
+#include "platform/Win32.h"
 #include "util/ContentHash.h"
 
 namespace fs = std::filesystem;
@@ -62,6 +64,14 @@ TEST(InstallRecord, ReadsBackWhatItWritesAndNothingElse) {
                              .choice = "face=文泉驿微米黑\nbold=true\nsize=20=22\n"};
   const std::string text = FormatInstallRecord(record);
   EXPECT_EQ(ParseInstallRecord(text), record);
+  EXPECT_EQ(text.find("pending="), std::string::npos) << "a record with no step under way is as it was";
+  for (InstallRecord journal : {InstallRecord{.pendingHash = std::string(32, 'c')},
+                                InstallRecord{.renewingHash = std::string(32, 'd')}}) {
+    journal.version = record.version;
+    journal.originalHash = record.originalHash;
+    journal.choice = record.choice;
+    EXPECT_EQ(ParseInstallRecord(FormatInstallRecord(journal)), journal);
+  }
   EXPECT_NE(text.find("\n[build]\nface=文泉驿微米黑\n"), std::string::npos) << "the settings file's form";
 
   std::string crlf;
@@ -227,13 +237,112 @@ TEST(GameFolderState, OneStateAndOneReasonForEachFolder) {
 
 TEST(GameFolderState, AChangedFileThatCannotBeAnOriginalIsSaidSo) {
   TempDir dir;
-  WriteWholeFile(FontFilePathIn(dir.path()), ToolMade());
+  WriteWholeFile(FontFilePathIn(dir.path()), "an earlier mod's text");
   WriteWholeFile(OriginalFilePathIn(dir.path()), GameFile('A'));
   WriteWholeFile(RecordFilePathIn(dir.path()), Record(GameFile('A'), GameFile('B')));
   const GameFolderState state = DecideGameFolder(dir.path());
   EXPECT_EQ(state.state, FolderState::kChanged);
   ASSERT_TRUE(state.changedFileRefused);
-  EXPECT_EQ(state.changedFileRefused->kind, FailureKind::kNotTheGamesOwn);
+  EXPECT_EQ(state.changedFileRefused->kind, FailureKind::kWrongFontFileSize);
+}
+
+// A build of the tool's is told by its cells where the record does not name it: it differs from the
+// original only where a build redraws. Such a file is installed (restorable as it is), never a game update.
+TEST(GameFolderState, AToolBuildTheRecordDoesNotNameIsNoGameUpdate) {
+  const std::string a = DrawableGameFile('A');
+  const uint32_t drawn = CodeMaps::Carried()->MappedSlots().at(0);
+  std::string built = a;  // a as a build of it leaves it: one redrawn cell differs
+  built[fontfile::CodeCellOffset(fontfile::kGlyphTables[1], drawn) + 5] ^= 0x11;
+  std::string halfWidth = a;  // a game update of a cell no build draws
+  halfWidth[fontfile::kGlyphTables[2].tableOffset + 7] ^= 0x11;
+  std::string codeTable = built;  // and of the code table, beside a redrawn cell
+  codeTable[fontfile::kCodeTableOffset + 2 * 100] ^= 0x01;
+  std::string undrawnCell = a;
+  for (uint32_t slot = 0; slot < fontfile::kCodeCount; ++slot) {
+    if (CodeMaps::Carried()->CharacterForSlot(slot) == 0) {
+      undrawnCell[fontfile::CodeCellOffset(fontfile::kGlyphTables[0], slot)] ^= 0x11;
+      break;
+    }
+  }
+  struct Case {
+    const char* name;
+    std::string font;
+    FolderState state;
+  };
+  const std::vector<Case> cases = {
+      {"a build from the original", built, FolderState::kInstalled},
+      {"a build from the carried file", ToolMade(), FolderState::kInstalled},
+      {"a half-width cell changed", halfWidth, FolderState::kChanged},
+      {"the code table changed", codeTable, FolderState::kChanged},
+      {"a cell no build draws changed", undrawnCell, FolderState::kChanged},
+  };
+  TempDir dir;
+  WriteWholeFile(OriginalFilePathIn(dir.path()), a);
+  WriteWholeFile(RecordFilePathIn(dir.path()), Record(a, GameFile('B')));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteWholeFile(FontFilePathIn(dir.path()), c.font);
+    const GameFolderState state = DecideGameFolder(dir.path());
+    EXPECT_EQ(state.state, c.state);
+    EXPECT_FALSE(state.installedAsRecorded) << "the record names another file";
+    EXPECT_FALSE(state.changedFileRefused);
+  }
+}
+
+// The record is written before each step that changes the folder, so that a run cut short anywhere reads as
+// the state before the step or after it, never as a game update that did not happen.
+TEST(GameFolderState, AStepCutShortReadsAsBeforeOrAfterIt) {
+  const std::string a = GameFile('A');   // the game's original
+  const std::string b = GameFile('B');   // the build installed
+  const std::string b2 = GameFile('b');  // the build the next install was putting in place
+  const std::string c = GameFile('C');   // what a game update wrote
+  const auto journal = [](const std::string& original, const std::string& installed, const std::string& pending,
+                          const std::string& renewing) {
+    return FormatInstallRecord({.version = "1",
+                                .originalHash = Hash(original),
+                                .installedHash = installed.empty() ? "" : Hash(installed),
+                                .pendingHash = pending.empty() ? "" : Hash(pending),
+                                .renewingHash = renewing.empty() ? "" : Hash(renewing),
+                                .choice = "face=X\n"});
+  };
+  struct Case {
+    const char* name;
+    std::string font, original, record;
+    FolderState state;
+    bool asRecorded = false;
+    std::string recordedOriginal = {};  // the original the settled record names
+  };
+  const std::vector<Case> cases = {
+      {"install stopped before the replace", b, a, journal(a, b, b2, ""), FolderState::kInstalled, false, a},
+      {"install stopped after the replace", b2, a, journal(a, b, b2, ""), FolderState::kInstalled, true, a},
+      {"first install stopped after the replace", b2, a, journal(a, "", b2, ""), FolderState::kInstalled, true, a},
+      {"first install stopped before the replace", a, a, journal(a, "", b2, ""), FolderState::kOriginal, false, a},
+      {"update stopped before the original", c, a, journal(a, b, "", c), FolderState::kChanged, false, a},
+      {"update stopped after the original", c, c, journal(a, b, "", c), FolderState::kOriginal, false, c},
+      {"update taken, its install stopped after the replace", b2, c, journal(c, "", b2, ""),
+       FolderState::kInstalled, true, c},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteWholeFile(FontFilePathIn(dir.path()), c.font);
+    WriteWholeFile(OriginalFilePathIn(dir.path()), c.original);
+    WriteWholeFile(RecordFilePathIn(dir.path()), c.record);
+    const GameFolderState state = DecideGameFolder(dir.path());
+    EXPECT_EQ(state.state, c.state);
+    EXPECT_EQ(state.installedAsRecorded, c.asRecorded);
+    ASSERT_TRUE(state.record);
+    EXPECT_EQ(state.record->originalHash, Hash(c.recordedOriginal));
+    EXPECT_TRUE(state.record->renewingHash.empty()) << "settled";
+  }
+
+  TempDir dir;  // a record taking another file than the one now kept: not ours to guess
+  WriteWholeFile(FontFilePathIn(dir.path()), c);
+  WriteWholeFile(OriginalFilePathIn(dir.path()), GameFile('D'));
+  WriteWholeFile(RecordFilePathIn(dir.path()), journal(a, b, "", c));
+  const GameFolderState state = DecideGameFolder(dir.path());
+  EXPECT_EQ(state.state, FolderState::kNotUsable);
+  EXPECT_EQ(state.failure->kind, FailureKind::kOriginalNotRecorded);
 }
 
 TEST(GameFolderState, TheCacheReadsAFileAgainOnlyWhenItChanged) {
@@ -314,6 +423,28 @@ TEST_F(GameFolderInstall, AGameUpdateBecomesTheNewOriginalOnlyWhenAskedAndTheEar
   ASSERT_TRUE(BuildFont(request).succeeded);
   EXPECT_EQ(Original(), d);
   EXPECT_EQ(Previous(), c);
+}
+
+// The record is written before F_FONTJ.vlm is replaced: when it cannot be, nothing is replaced.
+TEST_F(GameFolderInstall, AnInstallWhoseRecordCannotBeWrittenReplacesNothing) {
+  const std::string a = DrawableGameFile('A');
+  WriteWholeFile(FontFilePathIn(dir.path()), a);
+  ASSERT_TRUE(BuildFont(request).succeeded);
+  const std::string installed = Font();
+  const std::string record = ReadWholeFile(RecordFilePathIn(dir.path()));
+  EXPECT_EQ(record.find("pending="), std::string::npos) << "no step under way once the install is done";
+
+  request.tables[0].height = 23;
+  request.output.injectFailure = [](BuildOperation operation, int) -> uint32_t {
+    return operation == BuildOperation::kWriteRecord ? ERROR_ACCESS_DENIED : 0;
+  };
+  const FontBuildReport report = BuildFont(request);
+  ASSERT_FALSE(report.succeeded);
+  EXPECT_EQ(report.failures.at(0).kind, FailureKind::kWriteFailed);
+  EXPECT_EQ(report.failures.at(0).subject, RecordFilePathIn(dir.path()));
+  EXPECT_EQ(Font(), installed);
+  EXPECT_EQ(ReadWholeFile(RecordFilePathIn(dir.path())), record);
+  EXPECT_EQ(Original(), a);
 }
 
 TEST_F(GameFolderInstall, RestoreRefusesToUndoAGameUpdateUnlessForced) {
