@@ -272,11 +272,22 @@ void OfferUpdate(const GameFolderState& inside, WindowState& state, MainDialogAc
                            {"reason", DescribeFailureIn(*inside.changedFileRefused, Wording::kChinese)}}));
     return;
   }
+  bool fontFileRefused = false;
   std::optional<FontBuildRequest> request =
-      inside.record ? RecordedRequest(inside.record->choice, state.choice.gameFolder) : std::nullopt;
-  std::string choice = inside.record
-                           ? WindowText(W::kRecordedChoice, {{"choice", RecordedChoiceWords(inside.record->choice)}})
-                           : std::string();
+      inside.record ? RecordedRequest(inside.record->choice, state.choice.gameFolder, &fontFileRefused)
+                    : std::nullopt;
+  const BuildChoice recorded = inside.record ? ParseChoice(inside.record->choice).choice : BuildChoice{};
+  if (fontFileRefused)
+    ShowNotice(WindowText(W::kRecordedFontFileRefused, {{"path", VisiblePath(recorded.fontFile)}}));
+  std::string choice;
+  if (inside.record) {
+    std::string words = RecordedChoiceWords(inside.record->choice);
+    // The file the rebuild reads is named whole: the record, not the player, chose it.
+    if (!recorded.fontFile.empty())
+      words += WindowText(W::kRecordedFontFile, {{"path", VisiblePath(recorded.fontFile)},
+                                                 {"number", std::to_string(recorded.faceIndex + 1)}});
+    choice = WindowText(W::kRecordedChoice, {{"choice", words}});
+  }
   if (!request) {
     // Nothing was built here yet (the first save stopped): the current choice is built instead.
     const ChoiceProblem problem = RequestForChoice(state.choice).problem;

@@ -50,9 +50,21 @@ void ForgetGameFolderHashes() {
   WindowHashCache().Clear();
 }
 
-std::optional<FontBuildRequest> RecordedRequest(const std::string& choiceLines, const std::string& folder) {
+std::optional<FontBuildRequest> RecordedRequest(const std::string& choiceLines, const std::string& folder,
+                                                bool* fontFileRefused) {
   BuildChoice recorded = ParseChoice(choiceLines).choice;
   recorded.gameFolder = folder;
+  // A missing file is let through: the build then says it is missing.
+  bool notLocal = false;
+  if (!recorded.fontFile.empty()) {
+    notLocal = IsNetworkOrDevicePath(recorded.fontFile);
+    if (!notLocal) {
+      const PathKind kind = KindOfTarget(recorded.fontFile.c_str());
+      notLocal = kind != PathKind::kRegular && kind != PathKind::kMissing;
+    }
+  }
+  if (fontFileRefused != nullptr) *fontFileRefused = notLocal;
+  if (notLocal) return std::nullopt;
   ChoiceRequest chosen = RequestForChoice(recorded);
   if (chosen.problem == ChoiceProblem::kNoFace || chosen.problem == ChoiceProblem::kFaceName) return std::nullopt;
   chosen.request.takeChangedFile = true;

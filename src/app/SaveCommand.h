@@ -26,8 +26,10 @@ void ForgetGameFolderHashes();
 
 // The request that builds the recorded choice (the record's settings lines) again into the game folder,
 // its current F_FONTJ.vlm taken as the new original: the window's offer after a game update. Nothing
-// when the record names no face.
-std::optional<FontBuildRequest> RecordedRequest(const std::string& choiceLines, const std::string& folder);
+// when the record names no face, or a font file that is no file of this machine (a network path, a
+// device): the record is never trusted to open such a place (*fontFileRefused is then set).
+std::optional<FontBuildRequest> RecordedRequest(const std::string& choiceLines, const std::string& folder,
+                                                bool* fontFileRefused = nullptr);
 
 // The result box (UTF-8): the success text, the full path of the file written (as the system holds it) and,
 // into a game folder, where the original is kept, then the question whether to open the folder. Failures

@@ -86,6 +86,8 @@ enum class WindowWord : uint8_t {
   kRecordedFallback,
   kCurrentChoice,
   kOfferUpdate,
+  kRecordedFontFile,
+  kRecordedFontFileRefused,
   kAlreadyOriginal,
   kNothingToRestore,
   kRestoreQuestion,
@@ -250,6 +252,10 @@ inline constexpr WindowWordEntry kWindowWords[] = {
      "{file} 在本工具装入字体后被改动过（多半是游戏更新了）。\r\n\r\n"
      "游戏更新后重新装入：把现在的 F_FONTJ.vlm 作为新的原版（以前的原版保留为 F_FONTJ.vlm.orig.previous），"
      "再用{choice}重新制作。\r\n\r\n要游戏更新后重新装入吗？"},
+    {WindowWord::kRecordedFontFile, "，字体文件 {path} 中的第 {number} 个字体"},
+    {WindowWord::kRecordedFontFileRefused,
+     "上次装入时用的字体文件 {path} 不是本机上的文件（网络上的路径或设备），本工具不会打开它。\r\n"
+     "改用现在选的字体重新制作。"},
     {WindowWord::kAlreadyOriginal, "游戏文件夹里已经是游戏的原版字体，不用还原。"},
     {WindowWord::kNothingToRestore, "游戏文件夹里没有可以还原的原版（F_FONTJ.vlm.orig）。"},
     {WindowWord::kRestoreQuestion,

@@ -22,6 +22,16 @@ std::filesystem::path FileSystemPath(const std::string& utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
+bool IsNetworkOrDevicePath(const std::string& path) {
+#ifdef _WIN32
+  const auto separator = [](char c) { return c == '\\' || c == '/'; };
+  return path.size() >= 2 && separator(path[0]) && separator(path[1]);
+#else
+  (void)path;
+  return false;
+#endif
+}
+
 #ifdef _WIN32
 namespace {
 

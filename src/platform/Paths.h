@@ -23,3 +23,9 @@ std::filesystem::path FileSystemPath(const std::string& utf8);
 
 // Whether two paths name the same existing file (through links and different spellings too).
 bool IsSameFile(const char* a, const char* b);
+
+// Whether a path names a place on another machine or a device rather than a file of this one: on Windows
+// a path that starts with two separators (\\server\share\…, \\?\…, \\.\device), which is refused before
+// anything of it is opened, since opening it may reach across the network. On POSIX no spelling does;
+// a device is told by what is there (PathKind).
+bool IsNetworkOrDevicePath(const std::string& path);

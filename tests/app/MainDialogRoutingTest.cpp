@@ -943,6 +943,46 @@ TEST_F(MainDialogRoutingTest, TheFolderLineAndRestoreFollowTheFoldersDecidedStat
 
 // After a game update the window offers, in one step, to take the new file as the original and build the
 // recorded choice again; 还原原版 puts the older original back only when confirmed twice.
+// The record chose the font file a rebuild reads, not the player: the question names it whole, and a
+// place that is no file of this machine (a device here; a \\\\server\\share path on Windows) is never opened.
+TEST_F(MainDialogRoutingTest, TheRecordsFontFileIsNamedWholeAndOnlyALocalFileIsRead) {
+  TempDir dir;
+  state.choice.gameFolder = MakeGameFolder(dir, 'A');
+  const std::string fontFile = FontFilePathIn(state.choice.gameFolder);
+  const std::string original = ReadWholeFile(fontFile);
+  std::string update = original;
+  update[4] = 'C';
+  WriteWholeFile(OriginalFilePathIn(state.choice.gameFolder), original);
+  WriteWholeFile(fontFile, update);
+  WriteWholeFile(dir.file("faces.ttc"), "not read before the answer");
+  state.choice.face = "AR PL KaitiM GB";
+  struct Case {
+    std::string recordedFile;
+    bool refused;
+  };
+  for (const Case& c : {Case{dir.file("faces.ttc"), false}, Case{"/dev/zero", true}}) {
+    SCOPED_TRACE(c.recordedFile);
+    std::remove(RecordFilePathIn(state.choice.gameFolder).c_str());
+    ASSERT_EQ(WriteInstallRecord(state.choice.gameFolder,
+                                 {.originalHash = ContentHash(original.data(), original.size()),
+                                  .choice = "face=X\nfontFile=" + c.recordedFile + "\nfaceIndex=1\n"}),
+              std::nullopt);
+    g_boxes.clear();
+    g_yesNoAnswer = IDNO;
+    Command(kSaveFontButton);
+    ASSERT_EQ(g_boxes.size(), c.refused ? 2u : 1u);
+    if (c.refused) {
+      EXPECT_EQ(g_boxes[0], "提示: 上次装入时用的字体文件 /dev/zero 不是本机上的文件（网络上的路径或设备），本工具不会打开它。\r\n"
+                            "改用现在选的字体重新制作。");
+      EXPECT_NE(g_boxes[1].find("再用现在选的字体重新制作"), std::string::npos) << g_boxes[1];
+    } else {
+      EXPECT_NE(g_boxes[0].find("，字体文件 " + c.recordedFile + " 中的第 2 个字体）重新制作"), std::string::npos)
+          << g_boxes[0];
+    }
+    EXPECT_TRUE(actions.saves.empty());
+  }
+}
+
 TEST_F(MainDialogRoutingTest, AfterAGameUpdateTheRecordedChoiceIsInstalledAgainFromTheNewFile) {
   TempDir dir;
   state.choice.gameFolder = MakeGameFolder(dir, 'A');
