@@ -312,6 +312,15 @@ TEST(FaceFactsStore, ASaveRemovesWhatKilledSavesLeftAndNothingElse) {
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++count;
   EXPECT_EQ(count, 1 + std::count_if(std::begin(entries), std::end(entries),
                                      [](const auto& e) { return !e.removed; }));
+
+  // The next run removes them too when it has nothing to write, once.
+  const std::string left = folder + "/face-facts.Left00";
+  WriteWholeFile(left, "cut short");
+  AgeBy(left, 120);
+  raster::FaceFactsStore next(folder + "/face-facts");
+  EXPECT_TRUE(next.Find("/fonts/a.ttf", 0, {1, 2, 3, 4}));
+  EXPECT_TRUE(next.Save([](const std::string&, const raster::FaceStamp&) { return true; }));
+  EXPECT_FALSE(FileExists(left));
 }
 
 // A cache folder or file that is a link is neither read nor written through: what it leads to stays as it

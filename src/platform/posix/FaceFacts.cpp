@@ -389,12 +389,13 @@ std::vector<KeptFace> FaceFactsStore::FacesToSave(
 
 bool FaceFactsStore::Save(const std::function<bool(const std::string&, const FaceStamp&)>& unchanged) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!added_ || name_.empty()) return !added_;
-  const std::string bytes = FormatFaceFactsFile(FacesToSave(unchanged));
-  const Descriptor folder(OpenCacheFolder(folder_, true));
-  if (folder.get() < 0) return false;
-  RemoveLeftovers(folder.get(), name_);
-  if (!ReplaceCacheFile(folder.get(), name_, bytes)) return false;
+  if (name_.empty() || (!added_ && swept_)) return !added_;
+  const Descriptor folder(OpenCacheFolder(folder_, added_));
+  if (folder.get() < 0) return !added_;
+  if (!swept_) RemoveLeftovers(folder.get(), name_);
+  swept_ = true;
+  if (!added_) return true;
+  if (!ReplaceCacheFile(folder.get(), name_, FormatFaceFactsFile(FacesToSave(unchanged)))) return false;
   added_ = false;
   return true;
 }

@@ -87,7 +87,8 @@ std::optional<std::vector<KeptFace>> ParseFaceFactsFile(
 //
 // The cache file lives in a folder of its own; neither that folder nor the file is reached through a
 // link (the folders above it may be links: ~/.cache on another disk). A file is saved beside the cache
-// file and renamed over it; one that a run killed meanwhile left behind is removed by a later save.
+// file and renamed over it; one that a run killed meanwhile left behind is removed by the first save of a
+// later run, whether or not that has anything to write.
 class FaceFactsStore {
  public:
   explicit FaceFactsStore(const std::string& cacheFile);  // empty: nothing is kept between runs
@@ -119,6 +120,7 @@ class FaceFactsStore {
   const std::string name_;    // of the cache file in it
   bool loaded_ = false;
   bool added_ = false;
+  bool swept_ = false;  // of what killed saves left
   std::map<std::pair<std::string, int>, Entry> entries_;
 };
 
