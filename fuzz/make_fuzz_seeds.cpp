@@ -3,6 +3,7 @@
 // SEED_DIR/font_file_face_fuzz: small fonts and collections cut from the test faces (the tables the
 // reader looks at, the 'cmap' shortened), some renamed with hostile names; each input's first byte is the
 // face asked for. SEED_DIR/game_font_inspect_fuzz: samples and patches over the carried font file.
+// SEED_DIR/face_facts_file_fuzz: cache files of face facts as the program writes them.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include "FontFileFixtures.h"
 #include "TempDir.h"
 #include "platform/TextCodes.h"
+#include "platform/posix/FaceFacts.h"
 
 namespace {
 
@@ -80,6 +82,27 @@ std::string InspectInput(const std::string& sampleUtf8, const std::string& patch
   return std::string(1, static_cast<char>(sample.size())) + sample + patches;
 }
 
+// Facts of a face that opens, mapping the characters given.
+raster::FaceFacts OpenFace(bool writesChinese, std::initializer_list<char32_t> mapped) {
+  auto coverage = std::make_shared<raster::Coverage>();
+  for (const char32_t c : mapped) (*coverage)[c >> 6] |= uint64_t{1} << (c & 63);
+  return {.opened = true, .scalable = true, .writesChinese = writesChinese, .coverage = coverage};
+}
+
+void WriteFaceFactsSeeds(const fs::path& directory) {
+  const raster::FaceStamp stamp{.size = 4096, .modified = 1, .fileNumber = 2, .directoryHash = 3};
+  const raster::FaceFacts chinese = OpenFace(true, {U'A', U'永', U'国'});
+  const std::vector<raster::KeptFace> faces = {
+      {"/usr/share/fonts/a.ttc", 0, stamp, chinese},
+      {"/usr/share/fonts/a.ttc", 1 | 2 << 16, stamp, chinese},  // a named instance: the same map
+      {"/usr/share/fonts/latin.ttf", 0, stamp, OpenFace(false, {U'A', U'é'})},
+      {"/usr/share/fonts/broken.ttf", 0, stamp, raster::FaceFacts{}},
+  };
+  WriteWholeFile((directory / "four-faces").string(), raster::FormatFaceFactsFile(faces));
+  WriteWholeFile((directory / "no-face").string(), raster::FormatFaceFactsFile({}));
+  WriteWholeFile((directory / "unopened-face").string(), raster::FormatFaceFactsFile({faces.back()}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,6 +114,9 @@ int main(int argc, char** argv) {
   const fs::path inspect = fs::path(argv[1]) / "game_font_inspect_fuzz";
   fs::create_directories(faces);
   fs::create_directories(inspect);
+  const fs::path facts = fs::path(argv[1]) / "face_facts_file_fuzz";
+  fs::create_directories(facts);
+  WriteFaceFactsSeeds(facts);
 
   const std::vector<uint8_t> single = SmallFont(Bytes(ReadWholeFile(kSingleFace)), 0);
   const std::vector<uint8_t> collection = Bytes(ReadWholeFile(kCollection));

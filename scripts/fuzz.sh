@@ -2,8 +2,8 @@
 # Runs the fuzz targets of build-fuzz/ for a bounded time (seconds, default 30) on their seed corpora:
 #   scripts/fuzz.sh [SECONDS [TARGET...]]
 # Without targets, every one fuzz/CMakeLists.txt lists (build-fuzz/fuzz/targets.txt). Seeds come from
-# fuzz/corpus/TARGET and, for the font targets, from build-fuzz/fuzz/seeds/TARGET, which the build makes
-# from the test faces. New inputs go to build-fuzz/corpus/, never into the repository. Fails on a crash,
+# fuzz/corpus/TARGET and, for the font and face facts targets, from build-fuzz/fuzz/seeds/TARGET, which
+# the build makes (from the test faces, in the machine's byte order). New inputs go to build-fuzz/corpus/, never into the repository. Fails on a crash,
 # a failed check or a sanitizer report; the offending input is kept in build-fuzz/.
 set -euo pipefail
 cd "$(dirname "$0")/.."

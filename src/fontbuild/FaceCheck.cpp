@@ -177,6 +177,8 @@ FaceCheck CheckFaceWithoutFallbacks(const std::string& faceGbk, const std::strin
   const std::string matched = font.MatchedFamily();
   const bool servesItself = std::any_of(names.begin(), names.end(),
                                         [&](const std::string& name) { return SameFaceName(name, matched); });
+  // What the face lacks is told to the player and decides whether it writes Chinese at all.
+  if (servesItself) AskTheFontItself(font.dc);
   const std::vector<uint32_t> characters = drawn.get();
   check.characters = static_cast<uint32_t>(characters.size());
   bool anyHanzi = false;

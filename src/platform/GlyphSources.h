@@ -18,6 +18,12 @@ std::vector<std::string> ListFacesHolding(const std::vector<uint32_t>& gbkCodes)
 
 // ---- Faces as the build checks them ----
 
+// From now on FaceHasCharacter and CharactersOfFace answer for the face selected into dc from its font
+// file itself: for a verdict or a count told to the player. On Linux what faces hold is otherwise taken
+// from a cache file kept between runs, a file of the user's that may say anything; on Windows the system
+// always asks the font.
+void AskTheFontItself(HDC dc);
+
 // Whether the face selected into dc has a glyph of its own for a GBK code (lead × 256 + trail), without
 // any other face standing in for it. False for a dc without a font.
 bool FaceHasCharacter(HDC dc, uint32_t gbkCode);

@@ -2,10 +2,15 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -170,6 +175,187 @@ TEST(FaceFactsStore, FactsOutliveTheProgramUnderTheirStampOnly) {
   nowhere.Add("/fonts/a.ttf", 0, stamp, Facts(true, {U'永'}));
   EXPECT_FALSE(nowhere.Save(always));
   EXPECT_TRUE(nowhere.Find("/fonts/a.ttf", 0, stamp));
+}
+
+raster::KeptFace Kept(const std::string& file, raster::FaceFacts facts) {
+  return {.file = file, .index = 0, .stamp = {1, 2, 3, 4}, .facts = std::move(facts)};
+}
+
+// A face with a character map of its own among the first 64 characters, and U+4E00 when `chinese`.
+raster::FaceFacts DistinctFacts(uint32_t number, bool chinese = false) {
+  raster::FaceFacts facts = Facts(chinese, {});
+  auto coverage = std::make_shared<raster::Coverage>();
+  (*coverage)[0] = number + 1;
+  if (chinese) (*coverage)[0x4E00 >> 6] = 1;
+  facts.coverage = coverage;
+  return facts;
+}
+
+std::string Numbered(uint32_t number) {
+  return "/f/" + std::to_string(100000 + number) + ".ttf";  // 15 bytes: 16 with padding
+}
+
+// Identical character maps are kept once: the faces of one family or collection mostly share one.
+TEST(FaceFactsFile, FacesComeBackAsTheyWereSavedAndIdenticalMapsAreKeptOnce) {
+  const std::vector<raster::KeptFace> faces = {
+      Kept("/fonts/a.ttc", Facts(true, {U'永', U'A'})), Kept("/fonts/b.ttf", Facts(false, {U'A'})),
+      Kept("/fonts/c.ttf", raster::FaceFacts{}), Kept("/fonts/d.ttc", Facts(true, {U'永', U'A'}))};
+  const std::string bytes = raster::FormatFaceFactsFile(faces);
+  EXPECT_EQ(bytes.size(), 32 + 2 * sizeof(raster::Coverage) + 4 * (48 + 16));
+  const auto parsed = raster::ParseFaceFactsFile(raster::FaceFactsFileBytes::Copy(bytes));
+  ASSERT_TRUE(parsed.has_value());
+  ASSERT_EQ(parsed->size(), faces.size());
+  for (size_t i = 0; i < faces.size(); ++i) {
+    EXPECT_EQ((*parsed)[i].file, faces[i].file);
+    EXPECT_EQ((*parsed)[i].stamp, faces[i].stamp);
+    EXPECT_TRUE((*parsed)[i].facts.SameAnswers(faces[i].facts)) << i;
+    EXPECT_TRUE((*parsed)[i].facts.kept);
+  }
+}
+
+// A cache file past its bounds (32 MiB, 20,000 faces) is no cache, however well it adds up: reading it would
+// cost more than reading the faces. A save writes one within them, the faces that write Chinese first.
+TEST(FaceFactsStore, ACacheFilePastItsBoundsIsNoCacheAndASaveStaysWithinThem) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.file("velmora-fonttool"));
+  const std::string cache = dir.file("velmora-fonttool/face-facts");
+  // Faces of 48 + 16 bytes each, and with a map of their own 8 KiB more: 4,064 fit in 32 MiB.
+  const struct {
+    uint32_t faces;
+    bool withMaps;
+    bool read;
+  } files[] = {{4064, true, true}, {4065, true, false}, {20000, false, true}, {20001, false, false}};
+  for (const auto& [count, withMaps, read] : files) {
+    SCOPED_TRACE(std::to_string(count) + (withMaps ? " with maps" : ""));
+    std::vector<raster::KeptFace> faces;
+    for (uint32_t i = 0; i < count; ++i)
+      faces.push_back(Kept(Numbered(i), withMaps ? DistinctFacts(i) : raster::FaceFacts{}));
+    WriteWholeFile(cache, raster::FormatFaceFactsFile(faces));
+    raster::FaceFactsStore store(cache);
+    EXPECT_EQ(store.Find(Numbered(0), 0, faces[0].stamp).has_value(), read);
+    if (read) continue;
+    // Taken as no file, it is written anew holding what this run added.
+    store.Add("/fonts/new.ttf", 0, faces[0].stamp, Facts(true, {U'永'}));
+    ASSERT_TRUE(store.Save([](const std::string&, const raster::FaceStamp&) { return true; }));
+    EXPECT_EQ(std::filesystem::file_size(cache), 32 + sizeof(raster::Coverage) + 48 + 16);
+  }
+
+  // More than fits: the faces that write Chinese are kept, whatever their place.
+  raster::FaceFactsStore store(dir.file("velmora-fonttool/saved"));
+  for (uint32_t i = 0; i < 4100; ++i)
+    store.Add(Numbered(i), 0, {1, 2, 3, 4}, DistinctFacts(i, i % 1000 == 999));
+  ASSERT_TRUE(store.Save([](const std::string&, const raster::FaceStamp&) { return true; }));
+  EXPECT_LE(std::filesystem::file_size(dir.file("velmora-fonttool/saved")), raster::kLargestFaceFactsFile);
+  raster::FaceFactsStore again(dir.file("velmora-fonttool/saved"));
+  for (const uint32_t chinese : {999u, 1999u, 2999u, 3999u})
+    EXPECT_TRUE(again.Find(Numbered(chinese), 0, {1, 2, 3, 4}));
+  EXPECT_TRUE(again.Find(Numbered(0), 0, {1, 2, 3, 4}));
+  EXPECT_FALSE(again.Find(Numbered(4099), 0, {1, 2, 3, 4}));
+}
+
+void AgeBy(const std::string& path, int seconds) {
+  struct stat status {};
+  ASSERT_EQ(lstat(path.c_str(), &status), 0);
+  const timespec times[2] = {{status.st_atime - seconds, 0}, {status.st_mtime - seconds, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+// A save removes the temporary files that saves killed before their rename left: only files of that exact
+// name, regular, a minute old and held by no live save.
+TEST(FaceFactsStore, ASaveRemovesWhatKilledSavesLeftAndNothingElse) {
+  TempDir dir;
+  const std::string folder = dir.file("velmora-fonttool");
+  std::filesystem::create_directories(folder);
+  WriteWholeFile(dir.file("elsewhere"), "not ours");
+  AgeBy(dir.file("elsewhere"), 600);
+  enum Kind { kFile, kLink, kFolder };
+  const struct {
+    const char* name;
+    Kind kind;
+    int age;
+    bool locked;
+    bool removed;
+  } entries[] = {
+      {"face-facts.Ab12Cd", kFile, 120, false, true},    {"face-facts.zzzzzz", kFile, 86400, false, true},
+      {"face-facts.Ab12Ce", kFile, 10, false, false},  // a save may be writing it
+      {"face-facts.Ab12Cf", kFile, 120, true, false},  // a live save holds it
+      {"face-facts.Ab12C", kFile, 120, false, false},  // other names
+      {"face-facts.Ab12Cde", kFile, 120, false, false},  {"face-facts.Ab-2Cd", kFile, 120, false, false},
+      {"face-facts-Ab12Cd", kFile, 120, false, false},   {"settings.Ab12Cd", kFile, 120, false, false},
+      {"face-facts.Ab12Cg", kLink, 120, false, false},  // no file of a save
+      {"face-facts.Ab12Ch", kFolder, 120, false, false},
+  };
+  std::vector<int> locks;
+  for (const auto& entry : entries) {
+    const std::string path = folder + "/" + entry.name;
+    if (entry.kind == kFile) WriteWholeFile(path, "cut short");
+    if (entry.kind == kLink) std::filesystem::create_symlink(dir.file("elsewhere"), path);
+    if (entry.kind == kFolder) std::filesystem::create_directory(path);
+    AgeBy(path, entry.age);
+    if (entry.locked) {
+      locks.push_back(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+      ASSERT_EQ(flock(locks.back(), LOCK_EX), 0);
+    }
+  }
+  raster::FaceFactsStore store(folder + "/face-facts");
+  store.Add("/fonts/a.ttf", 0, {1, 2, 3, 4}, Facts(true, {U'永'}));
+  ASSERT_TRUE(store.Save([](const std::string&, const raster::FaceStamp&) { return true; }));
+  for (const auto& entry : entries) {
+    EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(folder + "/" + entry.name)),
+              !entry.removed)
+        << entry.name;
+  }
+  EXPECT_EQ(ReadWholeFile(dir.file("elsewhere")), "not ours");
+  for (const int lock : locks) close(lock);
+  // The save left nothing of its own beside the cache file.
+  size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) ++count;
+  EXPECT_EQ(count, 1 + std::count_if(std::begin(entries), std::end(entries),
+                                     [](const auto& e) { return !e.removed; }));
+
+  // The next run removes them too when it has nothing to write, once.
+  const std::string left = folder + "/face-facts.Left00";
+  WriteWholeFile(left, "cut short");
+  AgeBy(left, 120);
+  raster::FaceFactsStore next(folder + "/face-facts");
+  EXPECT_TRUE(next.Find("/fonts/a.ttf", 0, {1, 2, 3, 4}));
+  EXPECT_TRUE(next.Save([](const std::string&, const raster::FaceStamp&) { return true; }));
+  EXPECT_FALSE(FileExists(left));
+}
+
+// A cache folder or file that is a link is neither read nor written through: what it leads to stays as it
+// was, and so does the link.
+TEST(FaceFactsStore, ACacheReachedThroughALinkIsNoCache) {
+  const raster::FaceStamp stamp{1, 2, 3, 4};
+  const auto always = [](const std::string&, const raster::FaceStamp&) { return true; };
+  const struct {
+    const char* what;
+    const char* link;    // made in the cache's place
+    const char* target;  // a valid cache folder or file elsewhere
+  } links[] = {{"folder", "cache/velmora-fonttool", "elsewhere"},
+               {"file", "cache/velmora-fonttool/face-facts", "elsewhere/face-facts"}};
+  for (const auto& [what, link, target] : links) {
+    SCOPED_TRACE(what);
+    TempDir dir;
+    std::filesystem::create_directories(dir.file("cache/velmora-fonttool"));
+    std::filesystem::create_directories(dir.file("elsewhere"));
+    const std::string valid = raster::FormatFaceFactsFile({Kept("/fonts/a.ttf", Facts(true, {U'永'}))});
+    WriteWholeFile(dir.file("elsewhere/face-facts"), valid);
+    ASSERT_TRUE(raster::FaceFactsStore(dir.file("elsewhere/face-facts")).Find("/fonts/a.ttf", 0, stamp));
+    std::filesystem::remove_all(dir.file(link));
+    std::filesystem::create_symlink(dir.file(target), dir.file(link));
+
+    raster::FaceFactsStore store(dir.file("cache/velmora-fonttool/face-facts"));
+    EXPECT_FALSE(store.Find("/fonts/a.ttf", 0, stamp));
+    store.Add("/fonts/b.ttf", 0, stamp, Facts(false, {U'A'}));
+    EXPECT_FALSE(store.Save(always));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.file(link)));
+    EXPECT_EQ(ReadWholeFile(dir.file("elsewhere/face-facts")), valid);
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.file("elsewhere")))
+      ++count;
+    EXPECT_EQ(count, 1u);
+  }
 }
 
 // The facts answer for a face as its own opened character map does, and a face met through them draws and

@@ -472,8 +472,8 @@ FaceFactsStore& KnownFacts() {
   return *store;
 }
 
-// The file's stamp for the facts of face `index`: its table directory hashed too (for a file that is no
-// sfnt font, its first 4 KiB). Nothing when the file cannot be read.
+}  // namespace
+
 std::optional<FaceStamp> StampOfFace(const std::string& file, int index) {
   struct stat status {};
   if (stat(file.c_str(), &status) != 0) return std::nullopt;
@@ -488,6 +488,8 @@ std::optional<FaceStamp> StampOfFace(const std::string& file, int index) {
   return FaceStamp{fileStamp.size, fileStamp.modified, static_cast<uint64_t>(status.st_ino),
                    XXH3_64bits(hashed.data(), hashed.size())};
 }
+
+namespace {
 
 // The facts of a face, read by opening it (the face then waits in the pool for a font of it).
 FaceFacts ReadFacts(const std::string& file, int index) {
@@ -506,24 +508,43 @@ FaceFacts ReadFacts(const std::string& file, int index) {
   return facts;
 }
 
+// Whether facts kept from an earlier run will do, or the font itself is read (once a run: what it says
+// is kept in their place).
+enum class FactsFrom { kCacheOrFont, kFont };
+
 // The facts of the face as its file is now: known ones, else read now. Nothing when its file cannot be
 // read.
-std::optional<FaceFacts> FactsOf(const std::string& file, int index) {
+std::optional<FaceFacts> FactsOf(const std::string& file, int index,
+                                 FactsFrom from = FactsFrom::kCacheOrFont) {
   const std::optional<FaceStamp> stamp = StampOfFace(file, index);
   if (!stamp) return std::nullopt;
-  if (std::optional<FaceFacts> known = KnownFacts().Find(file, index, *stamp)) return known;
+  std::optional<FaceFacts> known = KnownFacts().Find(file, index, *stamp);
+  if (known && !(from == FactsFrom::kFont && known->kept)) return known;
   FaceFacts facts = ReadFacts(file, index);
   KnownFacts().Add(file, index, *stamp, facts);
   return facts;
 }
 
+// A question whose "no" turns the face away: a "no" from the cache file is asked of the font again, so
+// that a damaged cache never hides a face. Faces that are turned away are mostly faces without Chinese,
+// whose small character maps read in a fraction of a millisecond.
+template <typename Question>
+bool AskWithoutTrustingANo(const std::string& file, int index, const Question& question) {
+  std::optional<FaceFacts> facts = FactsOf(file, index);
+  if (facts && question(*facts)) return true;
+  if (!facts || !facts->kept) return false;
+  facts = FactsOf(file, index, FactsFrom::kFont);
+  return facts && question(*facts);
+}
+
 }  // namespace
 
 bool FaceMapsAnyOf(const std::string& file, int index, std::span<const char32_t> codePoints) {
-  const std::optional<FaceFacts> facts = FactsOf(file, index);
-  if (!facts || !facts->opened) return false;
   if (std::all_of(codePoints.begin(), codePoints.end(), [](char32_t c) { return c < 0x10000; })) {
-    return std::any_of(codePoints.begin(), codePoints.end(), [&](char32_t c) { return facts->Maps(c); });
+    return AskWithoutTrustingANo(file, index, [&](const FaceFacts& facts) {
+      return facts.opened &&
+             std::any_of(codePoints.begin(), codePoints.end(), [&](char32_t c) { return facts.Maps(c); });
+    });
   }
   const OpenFace face(file, index);
   return face.get() != nullptr && std::any_of(codePoints.begin(), codePoints.end(), [&](char32_t c) {
@@ -532,8 +553,7 @@ bool FaceMapsAnyOf(const std::string& file, int index, std::span<const char32_t>
 }
 
 bool FaceWritesChinese(const std::string& file, int index) {
-  const std::optional<FaceFacts> facts = FactsOf(file, index);
-  return facts && facts->writesChinese;
+  return AskWithoutTrustingANo(file, index, [](const FaceFacts& facts) { return facts.writesChinese; });
 }
 
 void SaveFaceFacts() {
@@ -550,6 +570,11 @@ SizedFace* MatchedFace::Sized() {
     failed = face == nullptr;
   }
   return face.get();
+}
+
+void MatchedFace::ReadFactsFromTheFont() {
+  if (face != nullptr || !facts.kept) return;
+  if (std::optional<FaceFacts> read = FactsOf(file, index, FactsFrom::kFont)) facts = std::move(*read);
 }
 
 bool MatchedFace::HasGlyph(char32_t codePoint) {

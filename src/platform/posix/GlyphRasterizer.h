@@ -92,10 +92,13 @@ class SizedFace {
 // Read once per face and file stamp, and kept between runs (FaceFacts.h). False for a face that will not
 // open.
 
-// Whether face `index` of `file` maps at least one of the code points.
+// The stamp the facts of face `index` of `file` are kept under: the file's, with its table directory hashed
+// too (for a file that is no sfnt font, its first 4 KiB). Nothing when the file cannot be read.
+std::optional<FaceStamp> StampOfFace(const std::string& file, int index);
+// Whether face `index` of `file` maps at least one of the code points. A "no" is the font's own.
 bool FaceMapsAnyOf(const std::string& file, int index, std::span<const char32_t> codePoints);
 // Whether it maps at least one CJK unified ideograph: the face writes Chinese, as a font request for the
-// Chinese character set asks.
+// Chinese character set asks. A "no" is the font's own.
 bool FaceWritesChinese(const std::string& file, int index);
 // Keeps the facts read so far for the next run (best effort).
 void SaveFaceFacts();
@@ -115,6 +118,9 @@ struct MatchedFace {
 
   // The sized face, opened now when it is not yet; null when it will not open.
   SizedFace* Sized();
+  // From now on HasGlyph answers from facts read from the font in this run, not from the cache file: for
+  // an answer told to the player.
+  void ReadFactsFromTheFont();
   // SizedFace::HasGlyph, answered from the facts while the face is not open.
   bool HasGlyph(char32_t codePoint);
   // SizedFace::LoadTable, read from the file while the face is not open.

@@ -320,6 +320,13 @@ bool RemoveFontFileFace(const char* path, int index) {
   return path != nullptr && index >= 0 && fontmatch::RemovePrivateFontFile(path, index);
 }
 
+void AskTheFontItself(HDC dc) {
+  const FontRef font = Objects().FontOfDc(dc);
+  if (font == nullptr) return;
+  std::lock_guard<std::mutex> lock(font->mutex);
+  font->matched.ReadFactsFromTheFont();
+}
+
 bool FaceHasCharacter(HDC dc, uint32_t gbkCode) {
   GdiObjects& objects = Objects();
   const FontRef font = objects.FontOfDc(dc);

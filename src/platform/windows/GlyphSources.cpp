@@ -124,6 +124,8 @@ std::vector<std::string> ListFacesHolding(const std::vector<uint32_t>& gbkCodes)
 
 // ---- Faces as the build checks them ----
 
+void AskTheFontItself(HDC /*dc*/) {}  // GetGlyphIndicesW asks the font every time
+
 bool FaceHasCharacter(HDC dc, uint32_t gbkCode) {
   const std::optional<char32_t> codePoint = GbkCodeToUnicode(gbkCode);
   if (!codePoint || *codePoint > 0xFFFF) return false;
