@@ -49,7 +49,8 @@ std::optional<InstallRecord> ParseInstallRecord(std::string_view text) {
     size_t end = text.find('\n', at);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // An editor's line ends, however many carriage returns it left: a value never ends in one.
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     lines.push_back(line);
     at = end + 1;
   }
