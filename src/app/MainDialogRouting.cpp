@@ -51,6 +51,12 @@ std::string RefusalText(const FaceCheck& check) {
   return WindowText(W::kFaceWithoutChinese, {{"face", face}});
 }
 
+// The fallback face the choice names, as the build takes it: the box about what a face lacks names the
+// face the save will draw those characters with.
+std::string FallbackGbk(const BuildChoice& choice) {
+  return FaceNameForBuild(choice.fallback).value_or(std::string());
+}
+
 // The same words as the command line's report.
 std::string LackingText(const FaceCheck& check) {
   const std::string supplier = check.fallbackFamily.empty()
@@ -216,12 +222,12 @@ void LoadRemembered(BuildSettingsData& settings, WindowState& state, MainDialogA
       faceGbk = face.familyGbk;
       remembered.face = face.familyUtf8;
       actions.AddPreviewFontFile(remembered.fontFile);
-      state.lackingCharacters = actions.CheckChosenFace(faceGbk).lacking.size();
+      state.lackingCharacters = actions.CheckChosenFace(faceGbk, FallbackGbk(remembered)).lacking.size();
     } else {
       state.fontFileUnusable = remembered.fontFile;  // shown as such; the save then says why
     }
   } else if (!faceGbk.empty()) {
-    const FaceCheck check = actions.CheckChosenFace(faceGbk);
+    const FaceCheck check = actions.CheckChosenFace(faceGbk, FallbackGbk(remembered));
     if (check.verdict == FaceVerdict::kUsable) {
       faceGbk = check.face;
       remembered.face = GbkToUtf8(check.face);
@@ -324,7 +330,7 @@ void TakeFaceChoice(const FontChoice* choice, BuildSettingsData& settings, Windo
     Ask(Words(W::kFaceNameUnusable), MB_OK | MB_ICONWARNING);
     return;
   }
-  const FaceCheck check = actions.CheckChosenFace(*faceName);
+  const FaceCheck check = actions.CheckChosenFace(*faceName, FallbackGbk(state.choice));
   if (check.verdict != FaceVerdict::kUsable) {
     Ask(RefusalText(check), MB_OK | MB_ICONWARNING);
     return;
@@ -412,7 +418,7 @@ bool TakeFontFile(const std::string& path, BuildSettingsData& settings, WindowSt
     return false;
   }
   // The face as the build will check it: one without the game's characters is no choice.
-  const FaceCheck check = actions.CheckChosenFace(face.familyGbk);
+  const FaceCheck check = actions.CheckChosenFace(face.familyGbk, FallbackGbk(state.choice));
   if (check.verdict != FaceVerdict::kUsable) {
     RemoveFontFileFace(path.c_str(), index);
     Ask(RefusalText(check), MB_OK | MB_ICONWARNING);

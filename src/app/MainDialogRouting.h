@@ -80,8 +80,11 @@ class MainDialogActions {
   virtual void UpdateNow() = 0;                        // carry out pending painting at once
   virtual std::optional<FontChoice> ChooseFont() = 0;  // modal; nothing when cancelled or failed
   virtual void Quit(int exitCode) = 0;                 // end the message loop
-  // Whether a chosen face (GBK) can serve the build; by default the build's own check.
-  virtual FaceCheck CheckChosenFace(const std::string& faceNameGbk) { return CheckFace(faceNameGbk); }
+  // Whether a chosen face (GBK) can serve the build, and which faces supply what it lacks with the
+  // choice's fallback face (GBK; empty: the default rule); by default the build's own check.
+  virtual FaceCheck CheckChosenFace(const std::string& faceNameGbk, const std::string& fallbackGbk) {
+    return CheckFace(faceNameGbk, fallbackGbk);
+  }
 
   // ---- The player's own files ----
   // Make a font file's faces usable by the preview's toolkit (the build adds the file itself).

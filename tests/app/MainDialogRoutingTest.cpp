@@ -121,7 +121,8 @@ class RecordingActions : public MainDialogActions {
   void OpenFolder(const std::string& path) override { opened.push_back(path); }
   std::string FaceNameForWindow(const std::string& face) override { return face; }
   // Every face is usable and complete unless the test says otherwise; the real check has its own tests.
-  FaceCheck CheckChosenFace(const std::string& faceNameGbk) override {
+  FaceCheck CheckChosenFace(const std::string& faceNameGbk, const std::string& fallbackGbk) override {
+    checkedFallbacks.push_back(fallbackGbk);
     FaceCheck check = checkAnswer.value_or(FaceCheck{});
     if (!checkAnswer) {
       check.verdict = FaceVerdict::kUsable;
@@ -131,6 +132,7 @@ class RecordingActions : public MainDialogActions {
     return check;
   }
   std::optional<FaceCheck> checkAnswer;
+  std::vector<std::string> checkedFallbacks;  // the fallback face (GBK) each check was asked with
   void AddPreviewFontFile(const std::string& path) override { Record("add font file " + path); }
 
  private:
@@ -349,6 +351,12 @@ TEST_F(MainDialogRoutingTest, FaceWithoutChineseIsRefusedAndFaceLackingSomeIsTak
   EXPECT_EQ(settings.Weight, 700);
   EXPECT_EQ(settings.Italic, 1);
   EXPECT_EQ(g_boxes, std::vector<std::string>{"提示: 字体“AR PL KaitiM GB”缺少游戏所用的 4605 个字中的 2 个，这些字将用“Noto Sans CJK SC”补上。"});
+  EXPECT_EQ(actions.checkedFallbacks.back(), "") << "no fallback face chosen: the default rule";
+
+  // With a fallback face chosen in 调整…, the check (and so the box) names the face the save draws with.
+  state.choice.fallback = "文泉驿正黑";
+  Command(kChooseFontButton);
+  EXPECT_EQ(actions.checkedFallbacks.back(), Utf8ToGbk("文泉驿正黑"));
 }
 
 TEST(FaceNameForBuild, KeepsWhatGbkHoldsAndFitsTheSettings) {
