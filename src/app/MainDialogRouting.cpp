@@ -588,7 +588,7 @@ void StartGameSearch(WindowState& state, MainDialogActions& actions) {
   if (state.searchingGame) return;
   state.searchingGame = true;
   actions.SetControlEnabled(kGameFolderButton, false);
-  actions.SetControlText(kFolderLine, Words(W::kSearchingGame));
+  actions.SetControlText(kFolderLine, FolderLineText(state).c_str());
   actions.StartGameSearch();
 }
 
@@ -719,6 +719,7 @@ std::string ChoiceLineText(const WindowState& state, MainDialogActions& actions)
 }
 
 std::string FolderLineText(const WindowState& state) {
+  if (state.searchingGame) return Words(W::kSearchingGame);
   const std::optional<GameFolderState> inside = InspectGameFolder(state.choice.gameFolder);
   const std::string folder = WindowText(W::kGameFolder, {{"folder", VisiblePath(state.choice.gameFolder)}});
   std::string line;
@@ -805,8 +806,17 @@ intptr_t RouteDialogMessage(DialogMessage message, uintptr_t wParam, intptr_t lP
       }
       return 0;
     }
-    case DialogMessage::Command:
-      return RunCommand(static_cast<uint16_t>(wParam & 0xFFFF), settings, state, actions);
+    case DialogMessage::Command: {
+      const uint16_t command = static_cast<uint16_t>(wParam & 0xFFFF);
+      const intptr_t handled = RunCommand(command, settings, state, actions);
+      // The game may have changed the folder while a dialog or a question was open.
+      if (IsWorkCommand(command)) ShowState(state, actions);
+      return handled;
+    }
+    case DialogMessage::Activate:
+      // Back from the game or a file manager, which may have changed the folder meanwhile.
+      if ((wParam & 0xFFFF) != 0) ShowState(state, actions);
+      return 0;
     case DialogMessage::Destroy:
       if (state.saving) actions.StopSave();
       actions.Quit(0);

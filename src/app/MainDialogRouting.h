@@ -21,6 +21,7 @@ struct FontBuildReport;
 // message the window does not handle.
 enum class DialogMessage : uint32_t {
   Destroy = 0x0002,
+  Activate = 0x0006,  // wParam: 0 when the window loses activation, else it gains it
   Paint = 0x000F,
   EraseBackground = 0x0014,
   InitDialog = 0x0110,
@@ -128,7 +129,10 @@ class MainDialogActions {
 // is the identifier of the static being drawn. The result follows the dialog procedure convention: nonzero
 // when handled (for ColourStatic: the static is drawn without a background of its own). InitDialog also reads
 // back the remembered choices (state.settingsPath) and shows them; every later choice is written there. While
-// state.saving, the commands that start work are dropped; the close box stops the save and quits.
+// state.saving, the commands that start work are dropped; the close box stops the save and quits. The two
+// lines follow the game folder's state wherever it may have changed outside: after every command (its dialogs
+// and questions answered either way) and whenever the window is activated again.
+
 intptr_t RouteDialogMessage(DialogMessage message, uintptr_t wParam, intptr_t lParam,
                             BuildSettingsData& settings, WindowState& state, MainDialogActions& actions);
 

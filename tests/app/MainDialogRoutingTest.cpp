@@ -991,6 +991,46 @@ TEST_F(MainDialogRoutingTest, TheRecordsFontFileIsNamedWholeAndOnlyALocalFileIsR
   }
 }
 
+// The game may change its folder while the window is open: the folder line follows after a question about
+// it is answered either way, and whenever the window is activated again.
+TEST_F(MainDialogRoutingTest, TheFolderLineFollowsAChangeMadeOutsideTheWindow) {
+  TempDir dir;
+  state.choice.gameFolder = MakeGameFolder(dir, 'A');
+  state.choice.face = "AR PL KaitiM GB";
+  const std::string fontFile = FontFilePathIn(state.choice.gameFolder);
+  const std::string original = ReadWholeFile(fontFile);
+  std::string built = original;
+  built[4] = 'B';
+  WriteWholeFile(OriginalFilePathIn(state.choice.gameFolder), original);
+  WriteWholeFile(fontFile, built);
+  ASSERT_EQ(WriteInstallRecord(state.choice.gameFolder, {.originalHash = ContentHash(original.data(), original.size()),
+                                                         .installedHash = ContentHash(built.data(), built.size()),
+                                                         .choice = "face=IPAGothic\n"}),
+            std::nullopt);
+  Send(DialogMessage::InitDialog);
+  const std::string folder = "游戏文件夹：" + state.choice.gameFolder;
+  EXPECT_EQ(actions.folderLine, folder + "（已装入本工具的字体：IPAGothic，原版保留为 F_FONTJ.vlm.orig）");
+  const std::string changed =
+      folder + "（F_FONTJ.vlm 在装入后被改动过，多半是游戏更新了：按“保存字体”可以游戏更新后重新装入）";
+
+  // A game update while the window is open; 保存字体 asks about it, and 否 leaves the line true.
+  std::string update = original;
+  update[4] = 'C';
+  WriteWholeFile(fontFile, update);
+  std::filesystem::last_write_time(fontFile, std::filesystem::file_time_type::clock::now() + std::chrono::hours(1));
+  g_yesNoAnswer = IDNO;
+  Command(kSaveFontButton);
+  EXPECT_EQ(actions.folderLine, changed);
+
+  // The game's files checked by its launcher, from outside: the window learns it when it is activated again.
+  WriteWholeFile(fontFile, original);
+  std::filesystem::last_write_time(fontFile, std::filesystem::file_time_type::clock::now() + std::chrono::hours(2));
+  Send(DialogMessage::Activate, 0);
+  EXPECT_EQ(actions.folderLine, changed) << "losing activation changes nothing";
+  Send(DialogMessage::Activate, 1);
+  EXPECT_EQ(actions.folderLine, folder + "（游戏的原版字体；原版也保留为 F_FONTJ.vlm.orig）");
+}
+
 TEST_F(MainDialogRoutingTest, AfterAGameUpdateTheRecordedChoiceIsInstalledAgainFromTheNewFile) {
   TempDir dir;
   state.choice.gameFolder = MakeGameFolder(dir, 'A');

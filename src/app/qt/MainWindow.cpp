@@ -295,6 +295,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+void MainWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange) Route(DialogMessage::Activate, isActiveWindow() ? 1 : 0);
+  QWidget::changeEvent(event);
+}
+
 bool MainWindow::focusNextPrevChild(bool /*next*/) {
   return false;
 }

@@ -85,6 +85,7 @@ class MainWindow : public QWidget, private MainDialogActions {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
   // Tab moves no focus: the window has no dialog keyboard handling.
   bool focusNextPrevChild(bool next) override;
   // A font file or game font file dropped from the file manager.

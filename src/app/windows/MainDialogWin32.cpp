@@ -481,6 +481,10 @@ INT_PTR CALLBACK MainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
       return g_actions.DrawStatic(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)) ? TRUE : FALSE;
     case WM_COMMAND:
       return RouteDialogMessage(DialogMessage::Command, wParam, lParam, BuildSettings, g_state, g_actions);
+    case WM_ACTIVATE:
+      // Answered, and then left to the dialog's own handling, which sets the focus.
+      RouteDialogMessage(DialogMessage::Activate, wParam, lParam, BuildSettings, g_state, g_actions);
+      return FALSE;
     case WM_DESTROY:
       return RouteDialogMessage(DialogMessage::Destroy, wParam, lParam, BuildSettings, g_state, g_actions);
     default:
