@@ -95,6 +95,8 @@ enum class WindowWord : uint8_t {
   kRestored,
   kCancelled,
   kNoGameFound,
+  kGameSearchCutShort,
+  kGameSearchCutShortNoneFound,
   kOrProgramFiles,
   kFoundGameFolder,
   kBuildFailed,
@@ -267,6 +269,12 @@ inline constexpr WindowWordEntry kWindowWords[] = {
      "没有找到游戏文件夹（放着 F_FONTJ.vlm 的文件夹）。\r\n游戏通常在 Steam 库的 {common} 下它自己的文件夹里"
      "{elsewhere}。\r\n在 Steam 的“库”里右键点这个游戏，选“管理”→“浏览本地文件”，\r\n就会打开这个文件夹。"
      "请在接下来的窗口里选择它。"},
+    {WindowWord::kGameSearchCutShort,
+     "查找游戏文件夹时，看过 {entries} 个文件和文件夹后提前停止了，没有查完。\r\n"
+     "接下来列出的只是停止前找到的文件夹。"},
+    {WindowWord::kGameSearchCutShortNoneFound,
+     "查找游戏文件夹时，看过 {entries} 个文件和文件夹后提前停止了，没有查完，\r\n"
+     "停止前没有找到游戏文件夹（放着 F_FONTJ.vlm 的文件夹）。请在接下来的窗口里选择它。"},
     {WindowWord::kOrProgramFiles, "，或者 Program Files 里"},
     {WindowWord::kFoundGameFolder, "找到游戏文件夹：{folder}\r\n用这个吗？"},
     {WindowWord::kBuildFailed, messages::kBuildFailed},

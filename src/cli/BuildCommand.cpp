@@ -462,13 +462,17 @@ int ListFaces() {
   return kExitBuilt;
 }
 
-// The game's folders on this system, one a line; none is a failed run, said on the error stream.
+// The game's folders on this system, one a line; none is a failed run, said on the error stream. A search
+// its entry limit ended says so instead: the game may be in a folder it never reached.
 int FindGame() {
-  const std::vector<std::string> folders = FindGameFolders(GameSearchPlacesOfThisSystem());
-  for (const std::string& folder : folders) PrintLine(VisiblePath(folder));
-  if (!folders.empty()) return kExitBuilt;
-  PrintError(Text(Message::kNoGameFound));
-  return kExitBuildFailed;
+  const GameSearchResult result = SearchForGame(GameSearchPlacesOfThisSystem());
+  for (const std::string& folder : result.folders) PrintLine(VisiblePath(folder));
+  if (result.cutShort) {
+    PrintError(Text(Message::kGameSearchCutShort, {{"entries", std::to_string(result.entriesVisited)}}));
+  } else if (result.folders.empty()) {
+    PrintError(Text(Message::kNoGameFound));
+  }
+  return result.folders.empty() ? kExitBuildFailed : kExitBuilt;
 }
 
 // The options that name files, checked before anything is built: a usage error, or empty.

@@ -437,6 +437,11 @@ constexpr MessageWordings kWordings[] = {
      "folder under steamapps/common of a Steam library (Steam: Library, the game, Manage, Browse local files)",
      "在 Steam 库中没有找到存有游戏 F_FONTJ.vlm 的文件夹；游戏在某个 Steam 库的 steamapps/common 下"
      "它自己的文件夹里（Steam：库 → 这个游戏 → 管理 → 浏览本地文件）"},
+    {Message::kGameSearchCutShort,
+     "the search stopped early, after looking at {entries} files and folders: any folders listed are only those "
+     "found before it stopped, and the game's folder may be one it never reached",
+     "查找在看过 {entries} 个文件和文件夹后提前停止了，没有查完：列出的只是停止前找到的文件夹，"
+     "游戏文件夹可能在它没有查到的地方"},
 };
 // clang-format on
 static_assert(std::size(kWordings) == static_cast<size_t>(Message::kCount));

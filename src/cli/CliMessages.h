@@ -135,6 +135,7 @@ enum class Message : uint8_t {
   kSheetSlotOutside,
   // ---- The game folder search ----
   kNoGameFound,
+  kGameSearchCutShort,
   kCount
 };
 
