@@ -284,8 +284,7 @@ std::vector<SampleCell> Sample(const CommandLine& options, const std::vector<uin
   return cells;
 }
 
-// The face, the style and the sizes a table was drawn with, for its label. The picture's labels stay
-// English: an inspection's labels are drawn in the system's default face, which may have no Chinese.
+// The face, the style and the sizes a table was drawn with, for its label, in English.
 std::string TableLabel(const BuildChoice& choice, const std::string& face, int table) {
   return face + ", " + StyleWords(choice.bold, choice.italic, Wording::kEnglish) + ", " +
          std::to_string(fontfile::kGlyphTables[table].cellPixels) + " px" +
@@ -316,13 +315,7 @@ std::string WritePreview(const FontBuildReport& report, const CommandLine& optio
   const std::string face = report.fontFileFace.empty() ? choice.face : report.fontFileFace;
   for (int i = 0; i < 3; ++i) sheet.labels[i] = Utf8ToGbk(TableLabel(choice, face, i));
   sheet.sample = Sample(options, file);
-  sheet.labelFace = Utf8ToGbk(face);
-  // A font file's face is added again while the labels are drawn in it.
-  const bool added =
-      !choice.fontFile.empty() && AddFontFileFace(choice.fontFile.c_str(), choice.faceIndex) > 0;
-  std::string error = WriteSheet(sheet, options.previewPng);
-  if (added) RemoveFontFileFace(choice.fontFile.c_str(), choice.faceIndex);
-  return error;
+  return WriteSheet(sheet, options.previewPng);
 }
 
 // The base a build starts from, read before the build replaces anything: the picture's "before".
@@ -435,15 +428,7 @@ int Gallery(const CommandLine& options) {
   GalleryPicture picture;
   picture.legendGbk = Utf8ToGbk(Text(Message::kGalleryLegend));
   picture.magnification = PreviewMagnification(options.galleryTable);
-  // The labels are drawn in the face with the most of the game's characters; the others supply the rest.
-  uint32_t fewest = UINT32_MAX;
-  for (const GalleryRow& row : rows) {
-    picture.rows.push_back({Utf8ToGbk(GalleryLabel(row)), &row});
-    if (!row.currentFont && !row.failure && row.lacking < fewest) {
-      fewest = row.lacking;
-      picture.labelFace = row.faceGbk;
-    }
-  }
+  for (const GalleryRow& row : rows) picture.rows.push_back({Utf8ToGbk(GalleryLabel(row)), &row});
   const std::vector<uint8_t> png = EncodeGalleryPicture(picture);
   DWORD systemError = 0;
   if (!ReplaceFileWith(options.galleryPng, png.data(), static_cast<uint32_t>(png.size()), &systemError)) {

@@ -71,7 +71,7 @@ std::vector<uint8_t> EncodeGalleryPicture(const GalleryPicture& picture) {
   const uint32_t scale = static_cast<uint32_t>(std::max(picture.magnification, 1));
   const GalleryPictureLayout layout = LayOutGalleryPicture(picture);
   RgbCanvas canvas(layout.width, layout.height);
-  LabelFont labels(picture.labelFace, kLabelPixels);
+  LabelFont labels(kLabelPixels);
   const auto label = [&](uint32_t y, const std::string& text) {
     labels.Draw(kGap, y, text, [&](int64_t x, int64_t py, uint8_t coverage) { canvas.Mix(x, py, kGalleryLabelInk, coverage, 16); });
   };

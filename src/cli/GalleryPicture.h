@@ -18,7 +18,6 @@ struct GalleryPictureRow {
 struct GalleryPicture {
   std::string legendGbk;  // drawn at the top
   std::vector<GalleryPictureRow> rows;
-  std::string labelFace;  // GBK face the labels are drawn in, the faces that have what it lacks helping
   int magnification = 1;  // whole pixels a cell pixel takes
 };
 

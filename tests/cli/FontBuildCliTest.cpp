@@ -1,6 +1,7 @@
 // Runs the velmora-fontbuild program as a script, a hurried user or a hostile one would.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -443,6 +444,47 @@ TEST(FontBuildCli, AFileThatIsNoUsableFontIsAUsageError) {
     EXPECT_NE(run.output.find(words), std::string::npos) << run.output;
   }
   EXPECT_FALSE(FileExists(dir.file("out/F_FONTJ.vlm")));
+}
+
+// A preview picture (grey) read back: its rows of pixels.
+std::vector<std::vector<uint8_t>> PreviewRows(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_GRAY;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+  std::vector<std::vector<uint8_t>> rows;
+  for (uint32_t y = 0; y < image.height; ++y)
+    rows.emplace_back(pixels.begin() + y * image.width, pixels.begin() + (y + 1) * image.width);
+  return rows;
+}
+
+// The preview's labels are drawn in the tool's own label face, whatever the face built: a face of 16 units
+// to the em drew its name across the picture. Built from the same file but for that, both previews hold the
+// same label and the same base cells above the first table's new ones.
+TEST(FontBuildCli, PreviewLabelsAreNeverDrawnInTheFaceBuilt) {
+  TempDir dir;
+  std::vector<uint8_t> font = fontfixture::Bytes(ReadWholeFile(kFaceFile));
+  WriteWholeFile(dir.file("as-is.ttc"), fontfixture::Text(font));
+  const uint32_t face = fontfixture::FaceOffset(font, 0);
+  const uint32_t tables = uint32_t{font[face + 4]} << 8 | font[face + 5];
+  for (uint32_t i = 0; i < tables; ++i) {
+    const size_t record = face + 12 + 16 * size_t{i};
+    if (fontfixture::U32(font, record) == 0x68656164) fontfixture::PutU16(font, fontfixture::U32(font, record + 8) + 18, 16);  // head.unitsPerEm
+  }
+  WriteWholeFile(dir.file("tiny-em.ttc"), fontfixture::Text(font));
+  std::vector<std::vector<std::vector<uint8_t>>> previews;
+  for (const char* name : {"as-is", "tiny-em"}) {
+    const ToolRun run = RunTool("--font-file " + dir.file(std::string(name) + ".ttc") + " --dir " + dir.file(name) +
+                                " --preview " + dir.file(std::string(name) + ".png"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    previews.push_back(PreviewRows(dir.file(std::string(name) + ".png")));
+  }
+  const size_t labelAndBaseRow = 6 + (14 + 4) + 20 + 6;
+  ASSERT_GE(previews[0].size(), labelAndBaseRow);
+  ASSERT_GE(previews[1].size(), labelAndBaseRow);
+  for (size_t y = 0; y < labelAndBaseRow; ++y) ASSERT_TRUE(previews[0][y] == previews[1][y]) << "row " << y;
 }
 
 // A downloaded font names itself: its name is shown, never obeyed, and a name that names nothing is refused.
