@@ -161,6 +161,7 @@ enum class WindowWord : uint8_t {
   kGalleryDrawing,
   kGalleryFailed,
   kGalleryLegend,
+  kGalleryFacesLeftOut,
   kCount
 };
 
@@ -339,6 +340,8 @@ inline constexpr WindowWordEntry kWindowWords[] = {
     {WindowWord::kGalleryDrawing, "{name}    正在画……"},
     {WindowWord::kGalleryFailed, "{name}：{reason}"},
     {WindowWord::kGalleryLegend, "下划线：由其他字体补上；红框：没有字体有这个字；灰框：游戏里没有这个字的格子"},
+    {WindowWord::kGalleryFacesLeftOut,
+     "{file} 共有 {faces} 个字体，这里只列出前 {shown} 个，其余 {count} 个没有列出"},
 };
 
 constexpr bool WindowWordsInOrder() {

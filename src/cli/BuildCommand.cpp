@@ -394,6 +394,24 @@ std::string GalleryLabel(const GalleryRow& row) {
   return Text(Message::kGalleryLacks, {{"name", name}, {"count", std::to_string(row.lacking)}});
 }
 
+// What a gallery leaves out: the font file's faces past the first few, and the faces past the rows the
+// picture has room for.
+std::vector<std::string> GalleryLeftOutLines(const GalleryFaceList& listed, const std::string& fontFile,
+                                             size_t rowsLeftOut, size_t rowsThatFit) {
+  std::vector<std::string> lines;
+  if (listed.fileFacesLeftOut != 0) {
+    lines.push_back(Text(Message::kGalleryFacesLeftOut, {{"count", std::to_string(listed.fileFacesLeftOut)},
+                                                         {"file", VisiblePath(fontFile)},
+                                                         {"faces", std::to_string(listed.fileFaces)},
+                                                         {"shown", std::to_string(kMaxGalleryFacesOfFile)}}));
+  }
+  if (rowsLeftOut != 0) {
+    lines.push_back(Text(Message::kGalleryRowsLeftOut,
+                         {{"count", std::to_string(rowsLeftOut)}, {"shown", std::to_string(rowsThatFit)}}));
+  }
+  return lines;
+}
+
 // Every face drawn as the build would draw it, in one picture; nothing is built.
 int Gallery(const CommandLine& options) {
   const BuildChoice& choice = options.choice;
@@ -419,15 +437,28 @@ int Gallery(const CommandLine& options) {
       return kExitBuildFailed;
     }
   }
-  std::vector<GalleryRow> rows;
-  {
-    FaceGallery gallery(GalleryFaces(choice.fontFile), std::move(request));
-    gallery.WaitAll();
-    for (size_t i = 0; i < gallery.RowCount(); ++i) rows.push_back(*gallery.Row(i));
-  }
   GalleryPicture picture;
   picture.legendGbk = Utf8ToGbk(Text(Message::kGalleryLegend));
   picture.magnification = PreviewMagnification(options.galleryTable);
+  GalleryFaceList listed = GalleryFaces(choice.fontFile);
+  // Only the rows the picture has room for are drawn.
+  const size_t rowsThatFit =
+      GalleryPictureRowsThatFit(request.sampleGbk, options.galleryTable, picture.magnification);
+  const size_t rowsLeftOut =
+      listed.faces.size() + 1 > rowsThatFit ? listed.faces.size() + 1 - rowsThatFit : 0;
+  listed.faces.resize(listed.faces.size() - std::min(rowsLeftOut, listed.faces.size()));
+  const std::vector<std::string> leftOut =
+      GalleryLeftOutLines(listed, choice.fontFile, rowsLeftOut, rowsThatFit);
+  for (const std::string& line : leftOut) {
+    if (!picture.footnoteGbk.empty()) picture.footnoteGbk += "  ";
+    picture.footnoteGbk += Utf8ToGbk(line);
+  }
+  std::vector<GalleryRow> rows;
+  {
+    FaceGallery gallery(std::move(listed.faces), std::move(request));
+    gallery.WaitAll();
+    for (size_t i = 0; i < gallery.RowCount(); ++i) rows.push_back(*gallery.Row(i));
+  }
   for (const GalleryRow& row : rows) picture.rows.push_back({Utf8ToGbk(GalleryLabel(row)), &row});
   const std::vector<uint8_t> png = EncodeGalleryPicture(picture);
   DWORD systemError = 0;
@@ -436,7 +467,10 @@ int Gallery(const CommandLine& options) {
                     {{"path", PathForDisplay(options.galleryPng.c_str())}, {"reason", SystemReason(systemError)}}));
     return kExitBuildFailed;
   }
-  if (!options.quiet) PrintLine(Text(Message::kGallery, {{"path", VisibleText(options.galleryPng)}}));
+  if (!options.quiet) {
+    PrintLine(Text(Message::kGallery, {{"path", VisibleText(options.galleryPng)}}));
+    for (const std::string& line : leftOut) PrintLine(line);
+  }
   return kExitBuilt;
 }
 

@@ -105,6 +105,8 @@ enum class Message : uint8_t {
   kGalleryCurrentFont,
   kGalleryLacks,
   kGalleryLegend,
+  kGalleryFacesLeftOut,
+  kGalleryRowsLeftOut,
   kRestored,
   kAlreadyOriginal,
   kRestoreForceHint,
