@@ -427,6 +427,14 @@ TEST_F(MainWindowTest, TheAdjustmentWindowSaysWhatItsMarksMean) {
   dialog.SampleField()->setText(QStringLiteral("Hi"));
   EXPECT_TRUE(dialog.MarksLine()->text().isEmpty());
   EXPECT_TRUE(dialog.MarksLine()->isHidden());
+
+  // A shift that moves a table's glyphs out of their cells is said before the save would refuse it.
+  Adjustments blanked;
+  blanked.sample = "古今";
+  blanked.tables[0].shift = 20;
+  AdjustmentDialog shifted(blanked, BeforeFontFile(""), choice, window.get());
+  EXPECT_EQ(shifted.MarksLine()->text(),
+            QString::fromUtf8("20 像素表：调整后样本的 2 个字有 2 个没有笔画，这样保存会被拒绝"));
 }
 
 TEST_F(MainWindowTest, ConfirmedChoiceSetsTheFaceAndItsStyleAt24Pixels) {
