@@ -55,6 +55,18 @@ inline std::vector<uint8_t> WithFamilyName(std::vector<uint8_t> file, uint32_t i
   return file;
 }
 
+// The file with face `index`'s head table claiming `unitsPerEm` units to the em, its outlines unchanged: a
+// face whose glyphs are drawn far larger (or smaller) than its metrics say.
+inline std::vector<uint8_t> WithUnitsPerEm(std::vector<uint8_t> file, uint32_t index, uint32_t unitsPerEm) {
+  const uint32_t face = FaceOffset(file, index);
+  const uint32_t tables = uint32_t{file[face + 4]} << 8 | file[face + 5];
+  for (uint32_t i = 0; i < tables; ++i) {
+    const size_t record = face + 12 + 16 * size_t{i};
+    if (U32(file, record) == 0x68656164) PutU16(file, U32(file, record + 8) + 18, unitsPerEm);  // 'head'
+  }
+  return file;
+}
+
 // A collection of `faces` faces that all are face `index` of `font`: the header and its offsets, then that
 // face's table directory and tables, once.
 inline std::vector<uint8_t> HonestCollection(const std::vector<uint8_t>& font, uint32_t index, uint32_t faces) {

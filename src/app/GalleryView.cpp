@@ -7,7 +7,9 @@
 #include "app/WindowWords.h"
 #include "fontbuild/FontBuild.h"
 #include "fontbuild/FontFileLayout.h"
+#include "platform/Paths.h"
 #include "platform/TextCodes.h"
+#include "util/VisibleText.h"
 
 using W = WindowWord;
 
@@ -33,6 +35,16 @@ GalleryRequest GalleryRequestFor(const GalleryOpening& opening, int table, bool 
   request.fallbackMatch = choice.fallbackMatch;
   request.baseFile = BeforeFontFile(opening.beforeFile);
   return request;
+}
+
+std::string GalleryFacesLeftOutLine(const GalleryFaceList& list, const std::string& fontFile) {
+  if (list.fileFacesLeftOut == 0) return {};
+  const std::u8string name = FileSystemPath(fontFile).filename().u8string();
+  return WindowText(W::kGalleryFacesLeftOut,
+                    {{"file", VisibleText(std::string(name.begin(), name.end()))},
+                     {"faces", std::to_string(list.fileFaces)},
+                     {"shown", std::to_string(list.fileFaces - list.fileFacesLeftOut)},
+                     {"count", std::to_string(list.fileFacesLeftOut)}});
 }
 
 std::vector<GalleryRow> UndrawnGalleryRows(const std::vector<GalleryFace>& faces) {

@@ -24,6 +24,10 @@ std::string GalleryTableName(int table);
 // size and shift, its fallback face, the file the saves start from) in that table and style.
 GalleryRequest GalleryRequestFor(const GalleryOpening& opening, int table, bool bold, bool italic);
 
+// The line below the list when the font file holds more faces than a gallery shows (UTF-8); empty when
+// none is left out.
+std::string GalleryFacesLeftOutLine(const GalleryFaceList& list, const std::string& fontFile);
+
 // The rows before any is drawn: the current font first, then each face under its name.
 std::vector<GalleryRow> UndrawnGalleryRows(const std::vector<GalleryFace>& faces);
 

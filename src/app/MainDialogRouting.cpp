@@ -662,6 +662,12 @@ void RouteGameSearchFinished(const GameSearchResult& result, BuildSettingsData& 
   actions.SetControlEnabled(kGameFolderButton, !state.saving);
   ShowState(state, actions);
   std::string start = result.likelyParent;
+  // A search its entry limit ended found only what it reached: the game may be elsewhere.
+  if (result.cutShort) {
+    const std::string entries = std::to_string(result.entriesVisited);
+    ShowNotice(WindowText(result.folders.empty() ? W::kGameSearchCutShortNoneFound : W::kGameSearchCutShort,
+                          {{"entries", entries}}));
+  }
   if (result.folders.size() == 1) {
     const std::string& found = result.folders.front();
     if (Ask(WindowText(W::kFoundGameFolder, {{"folder", VisiblePath(found)}}), MB_YESNO | MB_ICONQUESTION) == IDYES) {
@@ -676,7 +682,7 @@ void RouteGameSearchFinished(const GameSearchResult& result, BuildSettingsData& 
       return;
     }
     start = FolderAbove(result.folders.front());
-  } else {
+  } else if (!result.cutShort) {
     ShowNotice(NoGameFoundText());
   }
   const std::optional<std::string> folder = actions.ChooseGameFolder(start);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
 
 #include "app/BuildSettings.h"
@@ -46,6 +47,17 @@ void CopyCell(const uint8_t* cell, const fontfile::GlyphTable& table, uint32_t x
           ReadCellPixel(cell, table, column, row);
     }
   }
+}
+
+// The after rows' ink, summed by table (its cell size: every row of a table is as high as its cells).
+std::map<uint32_t, InkCount> InkOfTables(const std::vector<PreviewLineImage>& rows) {
+  std::map<uint32_t, InkCount> tables;
+  for (const PreviewLineImage& row : rows) {
+    InkCount& ink = tables[row.height];
+    ink.drawn += row.ink.drawn;
+    ink.blank += row.ink.blank;
+  }
+  return tables;
 }
 
 }  // namespace
@@ -110,6 +122,12 @@ std::vector<std::string> MarkWords(const std::vector<PreviewLineImage>& rows) {
     }
   }
   std::vector<std::string> words;
+  for (const auto& [pixels, ink] : InkOfTables(rows)) {
+    if (ink.MostlyBlank())
+      words.push_back(WindowText(WindowWord::kMarkedBlankTable, {{"pixels", std::to_string(pixels)},
+                                                                 {"drawn", std::to_string(ink.drawn)},
+                                                                 {"blank", std::to_string(ink.blank)}}));
+  }
   if (!notInGame.empty()) words.push_back(WindowText(WindowWord::kMarkedNotInGame, {{"characters", VisibleText(notInGame)}}));
   if (!faces.empty()) {
     std::string listed;
@@ -144,6 +162,7 @@ PreviewLineImage DrawTableLine(const SlotFinder& slots, std::string_view textGbk
     const PassFace* drawnBy = drawer->Draw(character.code, layout, cell.data(), adjustment.shift);
     if (drawnBy == nullptr) continue;
     ToneCell(cell.data(), layout, adjustment.contrast, adjustment.weight);
+    image.ink.Add(character.code, cell.data(), layout);
     if (drawnBy != &drawer->primary())
       image.marks.push_back(
           {character.x, layout.cellPixels, CellMark::kFromFallback, CharacterOf(character), drawnBy->family});

@@ -51,7 +51,9 @@ void DrawHalfWidthCells(const std::vector<uint8_t>& fontFile, std::string_view t
                         PreviewLineImage& image);
 
 // What the marks of the rows mean, one line (UTF-8) for each kind the rows hold, naming the characters
-// the game has no place for and the faces that drew what the chosen face lacks; empty when none.
+// the game has no place for and the faces that drew what the chosen face lacks; empty when none. First, a
+// line for each table whose after rows came out mostly without ink (InkCount::MostlyBlank): the save would
+// refuse that adjustment.
 std::vector<std::string> MarkWords(const std::vector<PreviewLineImage>& rows);
 
 // The face the after rows are drawn with: the choice's face in its style, and the fallback face (family

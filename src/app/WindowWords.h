@@ -97,6 +97,8 @@ enum class WindowWord : uint8_t {
   kRestored,
   kCancelled,
   kNoGameFound,
+  kGameSearchCutShort,
+  kGameSearchCutShortNoneFound,
   kOrProgramFiles,
   kFoundGameFolder,
   kBuildFailed,
@@ -145,6 +147,7 @@ enum class WindowWord : uint8_t {
   kSampleLabel,
   kSampleHint,
   kRestoreDefaults,
+  kMarkedBlankTable,
   kMarkedNotInGame,
   kMarkedFromFallback,
   kTablePreviewCaption,
@@ -161,6 +164,7 @@ enum class WindowWord : uint8_t {
   kGalleryDrawing,
   kGalleryFailed,
   kGalleryLegend,
+  kGalleryFacesLeftOut,
   kCount
 };
 
@@ -273,6 +277,12 @@ inline constexpr WindowWordEntry kWindowWords[] = {
      "没有找到游戏文件夹（放着 F_FONTJ.vlm 的文件夹）。\r\n游戏通常在 Steam 库的 {common} 下它自己的文件夹里"
      "{elsewhere}。\r\n在 Steam 的“库”里右键点这个游戏，选“管理”→“浏览本地文件”，\r\n就会打开这个文件夹。"
      "请在接下来的窗口里选择它。"},
+    {WindowWord::kGameSearchCutShort,
+     "查找游戏文件夹时，看过 {entries} 个文件和文件夹后提前停止了，没有查完。\r\n"
+     "接下来列出的只是停止前找到的文件夹。"},
+    {WindowWord::kGameSearchCutShortNoneFound,
+     "查找游戏文件夹时，看过 {entries} 个文件和文件夹后提前停止了，没有查完，\r\n"
+     "停止前没有找到游戏文件夹（放着 F_FONTJ.vlm 的文件夹）。请在接下来的窗口里选择它。"},
     {WindowWord::kOrProgramFiles, "，或者 Program Files 里"},
     {WindowWord::kFoundGameFolder, "找到游戏文件夹：{folder}\r\n用这个吗？"},
     {WindowWord::kBuildFailed, messages::kBuildFailed},
@@ -321,6 +331,8 @@ inline constexpr WindowWordEntry kWindowWords[] = {
     {WindowWord::kSampleLabel, "示例文字"},
     {WindowWord::kSampleHint, "（空着时用窗口的三行预览文字；最多 {count} 个字）"},
     {WindowWord::kRestoreDefaults, "恢复默认"},
+    {WindowWord::kMarkedBlankTable,
+     "{pixels} 像素表：调整后样本的 {drawn} 个字有 {blank} 个没有笔画，这样保存会被拒绝"},
     {WindowWord::kMarkedNotInGame, "虚线框：游戏里没有这个字（{characters}），游戏中这里什么也不显示"},
     {WindowWord::kMarkedFromFallback, "下划线：所选字体没有这个字，由补字字体画（{faces}）"},
     {WindowWord::kTablePreviewCaption, "{pixels} 像素 ×{zoom}：上为原来，下为调整后"},
@@ -337,6 +349,8 @@ inline constexpr WindowWordEntry kWindowWords[] = {
     {WindowWord::kGalleryDrawing, "{name}    正在画……"},
     {WindowWord::kGalleryFailed, "{name}：{reason}"},
     {WindowWord::kGalleryLegend, "下划线：由其他字体补上；红框：没有字体有这个字；灰框：游戏里没有这个字的格子"},
+    {WindowWord::kGalleryFacesLeftOut,
+     "{file} 共有 {faces} 个字体，这里只列出前 {shown} 个，其余 {count} 个没有列出"},
 };
 
 constexpr bool WindowWordsInOrder() {

@@ -284,8 +284,7 @@ std::vector<SampleCell> Sample(const CommandLine& options, const std::vector<uin
   return cells;
 }
 
-// The face, the style and the sizes a table was drawn with, for its label. The picture's labels stay
-// English: an inspection's labels are drawn in the system's default face, which may have no Chinese.
+// The face, the style and the sizes a table was drawn with, for its label, in English.
 std::string TableLabel(const BuildChoice& choice, const std::string& face, int table) {
   return face + ", " + StyleWords(choice.bold, choice.italic, Wording::kEnglish) + ", " +
          std::to_string(fontfile::kGlyphTables[table].cellPixels) + " px" +
@@ -316,13 +315,7 @@ std::string WritePreview(const FontBuildReport& report, const CommandLine& optio
   const std::string face = report.fontFileFace.empty() ? choice.face : report.fontFileFace;
   for (int i = 0; i < 3; ++i) sheet.labels[i] = Utf8ToGbk(TableLabel(choice, face, i));
   sheet.sample = Sample(options, file);
-  sheet.labelFace = Utf8ToGbk(face);
-  // A font file's face is added again while the labels are drawn in it.
-  const bool added =
-      !choice.fontFile.empty() && AddFontFileFace(choice.fontFile.c_str(), choice.faceIndex) > 0;
-  std::string error = WriteSheet(sheet, options.previewPng);
-  if (added) RemoveFontFileFace(choice.fontFile.c_str(), choice.faceIndex);
-  return error;
+  return WriteSheet(sheet, options.previewPng);
 }
 
 // The base a build starts from, read before the build replaces anything: the picture's "before".
@@ -401,6 +394,24 @@ std::string GalleryLabel(const GalleryRow& row) {
   return Text(Message::kGalleryLacks, {{"name", name}, {"count", std::to_string(row.lacking)}});
 }
 
+// What a gallery leaves out: the font file's faces past the first few, and the faces past the rows the
+// picture has room for.
+std::vector<std::string> GalleryLeftOutLines(const GalleryFaceList& listed, const std::string& fontFile,
+                                             size_t rowsLeftOut, size_t rowsThatFit) {
+  std::vector<std::string> lines;
+  if (listed.fileFacesLeftOut != 0) {
+    lines.push_back(Text(Message::kGalleryFacesLeftOut, {{"count", std::to_string(listed.fileFacesLeftOut)},
+                                                         {"file", VisiblePath(fontFile)},
+                                                         {"faces", std::to_string(listed.fileFaces)},
+                                                         {"shown", std::to_string(kMaxGalleryFacesOfFile)}}));
+  }
+  if (rowsLeftOut != 0) {
+    lines.push_back(Text(Message::kGalleryRowsLeftOut,
+                         {{"count", std::to_string(rowsLeftOut)}, {"shown", std::to_string(rowsThatFit)}}));
+  }
+  return lines;
+}
+
 // Every face drawn as the build would draw it, in one picture; nothing is built.
 int Gallery(const CommandLine& options) {
   const BuildChoice& choice = options.choice;
@@ -426,24 +437,29 @@ int Gallery(const CommandLine& options) {
       return kExitBuildFailed;
     }
   }
-  std::vector<GalleryRow> rows;
-  {
-    FaceGallery gallery(GalleryFaces(choice.fontFile), std::move(request));
-    gallery.WaitAll();
-    for (size_t i = 0; i < gallery.RowCount(); ++i) rows.push_back(*gallery.Row(i));
-  }
   GalleryPicture picture;
   picture.legendGbk = Utf8ToGbk(Text(Message::kGalleryLegend));
   picture.magnification = PreviewMagnification(options.galleryTable);
-  // The labels are drawn in the face with the most of the game's characters; the others supply the rest.
-  uint32_t fewest = UINT32_MAX;
-  for (const GalleryRow& row : rows) {
-    picture.rows.push_back({Utf8ToGbk(GalleryLabel(row)), &row});
-    if (!row.currentFont && !row.failure && row.lacking < fewest) {
-      fewest = row.lacking;
-      picture.labelFace = row.faceGbk;
-    }
+  GalleryFaceList listed = GalleryFaces(choice.fontFile);
+  // Only the rows the picture has room for are drawn.
+  const size_t rowsThatFit =
+      GalleryPictureRowsThatFit(request.sampleGbk, options.galleryTable, picture.magnification);
+  const size_t rowsLeftOut =
+      listed.faces.size() + 1 > rowsThatFit ? listed.faces.size() + 1 - rowsThatFit : 0;
+  listed.faces.resize(listed.faces.size() - std::min(rowsLeftOut, listed.faces.size()));
+  const std::vector<std::string> leftOut =
+      GalleryLeftOutLines(listed, choice.fontFile, rowsLeftOut, rowsThatFit);
+  for (const std::string& line : leftOut) {
+    if (!picture.footnoteGbk.empty()) picture.footnoteGbk += "  ";
+    picture.footnoteGbk += Utf8ToGbk(line);
   }
+  std::vector<GalleryRow> rows;
+  {
+    FaceGallery gallery(std::move(listed.faces), std::move(request));
+    gallery.WaitAll();
+    for (size_t i = 0; i < gallery.RowCount(); ++i) rows.push_back(*gallery.Row(i));
+  }
+  for (const GalleryRow& row : rows) picture.rows.push_back({Utf8ToGbk(GalleryLabel(row)), &row});
   const std::vector<uint8_t> png = EncodeGalleryPicture(picture);
   DWORD systemError = 0;
   if (!ReplaceFileWith(options.galleryPng, png.data(), static_cast<uint32_t>(png.size()), &systemError)) {
@@ -451,7 +467,10 @@ int Gallery(const CommandLine& options) {
                     {{"path", PathForDisplay(options.galleryPng.c_str())}, {"reason", SystemReason(systemError)}}));
     return kExitBuildFailed;
   }
-  if (!options.quiet) PrintLine(Text(Message::kGallery, {{"path", VisibleText(options.galleryPng)}}));
+  if (!options.quiet) {
+    PrintLine(Text(Message::kGallery, {{"path", VisibleText(options.galleryPng)}}));
+    for (const std::string& line : leftOut) PrintLine(line);
+  }
   return kExitBuilt;
 }
 
@@ -462,13 +481,17 @@ int ListFaces() {
   return kExitBuilt;
 }
 
-// The game's folders on this system, one a line; none is a failed run, said on the error stream.
+// The game's folders on this system, one a line; none is a failed run, said on the error stream. A search
+// its entry limit ended says so instead: the game may be in a folder it never reached.
 int FindGame() {
-  const std::vector<std::string> folders = FindGameFolders(GameSearchPlacesOfThisSystem());
-  for (const std::string& folder : folders) PrintLine(VisiblePath(folder));
-  if (!folders.empty()) return kExitBuilt;
-  PrintError(Text(Message::kNoGameFound));
-  return kExitBuildFailed;
+  const GameSearchResult result = SearchForGame(GameSearchPlacesOfThisSystem());
+  for (const std::string& folder : result.folders) PrintLine(VisiblePath(folder));
+  if (result.cutShort) {
+    PrintError(Text(Message::kGameSearchCutShort, {{"entries", std::to_string(result.entriesVisited)}}));
+  } else if (result.folders.empty()) {
+    PrintError(Text(Message::kNoGameFound));
+  }
+  return result.folders.empty() ? kExitBuildFailed : kExitBuilt;
 }
 
 // The options that name files, checked before anything is built: a usage error, or empty.

@@ -352,6 +352,12 @@ constexpr MessageWordings kWordings[] = {
     {Message::kGalleryLegend,
      "Underlined: drawn by another face; red box: no face has it; grey box: the game has no cell for it",
      "下划线：由其他字体补上；红框：没有字体有这个字；灰框：游戏里没有这个字的格子"},
+    {Message::kGalleryFacesLeftOut,
+     "{count} faces of {file} left out: it holds {faces} faces, and a gallery shows the first {shown} of a file",
+     "{file} 中有 {count} 个字体没有列出：它共有 {faces} 个字体，一览只列出一个文件的前 {shown} 个"},
+    {Message::kGalleryRowsLeftOut,
+     "{count} faces left out of the picture: it holds {shown} rows of this sample at most",
+     "有 {count} 个字体没有画进图里：这个样本的图最多能放 {shown} 行"},
     {Message::kRestored,
      "Restored: {path} from {original}",
      "已还原：{path}（来自 {original}）"},
@@ -437,6 +443,11 @@ constexpr MessageWordings kWordings[] = {
      "folder under steamapps/common of a Steam library (Steam: Library, the game, Manage, Browse local files)",
      "在 Steam 库中没有找到存有游戏 F_FONTJ.vlm 的文件夹；游戏在某个 Steam 库的 steamapps/common 下"
      "它自己的文件夹里（Steam：库 → 这个游戏 → 管理 → 浏览本地文件）"},
+    {Message::kGameSearchCutShort,
+     "the search stopped early, after looking at {entries} files and folders: any folders listed are only those "
+     "found before it stopped, and the game's folder may be one it never reached",
+     "查找在看过 {entries} 个文件和文件夹后提前停止了，没有查完：列出的只是停止前找到的文件夹，"
+     "游戏文件夹可能在它没有查到的地方"},
 };
 // clang-format on
 static_assert(std::size(kWordings) == static_cast<size_t>(Message::kCount));

@@ -105,6 +105,8 @@ enum class Message : uint8_t {
   kGalleryCurrentFont,
   kGalleryLacks,
   kGalleryLegend,
+  kGalleryFacesLeftOut,
+  kGalleryRowsLeftOut,
   kRestored,
   kAlreadyOriginal,
   kRestoreForceHint,
@@ -135,6 +137,7 @@ enum class Message : uint8_t {
   kSheetSlotOutside,
   // ---- The game folder search ----
   kNoGameFound,
+  kGameSearchCutShort,
   kCount
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/LabelFont.h"
+#include "fontbuild/FontFileLayout.h"
 #include "util/GreyPng.h"
 
 namespace {
@@ -48,21 +49,39 @@ class RgbCanvas {
 
 }  // namespace
 
+size_t GalleryPictureRowsThatFit(const std::string& sampleGbk, int table, int magnification) {
+  const uint32_t scale = static_cast<uint32_t>(std::max(magnification, 1));
+  const uint32_t cell = fontfile::kGlyphTables[std::clamp(table, 0, 2)].cellPixels * scale;
+  const size_t lines = GalleryRowPieces(sampleGbk, table, kGalleryLineCells).size();
+  const size_t rowHeight = kLabelHeight + lines * (cell + kGap);
+  const uint32_t legendAndFootnote = kGap + 2 * kLabelHeight;
+  return (kGalleryPictureMaxHeight - legendAndFootnote) / rowHeight;
+}
+
 GalleryPictureLayout LayOutGalleryPicture(const GalleryPicture& picture) {
   const uint32_t scale = static_cast<uint32_t>(std::max(picture.magnification, 1));
+  const auto labelWidth = [](const std::string& text) {
+    return static_cast<uint32_t>(std::min<size_t>(text.size() * 8 + 2 * kGap, kGalleryPictureMaxWidth));
+  };
   GalleryPictureLayout layout;
-  layout.width = 480;
+  layout.width = std::max<uint32_t>(480, labelWidth(picture.footnoteGbk));
   uint32_t top = kGap + kLabelHeight;  // below the legend
+  const uint32_t bottom = kGalleryPictureMaxHeight - (picture.footnoteGbk.empty() ? 0 : kLabelHeight);
   for (const GalleryPictureRow& row : picture.rows) {
-    layout.width = std::max<uint32_t>(layout.width, static_cast<uint32_t>(row.labelGbk.size()) * 8 + 2 * kGap);
+    const std::vector<GalleryPiece> pieces = GalleryRowPieces(*row.row, kGalleryLineCells);
+    const uint32_t lineHeight = row.row->image.height * scale + kGap;
+    if (top + kLabelHeight + pieces.size() * lineHeight > bottom) break;
+    layout.width = std::max(layout.width, labelWidth(row.labelGbk));
     top += kLabelHeight;
     auto& lines = layout.rows.emplace_back();
-    for (const GalleryPiece& piece : GalleryRowPieces(*row.row, kGalleryLineCells)) {
+    for (const GalleryPiece& piece : pieces) {
       lines.push_back({piece.fromX, piece.toX, kGap, top});
       layout.width = std::max(layout.width, (piece.toX - piece.fromX) * scale + 2 * kGap);
-      top += row.row->image.height * scale + kGap;
+      top += lineHeight;
     }
   }
+  layout.footnoteTop = top;
+  if (!picture.footnoteGbk.empty()) top += kLabelHeight;
   layout.height = top;
   return layout;
 }
@@ -71,12 +90,13 @@ std::vector<uint8_t> EncodeGalleryPicture(const GalleryPicture& picture) {
   const uint32_t scale = static_cast<uint32_t>(std::max(picture.magnification, 1));
   const GalleryPictureLayout layout = LayOutGalleryPicture(picture);
   RgbCanvas canvas(layout.width, layout.height);
-  LabelFont labels(picture.labelFace, kLabelPixels);
+  LabelFont labels(kLabelPixels);
   const auto label = [&](uint32_t y, const std::string& text) {
     labels.Draw(kGap, y, text, [&](int64_t x, int64_t py, uint8_t coverage) { canvas.Mix(x, py, kGalleryLabelInk, coverage, 16); });
   };
   label(kGap, picture.legendGbk);
-  for (size_t r = 0; r < picture.rows.size(); ++r) {
+  if (!picture.footnoteGbk.empty()) label(layout.footnoteTop + 2, picture.footnoteGbk);
+  for (size_t r = 0; r < layout.rows.size(); ++r) {
     const GalleryRow& row = *picture.rows[r].row;
     const std::vector<GalleryPictureLine>& lines = layout.rows[r];
     label(lines.front().top - kLabelHeight + 2, picture.rows[r].labelGbk);

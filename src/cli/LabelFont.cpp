@@ -7,9 +7,9 @@
 #include "platform/GlyphSources.h"
 #include "platform/Win32.h"
 
-LabelFont::LabelFont(const std::string& face, int pixels)
-    : primary_(CreatePassFace(face, pixels, false, false)),
-      fallbacks_(FaceStyle{pixels, false, false, {}}, face, primary_.get()) {}
+LabelFont::LabelFont(int pixels)
+    : primary_(CreatePassFace(kLabelFaceGbk, pixels, false, false)),
+      fallbacks_(FaceStyle{pixels, false, false, {}}, kLabelFaceGbk, primary_.get()) {}
 
 void LabelFont::Draw(uint32_t x, uint32_t y, const std::string& gbk,
                      const std::function<void(int64_t, int64_t, uint8_t)>& plot) {

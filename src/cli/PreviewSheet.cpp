@@ -145,7 +145,7 @@ std::string EncodePreviewSheet(const PreviewSheet& sheet, std::vector<uint8_t>* 
     height += static_cast<uint32_t>(sampleLines.size()) * (table.cellPixels + kGap);
   }
   Canvas canvas(width, height);
-  LabelFont labels(sheet.labelFace, kLabelPixels);
+  LabelFont labels(kLabelPixels);
   uint32_t top = kGap;
   for (const auto& table : fontfile::kGlyphTables) {
     labels.Draw(kGap, top, sheet.labels[table.kind - 1], [&](int64_t x, int64_t y, uint8_t coverage) {

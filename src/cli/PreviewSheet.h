@@ -30,7 +30,6 @@ struct PreviewSheet {
   std::vector<uint32_t> slots;                   // code slots shown per table
   std::string labels[3];                         // per table, GBK, drawn above its rows
   std::vector<SampleCell> sample;                // empty: no sample lines
-  std::string labelFace;                         // GBK face the labels are drawn in; empty: the system's choice
 };
 
 // The PNG file's bytes, or what went wrong (empty on success).

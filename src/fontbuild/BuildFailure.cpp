@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "fontbuild/ChoiceWords.h"
 #include "fontbuild/FontFileLayout.h"
 #include "platform/TextCodes.h"
 #include "platform/Win32.h"
@@ -103,6 +104,15 @@ std::string SettingWordsZh(const std::string& setting) {
 std::string TablePixels(int table) {
   const fontfile::GlyphTable* glyphs = fontfile::GlyphTableForKind(table);
   return glyphs != nullptr ? std::to_string(glyphs->cellPixels) : std::string("?");
+}
+
+// How the player adjusted the failure's table, without the leading separator: "20 px down", "下移 20 像素";
+// empty when it is drawn as it comes.
+std::string AdjustmentWords(const BuildFailure& f, Wording wording) {
+  std::string words = TableChangeWords(f.adjustment, wording);
+  const std::string separator = wording == Wording::kChinese ? "，" : ", ";
+  if (words.rfind(separator, 0) == 0) words.erase(0, separator.size());
+  return words;
 }
 
 // ": reason" and "：理由", when the system gave one.
@@ -388,6 +398,23 @@ constexpr FailureWords kFailureWords[] = {
      },
      [](const BuildFailure& f) {
        return VisiblePath(f.subject) + " 在本工具装入字体后被改动过（多半是游戏更新了）";
+     }},
+    {FailureKind::kTableBlanked,
+     [](const BuildFailure& f) {
+       const std::string blank = Number(f.blankCells) + " of the " + Number(f.drawnCells) + " characters";
+       const std::string adjustment = AdjustmentWords(f, Wording::kEnglish);
+       if (adjustment.empty())
+         return "the face " + Face(f) + " draws " + blank + " of " + TableName(f.table) + " without any ink";
+       return "the " + TablePixels(f.table) + " px table's adjustment (" + adjustment + ") leaves " + blank +
+              " drawn with " + Face(f) + " without any ink: move or shrink the glyphs less";
+     },
+     [](const BuildFailure& f) {
+       const std::string blank = Number(f.drawnCells) + " 个字中有 " + Number(f.blankCells) + " 个没有笔画";
+       const std::string adjustment = AdjustmentWords(f, Wording::kChinese);
+       if (adjustment.empty())
+         return "用字体 " + Face(f) + " 画 " + TablePixels(f.table) + " 像素表，" + blank;
+       return TablePixels(f.table) + " 像素表的调整（" + adjustment + "）让用字体 " + Face(f) + " 画的 " +
+              blank + "：请少移动或少缩小一些";
      }},
 };
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "fontbuild/TableOptions.h"
+
 enum class FailureKind {
   kNoFace,             // no face chosen
   kDirectoryUnusable,  // subject: the directory; systemError
@@ -49,9 +51,11 @@ enum class FailureKind {
   kRecordInTheWay,       // subject: a file of the user's at the record's name, left alone
   kPreviousInTheWay,     // subject: a file of the user's at F_FONTJ.vlm.orig.previous, left alone
   kChangedSinceInstall,  // subject: F_FONTJ.vlm, neither the tool's build nor the original (a game update)
+  // ---- What a build drew ----
+  kTableBlanked,  // table; subject: the face; adjustment; blankCells of drawnCells came out without ink
   // A new kind goes above this line, and into BuildFailure.cpp's table of wordings.
 };
-inline constexpr int kFailureKindCount = static_cast<int>(FailureKind::kChangedSinceInstall) + 1;
+inline constexpr int kFailureKindCount = static_cast<int>(FailureKind::kTableBlanked) + 1;
 
 // Built with named fields, those its kind uses: {.kind = FailureKind::kReadFailed, .subject = path,
 // .systemError = GetLastError()}.
@@ -76,6 +80,9 @@ struct BuildFailure {
   // UTF-8: the installed Chinese faces nearest to a face not installed, nearest first.
   std::vector<std::string> closestNames = {};
   std::string replacedBy = {};  // UTF-8: the face the system serves in place of the one asked for
+  TableOptions adjustment = {};  // the table's size, shift, contrast and weight as the player set them
+  uint32_t blankCells = 0;       // the cells drawn without ink, of
+  uint32_t drawnCells = 0;       // the cells drawn whose characters have ink
 };
 
 // The languages a failure is worded in.

@@ -133,16 +133,19 @@ GalleryRequest WithMaps(GalleryRequest request) {
   return request;
 }
 
-std::vector<GalleryFace> GalleryFaces(const std::string& fontFile) {
-  std::vector<GalleryFace> faces;
-  for (const std::string& family : ChineseFaces()) faces.push_back({family, {}, 0});
-  if (fontFile.empty()) return faces;
+GalleryFaceList GalleryFaces(const std::string& fontFile) {
+  GalleryFaceList list;
+  for (const std::string& family : ChineseFaces()) list.faces.push_back({family, {}, 0});
+  if (fontFile.empty()) return list;
   FontFileFace first;
   const std::optional<BuildFailure> failure = ReadFontFileFace(fontFile, 0, &first);
   // A file that is no font still gets its row, which says why.
-  const uint32_t count = failure ? 1 : std::max<uint32_t>(first.faceCount, 1);
-  for (uint32_t index = 0; index < count; ++index) faces.push_back({{}, fontFile, static_cast<int>(index)});
-  return faces;
+  list.fileFaces = failure ? 1 : std::max<uint32_t>(first.faceCount, 1);
+  const uint32_t shown = std::min(list.fileFaces, kMaxGalleryFacesOfFile);
+  list.fileFacesLeftOut = list.fileFaces - shown;
+  for (uint32_t index = 0; index < shown; ++index)
+    list.faces.push_back({{}, fontFile, static_cast<int>(index)});
+  return list;
 }
 
 std::vector<GalleryPiece> GalleryRowPieces(const GalleryRow& row, uint32_t cellsPerLine) {

@@ -27,8 +27,20 @@ struct GalleryFace {
   int faceIndex = 0;     // the face of that file
 };
 
-// The installed faces (ChineseFaces), then every face of the font file (when one is given).
-std::vector<GalleryFace> GalleryFaces(const std::string& fontFile = {});
+// The faces of one font file a gallery shows at most: a real collection holds a few dozen, while a file of a
+// few kilobytes may claim 65,535 faces, each of which would be a row to draw.
+inline constexpr uint32_t kMaxGalleryFacesOfFile = 64;
+
+// The faces a gallery shows, and how many of the font file's it leaves out.
+struct GalleryFaceList {
+  std::vector<GalleryFace> faces;
+  uint32_t fileFaces = 0;         // the faces the font file says it holds; 0 without a file
+  uint32_t fileFacesLeftOut = 0;  // those of them past the first kMaxGalleryFacesOfFile
+};
+
+// The installed faces (ChineseFaces), then the font file's faces (when one is given), the first
+// kMaxGalleryFacesOfFile of them.
+GalleryFaceList GalleryFaces(const std::string& fontFile = {});
 
 // How every row is drawn.
 struct GalleryRequest {

@@ -15,6 +15,7 @@
 #include "fontbuild/FaceCheck.h"
 #include "fontbuild/FontFileLayout.h"
 #include "fontbuild/PassOutput.h"
+#include "fontbuild/TableOptions.h"
 
 // Every file operation a build makes, for fault tests that make one of them fail.
 enum class BuildOperation {
@@ -48,16 +49,7 @@ uint32_t InjectedFailure(const BuildOutput& output, BuildOperation operation, in
 // be null).
 void PrintPassText(const BuildOutput* output, const char* text);
 
-// How one glyph table is drawn, when the player adjusts it.
-struct TableOptions {
-  int height = 0;  // pixel height handed to font creation; 0: the table's cell size. Allowed: 1 to twice the cell
-  int shift = 0;   // whole pixels the glyphs move down (negative: up) inside the cell. Allowed: within ± the cell
-  int contrast = 0;  // steps of the contrast curve applied to the drawn cells (GlyphTone.h): −3 to +3
-  int weight = 0;    // quarter pixels the drawn strokes thicken by: 0 to 3
-
-  bool operator==(const TableOptions&) const = default;
-};
-// One for each glyph table, in kGlyphTables order (20, 24, 64 px).
+// One TableOptions for each glyph table, in kGlyphTables order (20, 24, 64 px).
 using TableOptionsList = std::array<TableOptions, std::size(fontfile::kGlyphTables)>;
 
 // What a build depends on; every option of a build is a field here.

@@ -16,10 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Directory entries one search looks at, all places together: a whole Program Files to four levels is
-// well under it; past it the search ends with what it found.
-constexpr size_t kMaxEntriesVisited = 400000;
-
 std::string Utf8Of(const fs::path& path) {
   const std::u8string text = path.u8string();
   return std::string(text.begin(), text.end());
@@ -254,13 +250,16 @@ bool IsGameFontFile(const std::string& path) {
          fontfile::CodeCountOf(start) == fontfile::kCodeCount;
 }
 
-std::vector<std::string> FindGameFolders(const GameSearchPlaces& places, const std::atomic<bool>* stop) {
-  std::vector<std::string> found;
+namespace {
+
+// The folders found, and how far the search got (folders, cutShort and entriesVisited of the result).
+GameSearchResult Search(const GameSearchPlaces& places, const std::atomic<bool>* stop) {
+  GameSearchResult result;
   std::set<fs::path> visited;
   std::set<fs::path> foundCanonical;
-  size_t entriesLeft = kMaxEntriesVisited;
+  size_t entriesLeft = places.maxEntries;
   auto walkIn = [&](const fs::path& root) {
-    return Walk{root, &visited, &found, &foundCanonical, &entriesLeft, stop};
+    return Walk{root, &visited, &result.folders, &foundCanonical, &entriesLeft, stop};
   };
   for (const fs::path& library : Libraries(places)) {
     walkIn(library).Games(library / "steamapps" / "common");
@@ -269,7 +268,16 @@ std::vector<std::string> FindGameFolders(const GameSearchPlaces& places, const s
     const fs::path canonical = CanonicalFolder(folder);
     if (!canonical.empty()) walkIn(canonical).Games(canonical);
   }
-  return found;
+  result.entriesVisited = places.maxEntries - entriesLeft;
+  // A stop request is the player's: only the limit cuts a search short.
+  result.cutShort = entriesLeft == 0 && !(stop != nullptr && stop->load());
+  return result;
+}
+
+}  // namespace
+
+std::vector<std::string> FindGameFolders(const GameSearchPlaces& places, const std::atomic<bool>* stop) {
+  return Search(places, stop).folders;
 }
 
 std::string LikelyGameParent(const GameSearchPlaces& places) {
@@ -286,5 +294,7 @@ std::string LikelyGameParent(const GameSearchPlaces& places) {
 }
 
 GameSearchResult SearchForGame(const GameSearchPlaces& places, const std::atomic<bool>* stop) {
-  return GameSearchResult{FindGameFolders(places, stop), LikelyGameParent(places)};
+  GameSearchResult result = Search(places, stop);
+  result.likelyParent = LikelyGameParent(places);
+  return result;
 }

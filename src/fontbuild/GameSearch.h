@@ -11,6 +11,9 @@
 #include <string_view>
 #include <vector>
 
+// Directory entries one search looks at by default: a whole Program Files to four levels is well under it.
+inline constexpr size_t kMaxGameSearchEntries = 400000;
+
 // Where to look (UTF-8 paths). Missing folders are passed over.
 struct GameSearchPlaces {
   // Steam installs: each is a library itself, and its steamapps/libraryfolders.vdf lists the others.
@@ -19,6 +22,8 @@ struct GameSearchPlaces {
   std::vector<std::string> libraries;
   // Folders whose every subfolder is searched like a game under steamapps/common (Program Files).
   std::vector<std::string> installFolders;
+  // Directory entries the search looks at, all places together, before it ends with what it found.
+  size_t maxEntries = kMaxGameSearchEntries;
 };
 
 // How far a game font file may lie below a game's own folder.
@@ -44,6 +49,10 @@ std::vector<std::string> FindGameFolders(const GameSearchPlaces& places,
 struct GameSearchResult {
   std::vector<std::string> folders;  // FindGameFolders'
   std::string likelyParent;          // LikelyGameParent's
+  // The entry limit ended the search before every place was looked through: folders holds what was found
+  // until then, and the game may be in a folder it never reached.
+  bool cutShort = false;
+  size_t entriesVisited = 0;
 };
 GameSearchResult SearchForGame(const GameSearchPlaces& places, const std::atomic<bool>* stop = nullptr);
 

@@ -45,3 +45,13 @@ void DrawGlyphIntoCell(uint8_t* cell, const fontfile::GlyphTable& table, int32_t
     }
   }
 }
+
+bool CellHasInk(const uint8_t* cell, const fontfile::GlyphTable& table) {
+  return std::any_of(cell, cell + table.cellBytes, [](uint8_t pair) { return pair != 0; });
+}
+
+void InkCount::Add(uint32_t gbkCode, const uint8_t* cell, const fontfile::GlyphTable& table) {
+  if (gbkCode == 0xA1A1) return;
+  ++drawn;
+  if (!CellHasInk(cell, table)) ++blank;
+}

@@ -1,4 +1,4 @@
-// Placing one rasterised glyph into a 4-bit cell of a glyph table.
+// Placing one rasterised glyph into a 4-bit cell of a glyph table, and reading cells back.
 #pragma once
 
 #include <cstdint>
@@ -29,3 +29,19 @@ inline uint8_t ReadCellPixel(const uint8_t* cell, const fontfile::GlyphTable& ta
   const uint8_t byte = cell[y * table.rowBytes + x / 2];
   return x % 2 == 0 ? byte & 0x0F : byte >> 4;
 }
+
+// Whether any pixel of a cell has ink.
+bool CellHasInk(const uint8_t* cell, const fontfile::GlyphTable& table);
+
+// The cells a table drew whose characters have ink, and how many of them came out without any. When most
+// did, the table's adjustment (or its face) leaves the game's text unreadable: shifted out of the cells,
+// shrunk to nothing or toned away.
+struct InkCount {
+  uint32_t drawn = 0;
+  uint32_t blank = 0;
+
+  // A cell drawn for a GBK character. GBK's ideographic space (0xA1A1), the one blank character the game's
+  // code table holds, is drawn without ink by any face and is not counted.
+  void Add(uint32_t gbkCode, const uint8_t* cell, const fontfile::GlyphTable& table);
+  bool MostlyBlank() const { return blank * 2 > drawn; }
+};

@@ -275,10 +275,35 @@ class TableDrawing {
             BuildFailure{.kind = FailureKind::kNothingDrawn, .subject = request_.faceName, .table = table.kind};
         return false;
       }
+      if (std::optional<BuildFailure> blanked = Blanked(t, report)) {
+        report.failure = std::move(blanked);
+        return false;
+      }
       report.written = true;
       if (request_.printPassDone) Print(messages::kPassDone);
     }
     return true;
+  }
+
+  // A table most of whose drawn cells came out without ink is refused before anything keeps it: the
+  // player's adjustment moved, shrank or toned the glyphs out of their cells (or the face draws none).
+  std::optional<BuildFailure> Blanked(size_t t, const TableReport& report) const {
+    const fontfile::GlyphTable& table = *tables_[t].table;
+    InkCount ink;
+    for (const uint32_t slot : report.drawnSlots) {
+      ink.Add((*request_.slotCharacters)[slot], request_.image + fontfile::CodeCellOffset(table, slot),
+              table);
+    }
+    if (!ink.MostlyBlank()) return std::nullopt;
+    const GlyphTablesRequest::Table& asked = request_.tables[t];
+    const TableOptions adjustment{asked.height == static_cast<int>(table.cellPixels) ? 0 : asked.height,
+                                  asked.shift, asked.contrast, asked.weight};
+    return BuildFailure{.kind = FailureKind::kTableBlanked,
+                        .subject = request_.faceName,
+                        .table = table.kind,
+                        .adjustment = adjustment,
+                        .blankCells = ink.blank,
+                        .drawnCells = ink.drawn};
   }
 
   void Progress(const PassProgress& progress) const {

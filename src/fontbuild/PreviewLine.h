@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fontbuild/GlyphCell.h"
 #include "fontbuild/GlyphDrawing.h"
 
 // What a cell of a preview row shows besides its pixels.
@@ -29,6 +30,7 @@ struct PreviewLineImage {
   uint32_t height = 0;
   std::vector<uint8_t> levels;  // width × height cell levels 0..15, rows top down
   std::vector<MarkedCell> marks;  // left to right; only the adjustment window's rows have them
+  InkCount ink;  // the adjustment window's after rows: the cells drawn, and those that came out without ink
 };
 
 // A character of a line of GBK text and where its cell starts, cells of cellPixels side by side: a

@@ -29,13 +29,32 @@ size_t DecodeUtf8(std::string_view text, size_t at, uint32_t* codePoint) {
   return length;
 }
 
+struct CodeRange {
+  uint32_t first;
+  uint32_t last;
+};
+
+// The format characters (Unicode's Cf) and the line and paragraph separators (Zl, Zp): each is either
+// invisible or acts on the text around it (reorders it, joins or breaks it, starts a new line), so a name
+// holding one could hide, disguise or forge what is printed beside it.
+constexpr CodeRange kFormatAndSeparators[] = {
+    {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},
+    {0x0890, 0x0891},   {0x08E2, 0x08E2},   {0x180E, 0x180E},   {0x200B, 0x200F},   {0x2028, 0x202E},
+    {0x2060, 0x2064},   {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
+    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0001, 0xE0001},
+    {0xE0020, 0xE007F},
+};
+
 bool ActsInsteadOfShowing(uint32_t codePoint) {
-  return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F) ||
-         (codePoint >= 0x202A && codePoint <= 0x202E) || (codePoint >= 0x2066 && codePoint <= 0x2069);
+  if (codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F)) return true;  // Cc: C0, DEL and C1
+  for (const CodeRange& range : kFormatAndSeparators) {
+    if (codePoint >= range.first && codePoint <= range.last) return true;
+  }
+  return false;
 }
 
 std::string Escaped(const char* format, uint32_t value) {
-  char escape[8];
+  char escape[16];
   std::snprintf(escape, sizeof escape, format, static_cast<unsigned>(value));
   return escape;
 }
@@ -62,7 +81,7 @@ std::string VisibleText(std::string_view utf8) {
     } else if (codePoint == '\t') {
       shown += "\\t";
     } else {
-      shown += Escaped(codePoint < 0x80 ? "\\x%02x" : "\\u%04x", codePoint);
+      shown += Escaped(codePoint < 0x80 ? "\\x%02x" : codePoint <= 0xFFFF ? "\\u%04x" : "\\U%08x", codePoint);
     }
     at += length;
   }

@@ -59,6 +59,18 @@ TEST(GalleryView, RowsAreNamedBeforeTheyAreDrawn) {
   for (const GalleryRow& row : rows) EXPECT_FALSE(row.failure);
 }
 
+// The line under the list names the file by its name, and only when faces of it were left out.
+TEST(GalleryView, AFilesFacesLeftOutAreSaidBelowTheList) {
+  GalleryFaceList list;
+  list.fileFaces = 3000;
+  list.fileFacesLeftOut = 3000 - kMaxGalleryFacesOfFile;
+  EXPECT_EQ(GalleryFacesLeftOutLine(list, "/fonts/many\u2028faces.ttc"),
+            "many\\u2028faces.ttc 共有 3000 个字体，这里只列出前 64 个，其余 2936 个没有列出");
+  list.fileFaces = 64;
+  list.fileFacesLeftOut = 0;
+  EXPECT_EQ(GalleryFacesLeftOutLine(list, "/fonts/many.ttc"), "");
+}
+
 TEST(GalleryView, LabelsSayWhatARowIsAt) {
   GalleryRow current;
   current.currentFont = true;

@@ -727,6 +727,27 @@ TEST_F(MainDialogRoutingTest, GameFolderSearchOffersWhatItFoundAndOpensTheDialog
   EXPECT_EQ(actions.calls.back(), "choose folder at /home/me/.local/share/Steam/steamapps/common");
 }
 
+// A search its entry limit ended says so, with what it found until then; never that nothing was found.
+TEST_F(MainDialogRoutingTest, ASearchCutShortSaysSoBeforeWhatItFound) {
+  TempDir dir;
+  const std::string game = MakeGameFolder(dir);
+  actions.searchAnswer = {{}, dir.path(), true, 400000};
+  Command(kGameFolderButton);
+  ASSERT_EQ(g_boxes.size(), 1u) << "the cut-short words alone, not that no game folder was found";
+  EXPECT_EQ(g_boxes[0].rfind("提示: 查找游戏文件夹时，看过 400000 个文件和文件夹后提前停止了", 0), 0u) << g_boxes[0];
+  EXPECT_NE(g_boxes[0].find("停止前没有找到游戏文件夹"), std::string::npos) << g_boxes[0];
+  EXPECT_EQ(actions.calls.back(), "choose folder at " + dir.path());
+
+  g_boxes.clear();
+  g_yesNoAnswer = IDYES;
+  actions.searchAnswer = {{game}, dir.path(), true, 400000};
+  Command(kGameFolderButton);
+  ASSERT_EQ(g_boxes.size(), 2u);
+  EXPECT_NE(g_boxes[0].find("接下来列出的只是停止前找到的文件夹"), std::string::npos) << g_boxes[0];
+  EXPECT_EQ(g_boxes[1], "提示: 找到游戏文件夹：" + game + "\r\n用这个吗？");
+  EXPECT_EQ(state.choice.gameFolder, game);
+}
+
 TEST_F(MainDialogRoutingTest, WhileTheSearchRunsTheWindowAnswersAndASecondClickIsDropped) {
   actions.holdSearch = true;
   Command(kGameFolderButton);

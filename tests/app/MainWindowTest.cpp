@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "FontFileFixtures.h"
 #include "TempDir.h"
 #include "app/BuildSettings.h"
 #include "app/MainDialogTemplate.h"
@@ -426,6 +427,14 @@ TEST_F(MainWindowTest, TheAdjustmentWindowSaysWhatItsMarksMean) {
   dialog.SampleField()->setText(QStringLiteral("Hi"));
   EXPECT_TRUE(dialog.MarksLine()->text().isEmpty());
   EXPECT_TRUE(dialog.MarksLine()->isHidden());
+
+  // A shift that moves a table's glyphs out of their cells is said before the save would refuse it.
+  Adjustments blanked;
+  blanked.sample = "古今";
+  blanked.tables[0].shift = 20;
+  AdjustmentDialog shifted(blanked, BeforeFontFile(""), choice, window.get());
+  EXPECT_EQ(shifted.MarksLine()->text(),
+            QString::fromUtf8("20 像素表：调整后样本的 2 个字有 2 个没有笔画，这样保存会被拒绝"));
 }
 
 TEST_F(MainWindowTest, ConfirmedChoiceSetsTheFaceAndItsStyleAt24Pixels) {
@@ -671,6 +680,27 @@ TEST(FaceGalleryDialogTest, RowsArriveWrappedAndTheArrowKeysAndEnterChoose) {
     QTest::qWait(1500);
     dialog.grab().save(shot);
   }
+}
+
+// A collection of more faces than a gallery shows lists the first of them, and a line below the list says
+// how many it left out.
+TEST(FaceGalleryDialogTest, AFilesFacesLeftOutAreSaidBelowTheList) {
+  TempDir dir;
+  const std::vector<uint8_t> font =
+      fontfixture::Bytes(ReadWholeFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  WriteWholeFile(dir.file("many.ttc"), fontfixture::Text(fontfixture::HonestCollection(font, 0, 100)));
+  GalleryOpening opening;
+  opening.choice.fontFile = dir.file("many.ttc");
+  FaceGalleryDialog dialog(opening, nullptr);
+  auto* list = dialog.findChild<QListWidget*>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->count(), static_cast<int>(ChineseFaces().size() + kMaxGalleryFacesOfFile) + 1);
+  const QString line = QString::fromStdString(
+      GalleryFacesLeftOutLine(GalleryFaces(opening.choice.fontFile), opening.choice.fontFile));
+  EXPECT_TRUE(line.contains("其余 36 个没有列出")) << line.toStdString();
+  const auto labels = dialog.findChildren<QLabel*>();
+  EXPECT_TRUE(
+      std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) { return label->text() == line; }));
 }
 
 // Every box belongs to the window and blocks it: nothing can be pressed behind a notice.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,46 @@ TEST(TablePreview, MarksSayWhatTheGameCannotShowAndWhatAFallbackFaceDrew) {
   face.faceGbk = kFace;
   EXPECT_EQ(MarkWords(BeforeAndAfterRows(carried, slots, "古今A", 1, face, {}, 40)), std::vector<std::string>{})
       << "nothing to mark, nothing said";
+}
+
+// An adjustment that leaves most of the sample's drawn cells without ink is said before the save would
+// refuse it, for each table it blanks; a blank character (the ideographic space) is not counted.
+TEST(TablePreview, AnAdjustmentThatBlanksTheSampleIsSaid) {
+  const std::vector<uint8_t> carried = BeforeFontFile("");
+  const SlotFinder slots(carried);
+  PreviewFace face;
+  face.faceGbk = kFace;
+  const struct {
+    const char* name;
+    TableAdjustment adjustment;
+    const char* sample;
+    uint32_t drawn;
+    uint32_t blank;
+  } cases[] = {
+      {"as it comes", {}, "古今英雄", 4, 0},
+      {"moved a little", {26, -3, 2, 1}, "古今英雄", 4, 0},
+      {"moved out of the cells", {0, 24}, "古今英雄　A", 4, 4},
+      {"moved up out of them", {0, -24}, "古今", 2, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<PreviewLineImage> rows =
+        BeforeAndAfterRows(carried, slots, c.sample, 1, face, c.adjustment, 40);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].ink.drawn, 0u) << "the before row draws nothing";
+    EXPECT_EQ(rows[1].ink.drawn, c.drawn);
+    EXPECT_EQ(rows[1].ink.blank, c.blank);
+    const std::vector<std::string> words = MarkWords(rows);
+    const std::string said = "24 像素表：调整后样本的 " + std::to_string(c.drawn) + " 个字有 " +
+                             std::to_string(c.blank) + " 个没有笔画，这样保存会被拒绝";
+    EXPECT_EQ(std::count(words.begin(), words.end(), said), c.blank * 2 > c.drawn ? 1 : 0);
+  }
+  // Each table's rows are summed on their own: the 20 px table blanked, the 64 px one not.
+  std::vector<PreviewLineImage> rows = BeforeAndAfterRows(carried, slots, "古今", 0, face, {0, -20}, 1);
+  const std::vector<PreviewLineImage> large = BeforeAndAfterRows(carried, slots, "古今", 2, face, {0, 30}, 1);
+  rows.insert(rows.end(), large.begin(), large.end());
+  EXPECT_EQ(MarkWords(rows),
+            std::vector<std::string>{"20 像素表：调整后样本的 2 个字有 2 个没有笔画，这样保存会被拒绝"});
 }
 
 TEST(TablePreview, BeforeFallsBackToTheCarriedFile) {

@@ -1,6 +1,7 @@
 // Runs the velmora-fontbuild program as a script, a hurried user or a hostile one would.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -317,6 +318,28 @@ TEST(FontBuildCli, BuildsWithReportAndPreview) {
   EXPECT_EQ(png.substr(1, 3), "PNG");
 }
 
+// Settings within their limits that shift every table out of its cells build a font without a character
+// in it: refused, in words that name the table and the adjustment, and the font in place is kept.
+TEST(FontBuildCli, SettingsThatLeaveATableWithoutInkAreRefused) {
+  TempDir dir;
+  WriteWholeFile(dir.file("F_FONTJ.vlm"), ReferenceBuild(kFace));
+  const std::string build =
+      std::string("--face '") + kFace + "' --dir " + dir.path() + " --shift 20=20,24=-24,64=64";
+  const ToolRun run = RunTool(build);
+  EXPECT_EQ(run.exitCode, 1) << run.output;
+  EXPECT_NE(run.output.find("the 20 px table's adjustment (20 px down) leaves "), std::string::npos)
+      << run.output;
+  EXPECT_EQ(run.output.find("glyphs drawn"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("F_FONTJ.vlm was left as it was"), std::string::npos) << run.output;
+  const ToolRun chinese = RunTool(build, "LC_ALL=zh_CN.UTF-8");
+  EXPECT_EQ(chinese.exitCode, 1) << chinese.output;
+  EXPECT_NE(chinese.output.find("20 像素表的调整（下移 20 像素）让用字体 WenQuanYi Micro Hei 画的 "),
+            std::string::npos)
+      << chinese.output;
+  EXPECT_TRUE(ReadWholeFile(dir.file("F_FONTJ.vlm")) == ReferenceBuild(kFace));
+  EXPECT_TRUE(WorkingDirectories(dir.path()).empty());
+}
+
 TEST(FontBuildCli, TableSettingsAtTheirDefaultsChangeNoByte) {
   TempDir dir;
   const ToolRun run = RunTool(std::string("--face '") + kFace + "' --dir " + dir.path() +
@@ -443,6 +466,44 @@ TEST(FontBuildCli, AFileThatIsNoUsableFontIsAUsageError) {
     EXPECT_NE(run.output.find(words), std::string::npos) << run.output;
   }
   EXPECT_FALSE(FileExists(dir.file("out/F_FONTJ.vlm")));
+}
+
+// A preview picture (grey) read back: its rows of pixels.
+std::vector<std::vector<uint8_t>> PreviewRows(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_GRAY;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+  std::vector<std::vector<uint8_t>> rows;
+  for (uint32_t y = 0; y < image.height; ++y)
+    rows.emplace_back(pixels.begin() + y * image.width, pixels.begin() + (y + 1) * image.width);
+  return rows;
+}
+
+// The preview's labels are drawn in the tool's own label face, never in the face built, whose metrics may
+// be anything (one of 16 units to the em drew its name across the picture). A Hei and a Kai face given the
+// same family name build two previews with the same label and the same base cells above the first
+// table's new ones.
+TEST(FontBuildCli, PreviewLabelsAreNeverDrawnInTheFaceBuilt) {
+  TempDir dir;
+  std::vector<std::vector<std::vector<uint8_t>>> previews;
+  for (const char* file : {kFaceFile, "/usr/share/fonts/truetype/arphic-gkai00mp/gkai00mp.ttf"}) {
+    const std::string name = std::to_string(previews.size());
+    WriteWholeFile(dir.file(name + ".ttc"),
+                   fontfixture::Text(fontfixture::WithFamilyName(fontfixture::Bytes(ReadWholeFile(file)), 0,
+                                                                 u"Velmora Label Test")));
+    const ToolRun run = RunTool("--font-file " + dir.file(name + ".ttc") + " --dir " + dir.file(name) +
+                                " --preview " + dir.file(name + ".png"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    previews.push_back(PreviewRows(dir.file(name + ".png")));
+  }
+  const size_t labelAndBaseRow = 6 + (14 + 4) + 20 + 6;
+  ASSERT_GE(previews[0].size(), labelAndBaseRow);
+  ASSERT_GE(previews[1].size(), labelAndBaseRow);
+  for (size_t y = 0; y < labelAndBaseRow; ++y) ASSERT_TRUE(previews[0][y] == previews[1][y]) << "row " << y;
+  EXPECT_FALSE(previews[0] == previews[1]) << "the faces drew their cells alike";
 }
 
 // A downloaded font names itself: its name is shown, never obeyed, and a name that names nothing is refused.

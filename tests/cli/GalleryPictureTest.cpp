@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "FontFileFixtures.h"
 #include "TempDir.h"
 #include "app/TablePreview.h"
 #include "cli/GalleryPicture.h"
@@ -123,6 +124,101 @@ TEST(GalleryPicture, EachFacesRowHoldsTheCellsItsBuildWrites) {
       rowShows(row, BuiltFile(face, run.tables, dir));
     }
   }
+}
+
+// The program's output and exit code, run under a limit of about 3 GB of address space (not under
+// AddressSanitizer, which reserves far more for itself).
+struct LimitedRun {
+  int exitCode = -1;
+  std::string output;
+};
+LimitedRun RunToolInThreeGigabytes(const std::string& arguments) {
+#if defined(__SANITIZE_ADDRESS__)
+  const std::string limit;
+#else
+  const std::string limit = "ulimit -v 3000000 && ";
+#endif
+  const std::string command =
+      "bash -c '" + limit + "exec env LC_ALL=C.UTF-8 " + VELMORA_FONTBUILD_PATH + " " + arguments + "' 2>&1";
+  LimitedRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  size_t got;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, got);
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+// A collection claiming thousands of faces in a few megabytes (all one face) gives a picture of the first
+// faces only, within the picture's bounds, and says how many it left out: the file's faces past the cap,
+// and, with a long sample, the faces past the rows the picture holds.
+TEST(GalleryPicture, ACollectionOfThousandsOfFacesGivesABoundedPictureThatSaysWhatItLeftOut) {
+  TempDir dir;
+  const std::vector<uint8_t> face = fontfixture::WithFamilyName(
+      fontfixture::Bytes(ReadWholeFile("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc")), 0,
+      u"Velmora Gallery Faces");
+  const size_t installed = ChineseFaces().size();
+  std::string longSample;
+  for (int i = 0; i < 50; ++i) longSample += "永和九年";
+  const struct {
+    uint32_t faces;
+    std::string sample;
+  } runs[] = {{1000, "永和九年"}, {3000, longSample}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.faces);
+    const std::string file = dir.file(std::to_string(run.faces) + ".ttc");
+    WriteWholeFile(file, fontfixture::Text(fontfixture::HonestCollection(face, 0, run.faces)));
+    const std::string png = dir.file("gallery.png");
+    const LimitedRun tool =
+        RunToolInThreeGigabytes("--gallery " + png + " --font-file " + file + " --sample " + run.sample);
+    ASSERT_EQ(tool.exitCode, 0) << tool.output;
+    const std::string faceLine = std::to_string(run.faces - kMaxGalleryFacesOfFile) + " faces of " + file +
+                                 " left out: it holds " + std::to_string(run.faces) +
+                                 " faces, and a gallery shows the first 64 of a file\n";
+    EXPECT_NE(tool.output.find(faceLine), std::string::npos) << tool.output;
+
+    // Every row as high, so the picture is the layout of as many plain rows as fit.
+    const std::string sampleGbk = Utf8ToGbk(run.sample);
+    const uint32_t cells = static_cast<uint32_t>(sampleGbk.size() / 2);
+    GalleryRow plain;
+    plain.image = {cells * 24, 24, {}, {}};
+    for (uint32_t i = 0; i < cells; ++i) plain.cells.push_back({0, i * 24, true, GalleryMark::kOwn});
+    GalleryPicture layoutOf;
+    layoutOf.magnification = PreviewMagnification(1);
+    layoutOf.footnoteGbk = "left out";
+    const size_t fit = GalleryPictureRowsThatFit(sampleGbk, 1, layoutOf.magnification);
+    const size_t wanted = 1 + installed + kMaxGalleryFacesOfFile;
+    for (size_t i = 0; i < std::min(wanted, fit); ++i) layoutOf.rows.push_back({"", &plain});
+    if (wanted > fit) {
+      const std::string rowsLine = std::to_string(wanted - fit) +
+                                   " faces left out of the picture: it holds " + std::to_string(fit) +
+                                   " rows of this sample at most\n";
+      EXPECT_NE(tool.output.find(rowsLine), std::string::npos) << tool.output;
+    }
+    const Picture picture = Decode(png);
+    EXPECT_LE(picture.width, kGalleryPictureMaxWidth);
+    EXPECT_LE(picture.height, kGalleryPictureMaxHeight);
+    EXPECT_EQ(picture.height, LayOutGalleryPicture(layoutOf).height);
+  }
+}
+
+// However many rows and however long their labels, the layout stays within the picture's bounds: the rows
+// that fit are laid out, and the labels are cut at its edge.
+TEST(GalleryPicture, TheLayoutStaysWithinItsBounds) {
+  GalleryRow plain;
+  plain.image = {4 * 24, 24, {}, {}};
+  for (uint32_t i = 0; i < 4; ++i) plain.cells.push_back({0, i * 24, true, GalleryMark::kOwn});
+  GalleryPicture picture;
+  picture.magnification = 3;
+  picture.footnoteGbk = std::string(100000, 'x');
+  for (int i = 0; i < 5000; ++i) picture.rows.push_back({std::string(10000, 'y'), &plain});
+  const GalleryPictureLayout layout = LayOutGalleryPicture(picture);
+  EXPECT_EQ(layout.width, kGalleryPictureMaxWidth);
+  EXPECT_LE(layout.height, kGalleryPictureMaxHeight);
+  EXPECT_EQ(layout.rows.size(), GalleryPictureRowsThatFit(Utf8ToGbk("永和九年"), 1, 3));
+  EXPECT_LE(layout.footnoteTop + 20, layout.height) << "the footnote below the last row";
 }
 
 TEST(GalleryPicture, WrongUsageIsRefusedBeforeAnythingIsDrawn) {

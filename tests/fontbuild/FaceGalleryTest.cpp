@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FontFileFixtures.h"
 #include "TempDir.h"
 #include "fontbuild/BuildFixture.h"
 #include "fontbuild/CodeMaps.h"
@@ -129,6 +130,46 @@ TEST(FaceGallery, RowsHoldTheCellsTheBuildWrites) {
           << "character " << i;
     }
   }
+}
+
+// A font file's faces, the first kMaxGalleryFacesOfFile of them, after the installed faces; the rest are
+// counted, never listed, however many the file claims in however few bytes.
+TEST(FaceGallery, AFilesFacesAreListedUpToTheCapAndTheRestCounted) {
+  TempDir dir;
+  const std::vector<uint8_t> face =
+      fontfixture::Bytes(ReadWholeFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+  WriteWholeFile(dir.file("not-a-font.ttf"), "no font at all");
+  const std::vector<std::string> installed = ChineseFaces();
+  const struct {
+    uint32_t faces;  // of an honest collection; 0: the file is no font
+    uint32_t listed;
+    uint32_t leftOut;
+  } cases[] = {{3, 3, 0},
+               {kMaxGalleryFacesOfFile, kMaxGalleryFacesOfFile, 0},
+               {kMaxGalleryFacesOfFile + 1, kMaxGalleryFacesOfFile, 1},
+               {3000, kMaxGalleryFacesOfFile, 2936},
+               {65535, kMaxGalleryFacesOfFile, 65471},
+               {0, 1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.faces);
+    const std::string file =
+        c.faces == 0 ? dir.file("not-a-font.ttf") : dir.file(std::to_string(c.faces) + ".ttc");
+    if (c.faces != 0)
+      WriteWholeFile(file, fontfixture::Text(fontfixture::HonestCollection(face, 0, c.faces)));
+    const GalleryFaceList list = GalleryFaces(file);
+    ASSERT_EQ(list.faces.size(), installed.size() + c.listed);
+    EXPECT_EQ(list.fileFaces, std::max(c.faces, 1u));
+    EXPECT_EQ(list.fileFacesLeftOut, c.leftOut);
+    for (size_t i = 0; i < installed.size(); ++i) EXPECT_EQ(list.faces[i].family, installed[i]);
+    for (uint32_t i = 0; i < c.listed; ++i) {
+      EXPECT_EQ(list.faces[installed.size() + i].fontFile, file);
+      EXPECT_EQ(list.faces[installed.size() + i].faceIndex, static_cast<int>(i));
+    }
+  }
+  const GalleryFaceList none = GalleryFaces();
+  EXPECT_EQ(none.faces.size(), installed.size());
+  EXPECT_EQ(none.fileFaces, 0u);
+  EXPECT_EQ(none.fileFacesLeftOut, 0u);
 }
 
 TEST(FaceGallery, SortingAndFilteringKeepTheCurrentFontFirst) {

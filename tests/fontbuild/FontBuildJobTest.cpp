@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FontFileFixtures.h"
 #include "fontbuild/BuildFixture.h"
 #include "fontbuild/DirectorySnapshot.h"
 #include "fontbuild/FontFileLayout.h"
@@ -127,6 +128,71 @@ TEST(FontBuildJob, TableSettingsOutsideTheirRangesAreRefusedBeforeAnything) {
     EXPECT_EQ(build.output, "") << "no pass ran";
   }
   EXPECT_EQ(ReadWholeFile(build.FontPath()), "an earlier font file");
+}
+
+// A table whose adjustment (or face) leaves most of the cells it draws without ink is refused, in words that
+// name the table and the adjustment, and the earlier font stays; the adjustments players use still build.
+TEST(FontBuildJob, ATableLeftMostlyWithoutInkIsRefusedAndTheFontKept) {
+  BuildFixture build;
+  WriteWholeFile(build.FontPath(), "an earlier font file");
+  const auto before = Snapshot(build.dir.path());
+  TempDir fonts;  // beside the build's directory, which must stay as it was
+  WriteWholeFile(
+      fonts.file("tiny-em.ttc"),
+      fontfixture::Text(fontfixture::WithUnitsPerEm(
+          fontfixture::Bytes(ReadWholeFile("/usr/share/fonts/truetype/wqy/wqy-microhei.ttc")), 0, 16)));
+  const struct {
+    const char* name;
+    TableOptionsList tables;
+    bool tinyEm = false;   // the face claims 16 units to the em
+    int refusedTable = 0;  // 0: built
+    const char* words = "";
+  } cases[] = {
+      {"as it comes", {}},
+      {"moderate adjustments", {TableOptions{22, 1}, TableOptions{26, -2, 2, 2}, TableOptions{60, 3, -1, 1}}},
+      {"small and far down", {TableOptions{12, 6}, TableOptions{16, -6, -3}, TableOptions{40, 16}}},
+      {"every table shifted out of its cells",
+       {TableOptions{0, 20}, TableOptions{0, -24}, TableOptions{0, 64}},
+       false,
+       1,
+       "the 20 px table's adjustment (20 px down) leaves "},
+      {"the last table shifted out",
+       {TableOptions{}, TableOptions{}, TableOptions{60, -64, 1}},
+       false,
+       3,
+       "the 64 px table's adjustment (drawn at 60 px, 64 px up, contrast +1) leaves "},
+      {"a face of 16 units to the em", {}, true, 1, "the face WenQuanYi Micro Hei draws "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FontBuildRequest request = build.request;
+    request.tables = c.tables;
+    if (c.tinyEm) request.fontFile = fonts.file("tiny-em.ttc");
+    const FontBuildReport report = BuildFont(request);
+    if (c.refusedTable == 0) {
+      EXPECT_TRUE(report.succeeded) << (report.failures.empty() ? "" : DescribeFailure(report.failures[0]));
+      WriteWholeFile(build.FontPath(), "an earlier font file");
+      continue;
+    }
+    EXPECT_FALSE(report.succeeded);
+    ASSERT_EQ(report.failures.size(), 1u);
+    const BuildFailure& failure = report.failures[0];
+    EXPECT_EQ(failure.kind, FailureKind::kTableBlanked);
+    EXPECT_EQ(failure.table, c.refusedTable);
+    EXPECT_EQ(failure.adjustment, c.tables[static_cast<size_t>(c.refusedTable - 1)]);
+    EXPECT_GT(failure.blankCells * 2, failure.drawnCells);
+    EXPECT_EQ(DescribeFailure(failure).rfind(c.words, 0), 0u) << DescribeFailure(failure);
+    EXPECT_TRUE(Snapshot(build.dir.path()) == before);
+  }
+  const BuildFailure shifted{.kind = FailureKind::kTableBlanked,
+                             .subject = "SimHei",
+                             .table = 1,
+                             .adjustment = {0, 20},
+                             .blankCells = 4892,
+                             .drawnCells = 4892};
+  EXPECT_EQ(DescribeFailureIn(shifted, Wording::kChinese),
+            "20 像素表的调整（下移 20 像素）让用字体 SimHei 画的 4892 个字中有 4892 "
+            "个没有笔画：请少移动或少缩小一些");
 }
 
 TEST(FontBuildJob, StoppingEndsTheBuildWithNothingChanged) {

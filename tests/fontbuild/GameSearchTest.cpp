@@ -210,6 +210,31 @@ TEST_F(GameSearchTest, InstallFoldersAndDriveLibrariesAreSearchedLikeSteamsOwn) 
             (std::vector<std::string>{"C:\\SteamLibrary", "D:\\SteamLibrary"}));
 }
 
+// Past its entry limit the search ends with what it found, and says it was cut short and after how many
+// entries; a search that looked everywhere was not.
+TEST_F(GameSearchTest, TheEntryLimitCutsTheSearchShortAndSaysSo) {
+  MakeGameFontFile(Join(Common(steam), "A Game"));
+  for (int i = 0; i < 10; ++i) MakeFile(Join(Common(steam), "B Big/file" + std::to_string(i)), "");
+  MakeGameFontFile(Join(Common(steam), "C Never Reached"));
+  GameSearchPlaces places;
+  places.steamRoots = {steam};
+  const std::string first = Canonical(Join(Common(steam), "A Game"));
+
+  // common's 3 games, A's font file, 4 of B's 10 files.
+  places.maxEntries = 8;
+  const GameSearchResult cut = SearchForGame(places);
+  EXPECT_TRUE(cut.cutShort);
+  EXPECT_EQ(cut.entriesVisited, 8u);
+  EXPECT_EQ(cut.folders, std::vector<std::string>{first});
+  EXPECT_EQ(cut.likelyParent, Canonical(Common(steam)));
+
+  places.maxEntries = kMaxGameSearchEntries;
+  const GameSearchResult whole = SearchForGame(places);
+  EXPECT_FALSE(whole.cutShort);
+  EXPECT_EQ(whole.entriesVisited, 3u + 1 + 10 + 1);
+  EXPECT_EQ(whole.folders, (std::vector<std::string>{first, Canonical(Join(Common(steam), "C Never Reached"))}));
+}
+
 TEST_F(GameSearchTest, AStopRequestEndsTheSearchWithNothingMore) {
   MakeGameFontFile(Join(Common(steam), "Game"));
   GameSearchPlaces places;

@@ -279,7 +279,7 @@ TEST(GlyphTablePass, AShiftMovesEveryGlyphByWholeRowsCutAtTheEdges) {
   const auto& table = kGlyphTables[0];
   const int cell = static_cast<int>(table.cellPixels);
   const std::string blank(table.cellPixels, '\0');
-  for (const int shift : {1, -1, 20, -20}) {
+  for (const int shift : {1, -1, 4, -4}) {
     SCOPED_TRACE(shift);
     BuildFixture shifted;
     shifted.PlaceAssets();
@@ -304,7 +304,22 @@ TEST(GlyphTablePass, AShiftMovesEveryGlyphByWholeRowsCutAtTheEdges) {
         if (after[y] != blank) ++inkedRows;
       }
     }
-    EXPECT_EQ(inkedRows == 0, shift == cell || shift == -cell) << "a whole cell's shift leaves nothing inside";
+    EXPECT_GT(inkedRows, 0u);
+  }
+  // A whole cell's shift leaves nothing inside: the table is refused, every cell counted blank, nothing
+  // written.
+  for (const int shift : {cell, -cell}) {
+    SCOPED_TRACE(shift);
+    BuildFixture shifted;
+    shifted.PlaceAssets();
+    GlyphPassRequest pass = shifted.Pass(1, 20);
+    pass.shift = shift;
+    EXPECT_FALSE(shifted.RunInMemory(pass));
+    ASSERT_TRUE(shifted.lastPass.failure);
+    EXPECT_EQ(shifted.lastPass.failure->kind, FailureKind::kTableBlanked);
+    EXPECT_EQ(shifted.lastPass.failure->blankCells, shifted.lastPass.failure->drawnCells);
+    EXPECT_FALSE(shifted.lastPass.written);
+    EXPECT_TRUE(ReadWholeFile(shifted.FontPath()) == std::string(CarriedData(kFontFileResource)));
   }
 }
 

@@ -98,7 +98,10 @@ class GalleryRowDelegate : public QStyledItemDelegate {
 };
 
 FaceGalleryDialog::FaceGalleryDialog(const GalleryOpening& opening, QWidget* owner)
-    : QDialog(owner), opening_(opening), faces_(GalleryFaces(opening.choice.fontFile)) {
+    : QDialog(owner),
+      opening_(opening),
+      listed_(GalleryFaces(opening.choice.fontFile)),
+      faces_(listed_.faces) {
   setWindowTitle(WordsQt(W::kGalleryTitle));
   find_ = new QLineEdit(this);
   find_->setPlaceholderText(WordsQt(W::kGalleryFindHint));
@@ -134,6 +137,8 @@ FaceGalleryDialog::FaceGalleryDialog(const GalleryOpening& opening, QWidget* own
   layout->addLayout(controls);
   layout->addWidget(new QLabel(WordsQt(W::kGalleryLegend), this));
   layout->addWidget(list_, 1);
+  if (const std::string leftOut = GalleryFacesLeftOutLine(listed_, opening.choice.fontFile); !leftOut.empty())
+    layout->addWidget(new QLabel(QString::fromStdString(leftOut), this));
   layout->addWidget(buttons);
   resize(900, 640);
 

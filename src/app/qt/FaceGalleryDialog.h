@@ -38,7 +38,8 @@ class FaceGalleryDialog : public QDialog {
   void RowDrawn(size_t row);
 
   GalleryOpening opening_;
-  std::vector<GalleryFace> faces_;
+  const GalleryFaceList listed_;
+  const std::vector<GalleryFace>& faces_;  // listed_'s
   std::vector<GalleryRow> rows_;       // by gallery row: drawn ones, else the face and its name only
   std::vector<QImage> images_;         // by gallery row: the cells in the preview's colours; null until drawn
   std::unique_ptr<FaceGallery> gallery_;

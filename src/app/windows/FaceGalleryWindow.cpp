@@ -45,11 +45,15 @@ uint32_t DibPixel(GalleryColour colour) {
 // What the window holds while it is open.
 struct Window {
   explicit Window(const GalleryOpening& opened)
-      : opening(opened), faces(GalleryFaces(opened.choice.fontFile)), bold(opened.choice.bold),
+      : opening(opened),
+        listed(GalleryFaces(opened.choice.fontFile)),
+        faces(listed.faces),
+        bold(opened.choice.bold),
         italic(opened.choice.italic) {}
 
   const GalleryOpening& opening;
-  const std::vector<GalleryFace> faces;
+  const GalleryFaceList listed;
+  const std::vector<GalleryFace>& faces;  // listed's
   std::vector<GalleryRow> rows;  // by gallery row: drawn ones, else the face and its name only
   std::vector<bool> drawn;
   std::vector<size_t> order;  // the gallery row of each list line
@@ -289,6 +293,12 @@ void CreateControls(HWND dialog, Window& window) {
                    WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_NODATA | LBS_NOINTEGRALHEIGHT |
                        LBS_DISABLENOSCROLL,  // the width the rows wrap at never changes with the filter
                    {12, 74, 888, 590}, kRowList);
+  if (const std::string leftOut = GalleryFacesLeftOutLine(window.listed, window.opening.choice.fontFile);
+      !leftOut.empty()) {
+    AddDialogControl(dialog, window.font, WC_STATICW, WideFromUtf8(leftOut),
+                     SS_LEFT | SS_NOPREFIX | SS_CENTERIMAGE | SS_ENDELLIPSIS, {12, 600, 672, 628},
+                     kFacesLeftOut);
+  }
   AddDialogControl(dialog, window.font, WC_BUTTONW, Wide(W::kGalleryChoose), WS_TABSTOP | BS_DEFPUSHBUTTON,
                    {684, 600, 780, 628}, IDOK);
   AddDialogControl(dialog, window.font, WC_BUTTONW, Wide(W::kGalleryClose), WS_TABSTOP | BS_PUSHBUTTON,

@@ -23,4 +23,5 @@ inline constexpr int kBoldCheck = 2303;
 inline constexpr int kItalicCheck = 2304;
 inline constexpr int kLegend = 2305;
 inline constexpr int kRowList = 2306;
+inline constexpr int kFacesLeftOut = 2307;  // only when the font file holds more faces than a gallery shows
 }  // namespace face_gallery_window
