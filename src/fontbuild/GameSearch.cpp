@@ -29,11 +29,13 @@ bool SameName(std::string_view a, std::string_view b) {
 
 // The system's own rule for names: Windows finds a file whatever the case of its name.
 bool IsFontFileName(const fs::path& name) {
-#ifdef _WIN32
-  return SameName(Utf8Of(name), fontfile::kFontFileName);
-#else
-  return name == fontfile::kFontFileName;
-#endif
+  return PathComparisonKey(Utf8Of(name)) == PathComparisonKey(fontfile::kFontFileName);
+}
+
+// Folders are told apart as the system tells paths apart: the registry may spell Steam's folder in another
+// case, or with forward slashes, than the library list does.
+std::string FolderKey(const fs::path& folder) {
+  return PathComparisonKey(Utf8Of(folder));
 }
 
 // ---- libraryfolders.vdf: quoted keys and values, braces for nesting, // comments ----
@@ -106,9 +108,9 @@ bool AllDigits(const std::string& text) {
 
 struct Walk {
   fs::path root;                // canonical: nothing outside it is entered
-  std::set<fs::path>* visited;  // canonical folders already walked, all places together
+  std::set<std::string>* visited;  // canonical folders already walked, all places together (FolderKey)
   std::vector<std::string>* found;
-  std::set<fs::path>* foundCanonical;
+  std::set<std::string>* foundCanonical;  // FolderKey of the folders found
   size_t* entriesLeft;
   const std::atomic<bool>* stop;
 
@@ -126,7 +128,7 @@ struct Walk {
 
   void Folder(const fs::path& folder, int depth) {
     const fs::path canonical = Inside(folder);
-    if (canonical.empty() || !visited->insert(canonical).second) return;
+    if (canonical.empty() || !visited->insert(FolderKey(canonical)).second) return;
     std::vector<fs::path> subfolders;
     std::error_code error;
     fs::directory_iterator entries(folder, fs::directory_options::skip_permission_denied, error);
@@ -136,7 +138,7 @@ struct Walk {
       std::error_code kindError;
       if (IsFontFileName(entry.path().filename())) {
         const fs::path file = Inside(entry.path());
-        if (!file.empty() && IsGameFontFile(Utf8Of(file)) && foundCanonical->insert(canonical).second) {
+        if (!file.empty() && IsGameFontFile(Utf8Of(file)) && foundCanonical->insert(FolderKey(canonical)).second) {
           found->push_back(Utf8Of(canonical));
         }
       } else if (depth < kGameSearchDepth && entry.is_directory(kindError)) {
@@ -195,10 +197,10 @@ std::string ReadStart(const fs::path& file, size_t limit) {
 // Every library of the places, each once (canonical), the Steam installs' listed ones after each install.
 std::vector<fs::path> Libraries(const GameSearchPlaces& places) {
   std::vector<fs::path> libraries;
-  auto add = [&libraries](const std::string& path) {
+  std::set<std::string> keys;
+  auto add = [&libraries, &keys](const std::string& path) {
     const fs::path canonical = CanonicalFolder(path);
-    if (!canonical.empty() && std::find(libraries.begin(), libraries.end(), canonical) == libraries.end())
-      libraries.push_back(canonical);
+    if (!canonical.empty() && keys.insert(FolderKey(canonical)).second) libraries.push_back(canonical);
   };
   for (const std::string& root : places.steamRoots) {
     add(root);
@@ -255,8 +257,8 @@ namespace {
 // The folders found, and how far the search got (folders, cutShort and entriesVisited of the result).
 GameSearchResult Search(const GameSearchPlaces& places, const std::atomic<bool>* stop) {
   GameSearchResult result;
-  std::set<fs::path> visited;
-  std::set<fs::path> foundCanonical;
+  std::set<std::string> visited;
+  std::set<std::string> foundCanonical;
   size_t entriesLeft = places.maxEntries;
   auto walkIn = [&](const fs::path& root) {
     return Walk{root, &visited, &result.folders, &foundCanonical, &entriesLeft, stop};

@@ -1,6 +1,7 @@
 #include "platform/Paths.h"
 
 #ifdef _WIN32
+#include "platform/TextCodes.h"
 #include "platform/Win32.h"
 #else
 #include <sys/stat.h>
@@ -20,6 +21,25 @@ std::string PathForDisplay(const char* path) { return path != nullptr ? path : s
 
 std::filesystem::path FileSystemPath(const std::string& utf8) {
   return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string PathComparisonKey(const std::string& utf8) {
+#ifdef _WIN32
+  std::wstring wide = WideFromUtf8(utf8);
+  for (wchar_t& c : wide) {
+    if (c == L'/') c = L'\\';
+  }
+  while (wide.size() > 1 && wide.back() == L'\\' && wide[wide.size() - 2] != L':') wide.pop_back();
+  if (!wide.empty()) {
+    std::wstring upper(wide.size(), L'\0');
+    const int length = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, wide.data(), static_cast<int>(wide.size()),
+                                     upper.data(), static_cast<int>(upper.size()), nullptr, nullptr, 0);
+    if (length == static_cast<int>(upper.size())) wide = std::move(upper);
+  }
+  return Utf8FromWide(wide);
+#else
+  return utf8;
+#endif
 }
 
 bool IsNetworkOrDevicePath(const std::string& path) {

@@ -29,3 +29,8 @@ bool IsSameFile(const char* a, const char* b);
 // anything of it is opened, since opening it may reach across the network. On POSIX no spelling does;
 // a device is told by what is there (PathKind).
 bool IsNetworkOrDevicePath(const std::string& path);
+
+// A path (UTF-8) as this system compares paths: two paths with the same key name the same place by their
+// spelling. On Windows letters are compared without case (as the file system does, by upper case) and
+// both slashes separate; a separator at the end says nothing. Elsewhere the path itself.
+std::string PathComparisonKey(const std::string& utf8);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -153,6 +154,24 @@ TEST_F(GameSearchTest, EachLinuxSteamInstallIsALibrary) {
   places.steamRoots = SteamRootsUnderHome(home.path());
   EXPECT_EQ(FindGameFolders(places),
             (std::vector<std::string>{Canonical(Join(Common(flatpak), "Game")), Canonical(Join(Common(snap), "Game"))}));
+}
+
+// The registry may name Steam's folder in another case or with forward slashes, and its library list in
+// yet another spelling: one place, listed once, as the system compares paths.
+TEST_F(GameSearchTest, OneFolderSpelledTwoWaysIsListedOnce) {
+  MakeGameFontFile(Join(Common(steam), "Game"));
+  std::string otherSpelling = Canonical(steam);
+#ifdef _WIN32
+  for (char& c : otherSpelling) c = c == '\\' ? '/' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  otherSpelling += '/';
+#else
+  otherSpelling += "/./";
+#endif
+  WriteWholeFile(Join(steam, "steamapps/libraryfolders.vdf"), LibraryFoldersText({otherSpelling}));
+  GameSearchPlaces places;
+  places.steamRoots = {steam, otherSpelling};
+  places.libraries = {otherSpelling};
+  EXPECT_EQ(FindGameFolders(places).size(), 1u);
 }
 
 TEST_F(GameSearchTest, BrokenLibraryListsStillLeaveTheInstallItself) {

@@ -35,4 +35,29 @@ TEST(Paths, APathToAnotherMachineOrADeviceIsToldByItsSpelling) {
   }
 }
 
+// Windows compares paths without case and takes either slash; elsewhere a path is its own key.
+TEST(Paths, PathsAreComparedAsTheSystemComparesThem) {
+  struct Case {
+    std::string a, b;
+    bool sameOnWindows;
+  };
+  const std::vector<Case> cases = {
+      {"C:/Program Files (x86)/Steam", "c:\\program files (x86)\\steam\\", true},
+      {"D:\\Games\\游戏", "d:/games/游戏", true},
+      {"D:\\Games\\Äpfel", "D:\\Games\\äpfel", true},
+      {"C:\\", "c:/", true},
+      {"C:\\Steam", "C:\\Steam2", false},
+      {"/home/me/Steam", "/home/me/steam", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.a + " | " + c.b);
+#ifdef _WIN32
+    EXPECT_EQ(PathComparisonKey(c.a) == PathComparisonKey(c.b), c.sameOnWindows);
+#else
+    EXPECT_EQ(PathComparisonKey(c.a), c.a);
+    EXPECT_NE(PathComparisonKey(c.a), PathComparisonKey(c.b));
+#endif
+  }
+}
+
 }  // namespace
