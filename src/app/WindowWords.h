@@ -252,10 +252,12 @@ inline constexpr WindowWordEntry kWindowWords[] = {
     {WindowWord::kRecordedTables, "，{tables}"},
     {WindowWord::kRecordedFallback, "，补字字体 {face}"},
     {WindowWord::kCurrentChoice, "现在选的字体"},
+    // Short lines: a message box is as wide as its longest line.
     {WindowWord::kOfferUpdate,
      "{file} 在本工具装入字体后被改动过（多半是游戏更新了）。\r\n\r\n"
-     "游戏更新后重新装入：把现在的 F_FONTJ.vlm 作为新的原版（以前的原版保留为 F_FONTJ.vlm.orig.previous），"
-     "再用{choice}重新制作。\r\n\r\n要游戏更新后重新装入吗？"},
+     "游戏更新后重新装入：把现在的 F_FONTJ.vlm 作为新的原版\r\n"
+     "（以前的原版保留为 F_FONTJ.vlm.orig.previous），\r\n"
+     "再用{choice}\r\n重新制作。\r\n\r\n要游戏更新后重新装入吗？"},
     {WindowWord::kRecordedFontFile, "，字体文件 {path} 中的第 {number} 个字体"},
     {WindowWord::kRecordedFontFileRefused,
      "上次装入时用的字体文件 {path} 不是本机上的文件（网络上的路径或设备），本工具不会打开它。\r\n"

@@ -1003,9 +1003,9 @@ TEST_F(MainDialogRoutingTest, TheRecordsFontFileIsNamedWholeAndOnlyALocalFileIsR
     if (c.refused) {
       EXPECT_EQ(g_boxes[0], "提示: 上次装入时用的字体文件 /dev/zero 不是本机上的文件（网络上的路径或设备），本工具不会打开它。\r\n"
                             "改用现在选的字体重新制作。");
-      EXPECT_NE(g_boxes[1].find("再用现在选的字体重新制作"), std::string::npos) << g_boxes[1];
+      EXPECT_NE(g_boxes[1].find("再用现在选的字体\r\n重新制作"), std::string::npos) << g_boxes[1];
     } else {
-      EXPECT_NE(g_boxes[0].find("，字体文件 " + c.recordedFile + " 中的第 2 个字体）重新制作"), std::string::npos)
+      EXPECT_NE(g_boxes[0].find("，字体文件 " + c.recordedFile + " 中的第 2 个字体）\r\n重新制作"), std::string::npos)
           << g_boxes[0];
     }
     EXPECT_TRUE(actions.saves.empty());
@@ -1082,9 +1082,9 @@ TEST_F(MainDialogRoutingTest, AfterAGameUpdateTheRecordedChoiceIsInstalledAgainF
   Command(kSaveFontButton);
   ASSERT_EQ(g_boxes.size(), 1u);
   EXPECT_NE(
-      g_boxes[0].find("游戏更新后重新装入：把现在的 F_FONTJ.vlm 作为新的原版（以前的原版保留为 "
-                      "F_FONTJ.vlm.orig.previous），再用上次装入时的选择（IPAGothic 斜体，24 像素表 30 像素，"
-                      "补字字体 文泉驿微米黑）重新制作。"),
+      g_boxes[0].find("游戏更新后重新装入：把现在的 F_FONTJ.vlm 作为新的原版\r\n（以前的原版保留为 "
+                      "F_FONTJ.vlm.orig.previous），\r\n再用上次装入时的选择（IPAGothic 斜体，24 像素表 30 像素，"
+                      "补字字体 文泉驿微米黑）\r\n重新制作。"),
       std::string::npos)
       << g_boxes[0];
   EXPECT_TRUE(actions.saves.empty());
