@@ -553,12 +553,18 @@ std::string GameFontFile(const TempDir& dir) {
   return game;
 }
 
-TEST(FontBuildCli, InstallKeepsTheOriginalOnceAndRestorePutsItBack) {
-  TempDir dir;
-  const std::string game = GameFontFile(dir);
+// A game's folder in dir holding `game` as its F_FONTJ.vlm; its path.
+std::string GameFolderWith(const TempDir& dir, const std::string& game) {
   const std::string gameDir = dir.file("game");
   fs::create_directory(gameDir);
   WriteWholeFile(gameDir + "/F_FONTJ.vlm", game);
+  return gameDir;
+}
+
+TEST(FontBuildCli, InstallKeepsTheOriginalOnceAndRestorePutsItBack) {
+  TempDir dir;
+  const std::string game = GameFontFile(dir);
+  const std::string gameDir = GameFolderWith(dir, game);
   WriteWholeFile(dir.file("base.vlm"), game);
   // What a build of each face from the game's file gives.
   for (const char* face : {kFace, kOtherFace}) {
@@ -682,9 +688,7 @@ TEST(FontBuildCli, TheNextRunRemovesWhatAKilledInstallOrRestoreLeft) {
 TEST(FontBuildCli, StatusSaysWhatTheGameFolderHolds) {
   TempDir dir;
   const std::string game = GameFontFile(dir);
-  const std::string gameDir = dir.file("game");
-  fs::create_directory(gameDir);
-  WriteWholeFile(gameDir + "/F_FONTJ.vlm", game);
+  const std::string gameDir = GameFolderWith(dir, game);
   const std::string chinese = "-u LC_ALL -u LC_MESSAGES LANG=zh_CN.UTF-8";
   auto status = [&](const std::string& environment = kEnglishLocale) {
     return RunTool("--status " + gameDir, environment);
@@ -735,9 +739,7 @@ TEST(FontBuildCli, StatusSaysWhatTheGameFolderHolds) {
 TEST(FontBuildCli, AToolBuildPutIntoAnInstalledFolderIsNoGameUpdate) {
   TempDir dir;
   const std::string game = GameFontFile(dir);
-  const std::string gameDir = dir.file("game");
-  fs::create_directory(gameDir);
-  WriteWholeFile(gameDir + "/F_FONTJ.vlm", game);
+  const std::string gameDir = GameFolderWith(dir, game);
   WriteWholeFile(dir.file("base.vlm"), game);
   ASSERT_EQ(RunTool(std::string("--quiet --face '") + kOtherFace + "' --install " + gameDir).exitCode, 0);
   for (const std::string& build : {std::string(" --dir ") + gameDir,
@@ -759,9 +761,7 @@ TEST(FontBuildCli, AToolBuildPutIntoAnInstalledFolderIsNoGameUpdate) {
 TEST(FontBuildCli, InstallAfterAGameUpdateTakesTheNewFileAsTheOriginal) {
   TempDir dir;
   const std::string game = GameFontFile(dir);
-  const std::string gameDir = dir.file("game");
-  fs::create_directory(gameDir);
-  WriteWholeFile(gameDir + "/F_FONTJ.vlm", game);
+  const std::string gameDir = GameFolderWith(dir, game);
   ASSERT_EQ(RunTool(std::string("--quiet --face '") + kFace + "' --install " + gameDir).exitCode, 0);
   std::string update = game;
   update[15669] = 0x33;
