@@ -989,7 +989,12 @@ TEST_F(MainDialogRoutingTest, TheRecordsFontFileIsNamedWholeAndOnlyALocalFileIsR
     std::string recordedFile;
     bool refused;
   };
-  for (const Case& c : {Case{dir.file("faces.ttc"), false}, Case{"/dev/zero", true}}) {
+#ifdef _WIN32
+  const std::string elsewhere = "\\\\server\\share\\faces.ttc";
+#else
+  const std::string elsewhere = "/dev/zero";
+#endif
+  for (const Case& c : {Case{dir.file("faces.ttc"), false}, Case{elsewhere, true}}) {
     SCOPED_TRACE(c.recordedFile);
     std::remove(RecordFilePathIn(state.choice.gameFolder).c_str());
     ASSERT_EQ(WriteInstallRecord(state.choice.gameFolder,
@@ -1001,8 +1006,9 @@ TEST_F(MainDialogRoutingTest, TheRecordsFontFileIsNamedWholeAndOnlyALocalFileIsR
     Command(kSaveFontButton);
     ASSERT_EQ(g_boxes.size(), c.refused ? 2u : 1u);
     if (c.refused) {
-      EXPECT_EQ(g_boxes[0], "提示: 上次装入时用的字体文件 /dev/zero 不是本机上的文件（网络上的路径或设备），本工具不会打开它。\r\n"
-                            "改用现在选的字体重新制作。");
+      EXPECT_EQ(g_boxes[0], "提示: 上次装入时用的字体文件 " + elsewhere +
+                                " 不是本机上的文件（网络上的路径或设备），本工具不会打开它。\r\n"
+                                "改用现在选的字体重新制作。");
       EXPECT_NE(g_boxes[1].find("再用现在选的字体\r\n重新制作"), std::string::npos) << g_boxes[1];
     } else {
       EXPECT_NE(g_boxes[0].find("，字体文件 " + c.recordedFile + " 中的第 2 个字体）\r\n重新制作"), std::string::npos)

@@ -169,7 +169,8 @@ TEST(FontBuildJob, ATableLeftMostlyWithoutInkIsRefusedAndTheFontKept) {
     request.tables = c.tables;
     if (c.tinyEm) request.fontFile = fonts.file("tiny-em.ttc");
     const FontBuildReport report = BuildFont(request);
-    if (c.refusedTable == 0) {
+    // Where an installed face of the file's name draws instead of the file's (Windows), it draws with ink.
+    if (c.refusedTable == 0 || (c.tinyEm && report.installedFaceWon)) {
       EXPECT_TRUE(report.succeeded) << (report.failures.empty() ? "" : DescribeFailure(report.failures[0]));
       WriteWholeFile(build.FontPath(), "an earlier font file");
       continue;
