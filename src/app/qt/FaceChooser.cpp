@@ -17,6 +17,7 @@
 #include "app/MainDialogTemplate.h"
 #include "app/qt/QtWords.h"
 #include "fontbuild/FaceCheck.h"
+#include "fontbuild/GalleryColours.h"
 #include "fontbuild/GlyphDrawing.h"
 #include "fontbuild/FaceNaming.h"
 #include "platform/GlyphSources.h"
@@ -26,7 +27,7 @@ namespace {
 
 using W = WindowWord;
 
-// Beige cells over the preview's dark band, as the window shows them.
+// Beige cells over the preview's dark band, as the window shows them (with its frames).
 QImage SampleImage(const PreviewLineImage& line) {
   using namespace main_dialog;
   const QColor ink(RedOf(kPreviewTextColour), GreenOf(kPreviewTextColour), BlueOf(kPreviewTextColour));
@@ -39,6 +40,8 @@ QImage SampleImage(const PreviewLineImage& line) {
       const int level = line.levels[static_cast<size_t>(y) * line.width + x];
       auto mix = [level](int under, int over) { return (under * (15 - level) + over * level + 7) / 15; };
       row[x] = qRgb(mix(band.red(), ink.red()), mix(band.green(), ink.green()), mix(band.blue(), ink.blue()));
+      if (OnNotInGameFrame(line, x, y))
+        row[x] = qRgb(kGalleryNoPlaceMark.red, kGalleryNoPlaceMark.green, kGalleryNoPlaceMark.blue);
     }
   }
   return image;

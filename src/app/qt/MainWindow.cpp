@@ -30,6 +30,7 @@
 #include "app/qt/QtMessageBox.h"
 #include "app/qt/QtWords.h"
 #include "fontbuild/FontBuild.h"
+#include "fontbuild/GalleryColours.h"
 #include "fontbuild/PreviewLine.h"
 #include "platform/GameSearchPlaces.h"
 #include "platform/TextCodes.h"
@@ -66,6 +67,8 @@ class GlyphLineLabel : public QLabel {
       for (uint32_t x = 0; x < line_.width; ++x) {
         const int level = line_.levels[static_cast<size_t>(y) * line_.width + x];
         row[x] = qRgba(ink.red(), ink.green(), ink.blue(), (level * 255 + 7) / 15);
+        if (OnNotInGameFrame(line_, x, y))
+          row[x] = qRgb(kGalleryNoPlaceMark.red, kGalleryNoPlaceMark.green, kGalleryNoPlaceMark.blue);
       }
     }
     QPainter painter(this);
