@@ -119,7 +119,11 @@ class RecordingActions : public MainDialogActions {
   void StopSave() override { Record("stop"); }
   void SetControlEnabled(int id, bool on) override { enabled[id] = on; }
   void OpenFolder(const std::string& path) override { opened.push_back(path); }
-  std::string FaceNameForWindow(const std::string& face) override { return face; }
+  std::string FaceNameForWindow(const std::string& face) override {
+    const auto named = windowNames.find(face);
+    return named != windowNames.end() ? named->second : face;
+  }
+  std::map<std::string, std::string> windowNames;  // how the window names a face, where a test says
   // Every face is usable and complete unless the test says otherwise; the real check has its own tests.
   FaceCheck CheckChosenFace(const std::string& faceNameGbk, const std::string& fallbackGbk) override {
     checkedFallbacks.push_back(fallbackGbk);
@@ -357,6 +361,36 @@ TEST_F(MainDialogRoutingTest, FaceWithoutChineseIsRefusedAndFaceLackingSomeIsTak
   state.choice.fallback = "文泉驿正黑";
   Command(kChooseFontButton);
   EXPECT_EQ(actions.checkedFallbacks.back(), Utf8ToGbk("文泉驿正黑"));
+}
+
+// The boxes name an installed face as the chooser and the choice line do, whatever name the check gives it:
+// the face lacking characters, the one supplying them, the one the system puts in a refused face's place.
+TEST_F(MainDialogRoutingTest, BoxesNameFacesAsTheChooserDoes) {
+  actions.windowNames = {{"AR PL KaitiM GB", "文鼎ＰＬ简中楷（AR PL KaitiM GB）"},
+                         {"WenQuanYi Micro Hei", "文泉驿微米黑（WenQuanYi Micro Hei）"}};
+  FaceCheck lacking;
+  lacking.verdict = FaceVerdict::kUsable;
+  lacking.family = "AR PL KaitiM GB";
+  lacking.lacking = {0xD9DF};
+  lacking.characters = 4605;
+  lacking.fallbackFamily = "WenQuanYi Micro Hei";
+  actions.checkAnswer = lacking;
+  actions.chooserAnswer = FontChoice{"文鼎ＰＬ简中楷", 20};
+  Command(kChooseFontButton);
+  EXPECT_EQ(g_boxes, std::vector<std::string>{
+                         "提示: 字体“文鼎ＰＬ简中楷（AR PL KaitiM GB）”缺少游戏所用的 4605 个字中的 1 个，"
+                         "这些字将用“文泉驿微米黑（WenQuanYi Micro Hei）”补上。"});
+
+  FaceCheck replaced;
+  replaced.verdict = FaceVerdict::kReplaced;
+  replaced.replacedBy = "WenQuanYi Micro Hei";
+  actions.checkAnswer = replaced;
+  actions.chooserAnswer = FontChoice{"SimSun", 20};
+  g_boxes.clear();
+  Command(kChooseFontButton);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_NE(g_boxes[0].find("（文泉驿微米黑（WenQuanYi Micro Hei））代替字体“SimSun”"), std::string::npos)
+      << g_boxes[0];
 }
 
 TEST(FaceNameForBuild, KeepsWhatGbkHoldsAndFitsTheSettings) {

@@ -168,6 +168,7 @@ TEST(FontBuildCli, SpeaksTheUsersLanguage) {
 }
 
 // A build's report, a refused face and a failed build, in Chinese; the pass's own dots and ok!!! as they are.
+// Faces are named as --list-faces names them in Chinese: by their Chinese names where they have one.
 TEST(FontBuildCli, ReportsInChinese) {
   const std::string chinese = "-u LC_ALL -u LC_MESSAGES LANG=zh_CN.UTF-8";
   TempDir dir;
@@ -179,9 +180,9 @@ TEST(FontBuildCli, ReportsInChinese) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(Occurrences(run.output, "\r\nok!!!\r\n\r\n"), 3u);
   for (const std::string& line : {
-           std::string("字体：") + kOtherFace + "（绘制用 " + kOtherFace + "）\n",
+           std::string("字体：") + kOtherFace + "（绘制用 文鼎ＰＬ简中楷）\n",
            std::string("字形：粗体\n"),
-           std::string("字体“") + kOtherFace + "”缺少游戏所用的 4605 个字中的 ",
+           std::string("字体“文鼎ＰＬ简中楷”缺少游戏所用的 4605 个字中的 "),
            std::string("（--verbose 会列出这些字）\n"),
            std::string("字形表 1（20 像素，按 22 像素画）：画了 4893 个字，其中 "),
            std::string("字形表 2（24 像素，上移 1 像素）：画了 4893 个字"),
@@ -209,7 +210,13 @@ TEST(FontBuildCli, ReportsInChinese) {
     }
   }
   EXPECT_GE(drew.size(), 2u) << run.output;
-  for (const std::string& face : drew) EXPECT_NE(lacks.find("“" + face + "”（"), std::string::npos) << face << "\n" << lacks;
+  const std::string listed = "\n" + RunTool("--list-faces", chinese).output;
+  EXPECT_NE(listed.find("\n文鼎ＰＬ简中楷\n"), std::string::npos) << listed;
+  for (const std::string& face : drew) {
+    EXPECT_NE(lacks.find("“" + face + "”（"), std::string::npos) << face << "\n" << lacks;
+    EXPECT_NE(listed.find("\n" + face + "\n"), std::string::npos) << face << " as --list-faces names it\n"
+                                                                  << listed;
+  }
   for (const char* english : {"Face:", "Table ", "glyphs drawn", "Font file:", "Time:", "lacks"}) {
     EXPECT_EQ(run.output.find(english), std::string::npos) << english << "\n" << run.output;
   }
