@@ -151,6 +151,11 @@ void PrintFaceLines(const FontBuildReport& report, const CommandLine& options) {
   if (options.verbose) PrintLine(VisibleText(CharacterList(check.lacking)).substr(1));
 }
 
+// A collection's face as a person counts it: --face-index 0 is face 1.
+std::string FaceNumber(int faceIndex) {
+  return std::to_string(int64_t{faceIndex} + 1);
+}
+
 std::string Seconds(double seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", seconds);
@@ -187,7 +192,7 @@ void PrintReport(const FontBuildReport& report, const CommandLine& options, doub
   std::string faceLine = Text(Message::kReportFace, {{"face", VisibleText(face)}});
   if (!choice.fontFile.empty()) {
     faceLine += Text(Message::kReportFaceOfFile,
-                     {{"index", std::to_string(choice.faceIndex)}, {"file", VisiblePath(choice.fontFile)}});
+                     {{"number", FaceNumber(choice.faceIndex)}, {"file", VisiblePath(choice.fontFile)}});
   }
   if (!report.tables[0].matchedFace.empty()) {
     faceLine += Text(Message::kReportDrawnWith, {{"face", VisibleText(report.tables[0].matchedFace)}});
@@ -666,8 +671,8 @@ std::string RecordedChoiceWords(const std::string& lines) {
   std::string words = VisibleText(recorded.face);
   if (recorded.bold || recorded.italic) words += separator + StyleWords(recorded.bold, recorded.italic, CliWording());
   if (!recorded.fontFile.empty()) {
-    words += Text(Message::kReportFaceOfFile, {{"index", std::to_string(recorded.faceIndex)},
-                                               {"file", VisiblePath(recorded.fontFile)}});
+    words += Text(Message::kReportFaceOfFile,
+                  {{"number", FaceNumber(recorded.faceIndex)}, {"file", VisiblePath(recorded.fontFile)}});
   }
   for (size_t i = 0; i < recorded.tables.size(); ++i) {
     const std::string adjustment = TableChangeWords(recorded.tables[i], CliWording());

@@ -50,8 +50,10 @@ constexpr MessageWordings kWordings[] = {
      "用这个字体文件（.ttf、.otf、.ttc、.otc）中的字体绘制，不必安装；\n"
      "代替 --face"},
     {Message::kHelpFaceIndex,
-     "which face of a collection (.ttc, .otc) to use (default: 0)",
-     "用字体集（.ttc、.otc）中的第几个字体（默认：0）"},
+     "which face of a collection (.ttc, .otc) to use, counted from 0\n"
+     "(default: 0, the first face; the reports count faces from 1)",
+     "用字体集（.ttc、.otc）中的哪个字体，从 0 数起\n"
+     "（默认：0，即第一个字体；报告里的字体从 1 数起）"},
     {Message::kHelpDir,
      "where F_FONTJ.vlm and the working files go, made when missing\n"
      "(default: the current directory)",
@@ -275,8 +277,8 @@ constexpr MessageWordings kWordings[] = {
      "Face: {face}",
      "字体：{face}"},
     {Message::kReportFaceOfFile,
-     ", face {index} of {file}",
-     "，{file} 中的第 {index} 个字体"},
+     ", face {number} of {file}",
+     "，{file} 中的第 {number} 个字体"},
     {Message::kReportDrawnWith,
      " (drawn with {face})",
      "（绘制用 {face}）"},
@@ -306,7 +308,7 @@ constexpr MessageWordings kWordings[] = {
      "："},
     {Message::kReportTable,
      "Table {kind} ({pixels} px{adjustment}): {count} glyphs drawn",
-     "字形表 {kind}（{pixels} 像素{adjustment}）：画了 {count} 个字"},
+     "字形表 {kind}（{pixels} 像素{adjustment}）：画了 {count} 个格子"},
     {Message::kFromFallback,
      ", {count} from fallback faces ({faces})",
      "，其中 {count} 个由补字字体画（{faces}）"},
@@ -314,8 +316,8 @@ constexpr MessageWordings kWordings[] = {
      "{face} {count}",
      "{face} {count} 个"},
     {Message::kSupplierFaceCount,
-     "{face} ({count})",
-     "“{face}”（{count} 个）"},
+     "{face} ({count} cells)",
+     "“{face}”（{count} 个格子）"},
     {Message::kFallbackMatched,
      "Fallback {face} matched: --size {sizes} --shift {shifts}",
      "补字字体 {face} 的匹配：--size {sizes} --shift {shifts}"},
