@@ -850,9 +850,9 @@ void RouteSaveFinished(const FontBuildReport& report, WindowState& state, MainDi
     return;
   }
   const std::string folder = SaveDirectory(state);
-  if (Ask(text, MB_YESNO | MB_ICONINFORMATION, W::kCongratulationsCaption) == IDYES) {
-    actions.OpenFolder(folder);
-  }
+  if (Ask(text, MB_YESNO | MB_ICONINFORMATION, W::kCongratulationsCaption) == IDYES &&
+      !actions.OpenFolder(folder))
+    ShowNotice(WindowText(W::kFolderNotOpened, {{"folder", VisiblePath(folder)}}));
 }
 
 PreviewFont FirstPreviewFont() {

@@ -289,11 +289,14 @@ std::vector<SampleCell> Sample(const CommandLine& options, const std::vector<uin
   return cells;
 }
 
-// The face, the style and the sizes a table was drawn with, for its label, in English.
+// The face, the style and the sizes a table was drawn with, for its label, in the user's language (the
+// label face writes Chinese).
 std::string TableLabel(const BuildChoice& choice, const std::string& face, int table) {
-  return face + ", " + StyleWords(choice.bold, choice.italic, Wording::kEnglish) + ", " +
-         std::to_string(fontfile::kGlyphTables[table].cellPixels) + " px" +
-         TableChangeWords(choice.tables[table], Wording::kEnglish) + ": before, after";
+  return Text(Message::kPreviewTableLabel,
+              {{"face", face},
+               {"style", StyleWords(choice.bold, choice.italic, CliWording())},
+               {"pixels", std::to_string(fontfile::kGlyphTables[table].cellPixels)},
+               {"adjustment", TableChangeWords(choice.tables[table], CliWording())}});
 }
 
 std::string WriteSheet(const PreviewSheet& sheet, const std::string& pngPath) {
@@ -364,7 +367,9 @@ int Inspect(const CommandLine& options) {
   const std::u8string fileName = FileSystemPath(options.inspectFile).filename().u8string();
   const std::string name(fileName.begin(), fileName.end());
   for (int i = 0; i < 3; ++i) {
-    sheet.labels[i] = Utf8ToGbk(name + ", " + std::to_string(fontfile::kGlyphTables[i].cellPixels) + " px");
+    sheet.labels[i] =
+        Utf8ToGbk(Text(Message::kInspectTableLabel,
+                       {{"file", name}, {"pixels", std::to_string(fontfile::kGlyphTables[i].cellPixels)}}));
   }
   sheet.sample = Sample(options, file);
   if (const std::string error = WriteSheet(sheet, options.previewPng); !error.empty()) {
@@ -494,7 +499,13 @@ int FindGame() {
   if (result.cutShort) {
     PrintError(Text(Message::kGameSearchCutShort, {{"entries", std::to_string(result.entriesVisited)}}));
   } else if (result.folders.empty()) {
-    PrintError(Text(Message::kNoGameFound));
+    // Where the search looked, the folder written as this system writes it.
+    const std::string common = std::string("steamapps") + kPathSeparator + "common";
+#ifdef _WIN32
+    PrintError(Text(Message::kNoGameFoundWindows, {{"common", common}}));
+#else
+    PrintError(Text(Message::kNoGameFound, {{"common", common}}));
+#endif
   }
   return result.folders.empty() ? kExitBuildFailed : kExitBuilt;
 }

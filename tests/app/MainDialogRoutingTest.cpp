@@ -118,7 +118,11 @@ class RecordingActions : public MainDialogActions {
   }
   void StopSave() override { Record("stop"); }
   void SetControlEnabled(int id, bool on) override { enabled[id] = on; }
-  void OpenFolder(const std::string& path) override { opened.push_back(path); }
+  bool OpenFolder(const std::string& path) override {
+    opened.push_back(path);
+    return folderOpens;
+  }
+  bool folderOpens = true;  // whether the platform has a file manager to open a folder with
   std::string FaceNameForWindow(const std::string& face) override {
     const auto named = windowNames.find(face);
     return named != windowNames.end() ? named->second : face;
@@ -904,6 +908,14 @@ TEST_F(MainDialogRoutingTest, TheResultBoxNamesTheFileAndOffersItsFolder) {
                             "\r\n（按“还原原版”可以把它放回。）"
                             "\r\n\r\n要打开这个文件夹吗？");
   EXPECT_EQ(actions.opened, std::vector<std::string>{state.choice.gameFolder}) << "only when asked to";
+  // Without a file manager to open it with, a box says so and names the folder to open by hand.
+  actions.folderOpens = false;
+  g_boxes.clear();
+  state.saving = true;
+  RouteSaveFinished(built, state, actions);
+  ASSERT_EQ(g_boxes.size(), 2u);
+  EXPECT_EQ(g_boxes[1], "提示: 无法打开文件夹（没有能打开它的文件管理器）：\r\n" + state.choice.gameFolder +
+                            "\r\n请自己在文件管理器里打开它。");
 
   state.choice.gameFolder.clear();
   built.fontFilePath = "/opt/tool/F_FONTJ.vlm";
@@ -1066,7 +1078,7 @@ TEST_F(MainDialogRoutingTest, TheFolderLineFollowsAChangeMadeOutsideTheWindow) {
   const std::string folder = "游戏文件夹：" + state.choice.gameFolder;
   EXPECT_EQ(actions.folderLine, folder + "（已装入本工具的字体：IPAGothic，原版保留为 F_FONTJ.vlm.orig）");
   const std::string changed =
-      folder + "（F_FONTJ.vlm 在装入后被改动过，多半是游戏更新了：按“保存字体”可以游戏更新后重新装入）";
+      folder + "（F_FONTJ.vlm 在装入后被改动过，多半是游戏更新了：按“保存字体”可以为更新后的游戏重新装入字体）";
 
   // A game update while the window is open; 保存字体 asks about it, and 否 leaves the line true.
   std::string update = original;
@@ -1104,9 +1116,10 @@ TEST_F(MainDialogRoutingTest, AfterAGameUpdateTheRecordedChoiceIsInstalledAgainF
                           .choice = "face=IPAGothic\nitalic=true\nsize=24=30\nfallback=文泉驿微米黑\n"}),
       std::nullopt);
   Send(DialogMessage::InitDialog);
-  EXPECT_EQ(actions.folderLine,
-            "游戏文件夹：" + state.choice.gameFolder +
-                "（F_FONTJ.vlm 在装入后被改动过，多半是游戏更新了：按“保存字体”可以游戏更新后重新装入）");
+  EXPECT_EQ(
+      actions.folderLine,
+      "游戏文件夹：" + state.choice.gameFolder +
+          "（F_FONTJ.vlm 在装入后被改动过，多半是游戏更新了：按“保存字体”可以为更新后的游戏重新装入字体）");
   EXPECT_TRUE(actions.enabled.at(kRestoreButton));
 
   // 保存字体 offers the reinstall; 否 does nothing.

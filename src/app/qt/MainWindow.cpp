@@ -145,8 +145,8 @@ GameSearchResult SearchThisSystemForGame(const std::atomic<bool>* stop) {
   return SearchForGame(GameSearchPlacesOfThisSystem(), stop);
 }
 
-void OpenFolderInFileManager(const std::string& path) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))));
+bool OpenFolderInFileManager(const std::string& path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))));
 }
 
 QString FaceNameOf(const QFont& font) {
@@ -500,8 +500,8 @@ void MainWindow::SetControlEnabled(int controlId, bool enabled) {
   if (found != controls_.end()) found->second->setEnabled(enabled);
 }
 
-void MainWindow::OpenFolder(const std::string& path) {
-  if (services_.openFolder) services_.openFolder(path);
+bool MainWindow::OpenFolder(const std::string& path) {
+  return services_.openFolder && services_.openFolder(path);
 }
 
 void MainWindow::Quit(int exitCode) {
