@@ -41,12 +41,14 @@ int Ask(const std::string& text, UINT type, WindowWord caption = W::kNoticeCapti
 // A collection lists at most this many faces to choose from (real ones hold a handful).
 constexpr uint32_t kMaxListedFaces = 64;
 
-// A face the build would refuse, or one that lacks characters: what the player is told.
-std::string RefusalText(const FaceCheck& check) {
+// A face the build would refuse, or one that lacks characters: what the player is told. An installed face
+// is named as the chooser and the choice line name it.
+std::string RefusalText(const FaceCheck& check, MainDialogActions& actions) {
   const std::string face = VisibleText(GbkToUtf8(check.face));
   if (check.verdict == FaceVerdict::kNotInstalled) return WindowText(W::kFaceNotFound, {{"face", face}});
   if (check.verdict == FaceVerdict::kReplaced) {
-    return WindowText(W::kFaceReplaced, {{"replacement", VisibleText(check.replacedBy)}, {"face", face}});
+    return WindowText(W::kFaceReplaced,
+                      {{"replacement", actions.FaceNameForWindow(check.replacedBy)}, {"face", face}});
   }
   return WindowText(W::kFaceWithoutChinese, {{"face", face}});
 }
@@ -57,12 +59,14 @@ std::string FallbackGbk(const BuildChoice& choice) {
   return FaceNameForBuild(choice.fallback).value_or(std::string());
 }
 
-// The same words as the command line's report.
-std::string LackingText(const FaceCheck& check) {
-  const std::string supplier = check.fallbackFamily.empty()
-                                   ? std::string(Words(W::kOtherInstalledFaces))
-                                   : WindowText(W::kQuotedFace, {{"face", VisibleText(check.fallbackFamily)}});
-  return WindowText(W::kFaceLacksCharacters, {{"face", VisibleText(check.family)},
+// The same words as the command line's report; a font file's face by the name the file gives it.
+std::string LackingText(const FaceCheck& check, bool fromFontFile, MainDialogActions& actions) {
+  const std::string supplier =
+      check.fallbackFamily.empty()
+          ? std::string(Words(W::kOtherInstalledFaces))
+          : WindowText(W::kQuotedFace, {{"face", actions.FaceNameForWindow(check.fallbackFamily)}});
+  const std::string face = fromFontFile ? VisibleText(check.family) : actions.FaceNameForWindow(check.family);
+  return WindowText(W::kFaceLacksCharacters, {{"face", face},
                                               {"count", std::to_string(check.lacking.size())},
                                               {"total", std::to_string(check.characters)},
                                               {"supplier", supplier}}) +
@@ -71,10 +75,10 @@ std::string LackingText(const FaceCheck& check) {
 
 // A face just chosen: what it lacks is kept for the choice line and told in a box, once the choice is in
 // place (a choice read back at start only shows the count in the line).
-void TellWhatTheFaceLacks(const FaceCheck& check, WindowState& state) {
+void TellWhatTheFaceLacks(const FaceCheck& check, WindowState& state, MainDialogActions& actions) {
   state.lackingCharacters = check.lacking.size();
   if (!check.lacking.empty())
-    Ask(LackingText(check), MB_OK | MB_ICONINFORMATION);
+    Ask(LackingText(check, !state.choice.fontFile.empty(), actions), MB_OK | MB_ICONINFORMATION);
 }
 
 void GivePreviewFont(const PreviewFont& font, MainDialogActions& actions) {
@@ -332,7 +336,7 @@ void TakeFaceChoice(const FontChoice* choice, BuildSettingsData& settings, Windo
   }
   const FaceCheck check = actions.CheckChosenFace(*faceName, FallbackGbk(state.choice));
   if (check.verdict != FaceVerdict::kUsable) {
-    Ask(RefusalText(check), MB_OK | MB_ICONWARNING);
+    Ask(RefusalText(check, actions), MB_OK | MB_ICONWARNING);
     return;
   }
   state.choice.face = GbkToUtf8(check.face);
@@ -344,7 +348,7 @@ void TakeFaceChoice(const FontChoice* choice, BuildSettingsData& settings, Windo
   state.lackingCharacters = check.lacking.size();
   ShowChosenFace(*choice, state.choice.face, actions);
   Refresh(settings, state, actions);
-  TellWhatTheFaceLacks(check, state);
+  TellWhatTheFaceLacks(check, state, actions);
 }
 
 bool IsCollectionFileName(std::string_view path) {
@@ -421,7 +425,7 @@ bool TakeFontFile(const std::string& path, BuildSettingsData& settings, WindowSt
   const FaceCheck check = actions.CheckChosenFace(face.familyGbk, FallbackGbk(state.choice));
   if (check.verdict != FaceVerdict::kUsable) {
     RemoveFontFileFace(path.c_str(), index);
-    Ask(RefusalText(check), MB_OK | MB_ICONWARNING);
+    Ask(RefusalText(check, actions), MB_OK | MB_ICONWARNING);
     return false;
   }
   ForgetFontFile(state.choice);
@@ -436,7 +440,7 @@ bool TakeFontFile(const std::string& path, BuildSettingsData& settings, WindowSt
   actions.AddPreviewFontFile(path);
   ShowChosenFace(FontChoice{}, state.choice.face, actions);
   Refresh(settings, state, actions);
-  TellWhatTheFaceLacks(check, state);
+  TellWhatTheFaceLacks(check, state, actions);
   return true;
 }
 
@@ -846,9 +850,9 @@ void RouteSaveFinished(const FontBuildReport& report, WindowState& state, MainDi
     return;
   }
   const std::string folder = SaveDirectory(state);
-  if (Ask(text, MB_YESNO | MB_ICONINFORMATION, W::kCongratulationsCaption) == IDYES) {
-    actions.OpenFolder(folder);
-  }
+  if (Ask(text, MB_YESNO | MB_ICONINFORMATION, W::kCongratulationsCaption) == IDYES &&
+      !actions.OpenFolder(folder))
+    ShowNotice(WindowText(W::kFolderNotOpened, {{"folder", VisiblePath(folder)}}));
 }
 
 PreviewFont FirstPreviewFont() {

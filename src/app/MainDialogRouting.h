@@ -116,7 +116,8 @@ class MainDialogActions {
   virtual void StartSave(const FontBuildRequest& request) = 0;
   virtual void StopSave() = 0;  // the running build's stop request
   virtual void SetControlEnabled(int controlId, bool enabled) = 0;
-  virtual void OpenFolder(const std::string& path) = 0;  // in the platform's file manager
+  // In the platform's file manager; false when none could be started for it.
+  virtual bool OpenFolder(const std::string& path) = 0;
   // An installed face (UTF-8) as the window names it: its Chinese name where it has one, the family after it.
   virtual std::string FaceNameForWindow(const std::string& faceUtf8);
 };

@@ -111,6 +111,7 @@ enum class WindowWord : uint8_t {
   kResultOriginalRenewed,
   kResultRecordNotWritten,
   kOpenFolderQuestion,
+  kFolderNotOpened,
   kPictureMissing,
   kNoMainWindow,
   // ---- The choosers ----
@@ -208,7 +209,7 @@ inline constexpr WindowWordEntry kWindowWords[] = {
     {WindowWord::kFolderInstalled, "（已装入本工具的字体，原版保留为 F_FONTJ.vlm.orig）"},
     {WindowWord::kFolderInstalledWith, "（已装入本工具的字体：{choice}，原版保留为 F_FONTJ.vlm.orig）"},
     {WindowWord::kFolderChanged,
-     "（F_FONTJ.vlm 在装入后被改动过，多半是游戏更新了：按“保存字体”可以游戏更新后重新装入）"},
+     "（F_FONTJ.vlm 在装入后被改动过，多半是游戏更新了：按“保存字体”可以为更新后的游戏重新装入字体）"},
     {WindowWord::kFolderGameFileMissing, "（F_FONTJ.vlm 不见了，原版保留为 F_FONTJ.vlm.orig：按“还原原版”放回）"},
     {WindowWord::kSearchingGame, "正在查找游戏文件夹……"},
     {WindowWord::kSettingsNotWritten, "选择未能记下（{reason}）"},
@@ -257,7 +258,7 @@ inline constexpr WindowWordEntry kWindowWords[] = {
      "{file} 在本工具装入字体后被改动过（多半是游戏更新了）。\r\n\r\n"
      "游戏更新后重新装入：把现在的 F_FONTJ.vlm 作为新的原版\r\n"
      "（以前的原版保留为 F_FONTJ.vlm.orig.previous），\r\n"
-     "再用{choice}\r\n重新制作。\r\n\r\n要游戏更新后重新装入吗？"},
+     "再用{choice}\r\n重新制作。\r\n\r\n要这样重新装入吗？"},
     {WindowWord::kRecordedFontFile, "，字体文件 {path} 中的第 {number} 个字体"},
     {WindowWord::kRecordedFontFileRefused,
      "上次装入时用的字体文件 {path} 不是本机上的文件（网络上的路径或设备），本工具不会打开它。\r\n"
@@ -270,7 +271,7 @@ inline constexpr WindowWordEntry kWindowWords[] = {
      "游戏文件夹里的 {file} 在本工具装入字体后被改动过（多半是游戏更新了）。\r\n"
      "还原会用以前保留的原版 F_FONTJ.vlm.orig 替换它，游戏更新带来的字体就没有了。\r\n仍要还原吗？"},
     {WindowWord::kRestoreOverUpdateAgain,
-     "确定要用以前的原版替换游戏更新后的 {file} 吗？\r\n（要保留更新，请选“否”，再按“保存字体”游戏更新后重新装入。）"},
+     "确定要用以前的原版替换游戏更新后的 {file} 吗？\r\n（要保留更新，请选“否”，再按“保存字体”为更新后的游戏重新装入字体。）"},
     {WindowWord::kRestoreFailed, "无法还原原版：{reason}\r\n"},
     {WindowWord::kRestored, "已还原游戏的原版字体：{file}。"},
     {WindowWord::kCancelled, "已取消。\r\n{file} 没有改动。"},
@@ -297,6 +298,8 @@ inline constexpr WindowWordEntry kWindowWords[] = {
     {WindowWord::kResultOriginalRenewed, "\r\n游戏更新后的 F_FONTJ.vlm 成了新的原版；以前的原版保留为：{path}"},
     {WindowWord::kResultRecordNotWritten, "\r\n注意：记录没能写下：{reason}"},
     {WindowWord::kOpenFolderQuestion, "\r\n\r\n要打开这个文件夹吗？"},
+    {WindowWord::kFolderNotOpened,
+     "无法打开文件夹（没有能打开它的文件管理器）：\r\n{folder}\r\n请自己在文件管理器里打开它。"},
     {WindowWord::kPictureMissing, "程序文件已损坏：无法载入背景图片。"},
     {WindowWord::kNoMainWindow, "无法创建主窗口。"},
 

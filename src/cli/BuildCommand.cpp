@@ -151,6 +151,11 @@ void PrintFaceLines(const FontBuildReport& report, const CommandLine& options) {
   if (options.verbose) PrintLine(VisibleText(CharacterList(check.lacking)).substr(1));
 }
 
+// A collection's face as a person counts it: --face-index 0 is face 1.
+std::string FaceNumber(int faceIndex) {
+  return std::to_string(int64_t{faceIndex} + 1);
+}
+
 std::string Seconds(double seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", seconds);
@@ -187,7 +192,7 @@ void PrintReport(const FontBuildReport& report, const CommandLine& options, doub
   std::string faceLine = Text(Message::kReportFace, {{"face", VisibleText(face)}});
   if (!choice.fontFile.empty()) {
     faceLine += Text(Message::kReportFaceOfFile,
-                     {{"index", std::to_string(choice.faceIndex)}, {"file", VisiblePath(choice.fontFile)}});
+                     {{"number", FaceNumber(choice.faceIndex)}, {"file", VisiblePath(choice.fontFile)}});
   }
   if (!report.tables[0].matchedFace.empty()) {
     faceLine += Text(Message::kReportDrawnWith, {{"face", VisibleText(report.tables[0].matchedFace)}});
@@ -284,11 +289,14 @@ std::vector<SampleCell> Sample(const CommandLine& options, const std::vector<uin
   return cells;
 }
 
-// The face, the style and the sizes a table was drawn with, for its label, in English.
+// The face, the style and the sizes a table was drawn with, for its label, in the user's language (the
+// label face writes Chinese).
 std::string TableLabel(const BuildChoice& choice, const std::string& face, int table) {
-  return face + ", " + StyleWords(choice.bold, choice.italic, Wording::kEnglish) + ", " +
-         std::to_string(fontfile::kGlyphTables[table].cellPixels) + " px" +
-         TableChangeWords(choice.tables[table], Wording::kEnglish) + ": before, after";
+  return Text(Message::kPreviewTableLabel,
+              {{"face", face},
+               {"style", StyleWords(choice.bold, choice.italic, CliWording())},
+               {"pixels", std::to_string(fontfile::kGlyphTables[table].cellPixels)},
+               {"adjustment", TableChangeWords(choice.tables[table], CliWording())}});
 }
 
 std::string WriteSheet(const PreviewSheet& sheet, const std::string& pngPath) {
@@ -359,7 +367,9 @@ int Inspect(const CommandLine& options) {
   const std::u8string fileName = FileSystemPath(options.inspectFile).filename().u8string();
   const std::string name(fileName.begin(), fileName.end());
   for (int i = 0; i < 3; ++i) {
-    sheet.labels[i] = Utf8ToGbk(name + ", " + std::to_string(fontfile::kGlyphTables[i].cellPixels) + " px");
+    sheet.labels[i] =
+        Utf8ToGbk(Text(Message::kInspectTableLabel,
+                       {{"file", name}, {"pixels", std::to_string(fontfile::kGlyphTables[i].cellPixels)}}));
   }
   sheet.sample = Sample(options, file);
   if (const std::string error = WriteSheet(sheet, options.previewPng); !error.empty()) {
@@ -489,7 +499,13 @@ int FindGame() {
   if (result.cutShort) {
     PrintError(Text(Message::kGameSearchCutShort, {{"entries", std::to_string(result.entriesVisited)}}));
   } else if (result.folders.empty()) {
-    PrintError(Text(Message::kNoGameFound));
+    // Where the search looked, the folder written as this system writes it.
+    const std::string common = std::string("steamapps") + kPathSeparator + "common";
+#ifdef _WIN32
+    PrintError(Text(Message::kNoGameFoundWindows, {{"common", common}}));
+#else
+    PrintError(Text(Message::kNoGameFound, {{"common", common}}));
+#endif
   }
   return result.folders.empty() ? kExitBuildFailed : kExitBuilt;
 }
@@ -666,8 +682,8 @@ std::string RecordedChoiceWords(const std::string& lines) {
   std::string words = VisibleText(recorded.face);
   if (recorded.bold || recorded.italic) words += separator + StyleWords(recorded.bold, recorded.italic, CliWording());
   if (!recorded.fontFile.empty()) {
-    words += Text(Message::kReportFaceOfFile, {{"index", std::to_string(recorded.faceIndex)},
-                                               {"file", VisiblePath(recorded.fontFile)}});
+    words += Text(Message::kReportFaceOfFile,
+                  {{"number", FaceNumber(recorded.faceIndex)}, {"file", VisiblePath(recorded.fontFile)}});
   }
   for (size_t i = 0; i < recorded.tables.size(); ++i) {
     const std::string adjustment = TableChangeWords(recorded.tables[i], CliWording());

@@ -19,16 +19,22 @@ constexpr MessageWordings kWordings[] = {
     {Message::kUsageHead,
      "Usage: velmora-fontbuild --face NAME [options]\n"
      "       velmora-fontbuild --font-file FILE [--face-index N] [options]\n"
+     "       velmora-fontbuild --face NAME --install GAMEDIR [options]\n"
      "       velmora-fontbuild --restore GAMEDIR [--force]\n"
      "       velmora-fontbuild --status GAMEDIR\n"
+     "       velmora-fontbuild --find-game\n"
+     "       velmora-fontbuild --list-faces\n"
      "       velmora-fontbuild --inspect FILE --preview PNG [--sample TEXT]\n"
      "       velmora-fontbuild --gallery PNG [--sample TEXT] [--table 20|24|64]\n"
      "Redraws the game font file F_FONTJ.vlm in the face NAME at 20, 24 and 64 pixels.\n"
      "\n",
      "用法：velmora-fontbuild --face NAME [选项]\n"
      "      velmora-fontbuild --font-file FILE [--face-index N] [选项]\n"
+     "      velmora-fontbuild --face NAME --install GAMEDIR [选项]\n"
      "      velmora-fontbuild --restore GAMEDIR [--force]\n"
      "      velmora-fontbuild --status GAMEDIR\n"
+     "      velmora-fontbuild --find-game\n"
+     "      velmora-fontbuild --list-faces\n"
      "      velmora-fontbuild --inspect FILE --preview PNG [--sample TEXT]\n"
      "      velmora-fontbuild --gallery PNG [--sample TEXT] [--table 20|24|64]\n"
      "用字体 NAME 按 20、24、64 像素重画游戏字体文件 F_FONTJ.vlm 中的汉字。\n"
@@ -50,8 +56,10 @@ constexpr MessageWordings kWordings[] = {
      "用这个字体文件（.ttf、.otf、.ttc、.otc）中的字体绘制，不必安装；\n"
      "代替 --face"},
     {Message::kHelpFaceIndex,
-     "which face of a collection (.ttc, .otc) to use (default: 0)",
-     "用字体集（.ttc、.otc）中的第几个字体（默认：0）"},
+     "which face of a collection (.ttc, .otc) to use, counted from 0\n"
+     "(default: 0, the first face; the reports count faces from 1)",
+     "用字体集（.ttc、.otc）中的哪个字体，从 0 数起\n"
+     "（默认：0，即第一个字体；报告里的字体从 1 数起）"},
     {Message::kHelpDir,
      "where F_FONTJ.vlm and the working files go, made when missing\n"
      "(default: the current directory)",
@@ -113,8 +121,9 @@ constexpr MessageWordings kWordings[] = {
      "with --preview: draw the picture of this game font file; nothing is built",
      "与 --preview 一起用：画出这个游戏字体文件的图片；不制作字体"},
     {Message::kHelpListFaces,
-     "list the installed faces that cover Simplified Chinese, then exit",
-     "列出已安装的简体中文字体，然后退出"},
+     "list the installed faces that hold Chinese characters the game uses (Japanese, Korean\n"
+     "and Traditional Chinese faces among them), then exit",
+     "列出有游戏所用汉字的已安装字体（日文、韩文、繁体中文的字体也在内），然后退出"},
     {Message::kHelpFindGame,
      "list the game's folders found in the Steam libraries (on Windows also in\n"
      "Program Files), one a line, then exit; exit code 1 when none is found",
@@ -275,8 +284,8 @@ constexpr MessageWordings kWordings[] = {
      "Face: {face}",
      "字体：{face}"},
     {Message::kReportFaceOfFile,
-     ", face {index} of {file}",
-     "，{file} 中的第 {index} 个字体"},
+     ", face {number} of {file}",
+     "，{file} 中的第 {number} 个字体"},
     {Message::kReportDrawnWith,
      " (drawn with {face})",
      "（绘制用 {face}）"},
@@ -306,7 +315,7 @@ constexpr MessageWordings kWordings[] = {
      "："},
     {Message::kReportTable,
      "Table {kind} ({pixels} px{adjustment}): {count} glyphs drawn",
-     "字形表 {kind}（{pixels} 像素{adjustment}）：画了 {count} 个字"},
+     "字形表 {kind}（{pixels} 像素{adjustment}）：画了 {count} 个格子"},
     {Message::kFromFallback,
      ", {count} from fallback faces ({faces})",
      "，其中 {count} 个由补字字体画（{faces}）"},
@@ -314,8 +323,8 @@ constexpr MessageWordings kWordings[] = {
      "{face} {count}",
      "{face} {count} 个"},
     {Message::kSupplierFaceCount,
-     "{face} ({count})",
-     "“{face}”（{count} 个）"},
+     "{face} ({count} cells)",
+     "“{face}”（{count} 个格子）"},
     {Message::kFallbackMatched,
      "Fallback {face} matched: --size {sizes} --shift {shifts}",
      "补字字体 {face} 的匹配：--size {sizes} --shift {shifts}"},
@@ -340,6 +349,12 @@ constexpr MessageWordings kWordings[] = {
     {Message::kPreview,
      "Preview: {path}",
      "预览图：{path}"},
+    {Message::kPreviewTableLabel,
+     "{face}, {style}, {pixels} px{adjustment}: before, after",
+     "{face}，{style}，{pixels} 像素{adjustment}：制作前、制作后"},
+    {Message::kInspectTableLabel,
+     "{file}, {pixels} px",
+     "{file}，{pixels} 像素"},
     {Message::kGallery,
      "Gallery: {path}",
      "字体一览：{path}"},
@@ -440,14 +455,21 @@ constexpr MessageWordings kWordings[] = {
     // ---- The game folder search ----
     {Message::kNoGameFound,
      "no folder holding the game's F_FONTJ.vlm was found in the Steam libraries; the game is in its own "
-     "folder under steamapps/common of a Steam library (Steam: Library, the game, Manage, Browse local files)",
-     "在 Steam 库中没有找到存有游戏 F_FONTJ.vlm 的文件夹；游戏在某个 Steam 库的 steamapps/common 下"
+     "folder under {common} of a Steam library (Steam: Library, the game, Manage, Browse local files)",
+     "在 Steam 库中没有找到存有游戏 F_FONTJ.vlm 的文件夹；游戏在某个 Steam 库的 {common} 下"
      "它自己的文件夹里（Steam：库 → 这个游戏 → 管理 → 浏览本地文件）"},
     {Message::kGameSearchCutShort,
      "the search stopped early, after looking at {entries} files and folders: any folders listed are only those "
      "found before it stopped, and the game's folder may be one it never reached",
      "查找在看过 {entries} 个文件和文件夹后提前停止了，没有查完：列出的只是停止前找到的文件夹，"
      "游戏文件夹可能在它没有查到的地方"},
+    // Windows: Program Files is searched as well.
+    {Message::kNoGameFoundWindows,
+     "no folder holding the game's F_FONTJ.vlm was found in the Steam libraries or Program Files; the game is "
+     "in its own folder under {common} of a Steam library, or in Program Files (Steam: Library, the game, "
+     "Manage, Browse local files)",
+     "在 Steam 库和 Program Files 中没有找到存有游戏 F_FONTJ.vlm 的文件夹；游戏在某个 Steam 库的 {common} 下"
+     "它自己的文件夹里，或者 Program Files 里（Steam：库 → 这个游戏 → 管理 → 浏览本地文件）"},
 };
 // clang-format on
 static_assert(std::size(kWordings) == static_cast<size_t>(Message::kCount));

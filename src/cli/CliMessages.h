@@ -101,6 +101,8 @@ enum class Message : uint8_t {
   kTime,
   kFontFile,
   kPreview,
+  kPreviewTableLabel,
+  kInspectTableLabel,
   kGallery,
   kGalleryCurrentFont,
   kGalleryLacks,
@@ -138,6 +140,7 @@ enum class Message : uint8_t {
   // ---- The game folder search ----
   kNoGameFound,
   kGameSearchCutShort,
+  kNoGameFoundWindows,
   kCount
 };
 

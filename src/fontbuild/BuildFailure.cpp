@@ -257,12 +257,13 @@ constexpr FailureWords kFailureWords[] = {
      }},
     {FailureKind::kNoSuchFace,
      [](const BuildFailure& f) {
-       return VisiblePath(f.subject) + " has no face " + std::to_string(f.faceIndex) + " (it holds " +
-              Number(f.faceCount) + (f.faceCount == 1 ? " face, number 0)" : " faces, numbered from 0)");
+       // Counted from 1, as the window and the reports count a collection's faces.
+       return VisiblePath(f.subject) + " has no face " + Number(static_cast<uint64_t>(f.faceIndex) + 1) +
+              " (it holds only " + Number(f.faceCount) + (f.faceCount == 1 ? " face)" : " faces)");
      },
      [](const BuildFailure& f) {
-       return VisiblePath(f.subject) + " 中没有第 " + std::to_string(f.faceIndex) + " 号字体（共 " +
-              Number(f.faceCount) + " 个，从 0 起编号）";
+       return VisiblePath(f.subject) + " 中没有第 " + Number(static_cast<uint64_t>(f.faceIndex) + 1) +
+              " 个字体（只有 " + Number(f.faceCount) + " 个）";
      }},
     {FailureKind::kFaceNameUnusable,
      [](const BuildFailure& f) {
@@ -336,7 +337,7 @@ constexpr FailureWords kFailureWords[] = {
        return "无法用这个名字写入 " + VisiblePath(f.subject) + "：“" + VisibleText(f.refusedName) + "”" +
               (IsWindowsDeviceName(f.refusedName) ? "是 Windows 的设备名（CON、NUL、COM1 等）"
                                                   : "以空格或句点结尾，Windows 会把它去掉");
-      }},
+     }},
     {FailureKind::kNoGameFile,
      [](const BuildFailure& f) {
        return "there is no F_FONTJ.vlm in " + VisiblePath(f.subject) + ", and no original kept there";

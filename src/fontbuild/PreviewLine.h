@@ -29,7 +29,7 @@ struct PreviewLineImage {
   uint32_t width = 0;
   uint32_t height = 0;
   std::vector<uint8_t> levels;  // width × height cell levels 0..15, rows top down
-  std::vector<MarkedCell> marks;  // left to right; only the adjustment window's rows have them
+  std::vector<MarkedCell> marks;  // left to right
   InkCount ink;  // the adjustment window's after rows: the cells drawn, and those that came out without ink
 };
 
@@ -46,5 +46,11 @@ std::vector<PlacedCell> PlaceCells(std::string_view textGbk, uint32_t cellPixels
 uint32_t PreviewCellPixels();
 
 // Draws GBK text: a double-byte character fills a whole cell, a single byte half of one (its left half);
-// a character no face has leaves its cell empty. style.height is taken from the 24-pixel table.
+// a character no face has leaves its cell empty. A double-byte character the game's code table has no
+// slot for (the carried maps') is not drawn, since the game shows nothing there: its cell is marked
+// kNotInGame. style.height is taken from the 24-pixel table.
 PreviewLineImage RenderPreviewLine(std::string_view textGbk, const std::string& faceGbk, FaceStyle style);
+
+// Whether pixel (x, y) of a line lies on the one-pixel frame round a cell marked kNotInGame: the views
+// draw it there in kGalleryNoPlaceMark, as the gallery frames a character the game has no cell for.
+bool OnNotInGameFrame(const PreviewLineImage& line, uint32_t x, uint32_t y);

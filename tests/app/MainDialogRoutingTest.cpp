@@ -118,8 +118,16 @@ class RecordingActions : public MainDialogActions {
   }
   void StopSave() override { Record("stop"); }
   void SetControlEnabled(int id, bool on) override { enabled[id] = on; }
-  void OpenFolder(const std::string& path) override { opened.push_back(path); }
-  std::string FaceNameForWindow(const std::string& face) override { return face; }
+  bool OpenFolder(const std::string& path) override {
+    opened.push_back(path);
+    return folderOpens;
+  }
+  bool folderOpens = true;  // whether the platform has a file manager to open a folder with
+  std::string FaceNameForWindow(const std::string& face) override {
+    const auto named = windowNames.find(face);
+    return named != windowNames.end() ? named->second : face;
+  }
+  std::map<std::string, std::string> windowNames;  // how the window names a face, where a test says
   // Every face is usable and complete unless the test says otherwise; the real check has its own tests.
   FaceCheck CheckChosenFace(const std::string& faceNameGbk, const std::string& fallbackGbk) override {
     checkedFallbacks.push_back(fallbackGbk);
@@ -357,6 +365,36 @@ TEST_F(MainDialogRoutingTest, FaceWithoutChineseIsRefusedAndFaceLackingSomeIsTak
   state.choice.fallback = "文泉驿正黑";
   Command(kChooseFontButton);
   EXPECT_EQ(actions.checkedFallbacks.back(), Utf8ToGbk("文泉驿正黑"));
+}
+
+// The boxes name an installed face as the chooser and the choice line do, whatever name the check gives it:
+// the face lacking characters, the one supplying them, the one the system puts in a refused face's place.
+TEST_F(MainDialogRoutingTest, BoxesNameFacesAsTheChooserDoes) {
+  actions.windowNames = {{"AR PL KaitiM GB", "文鼎ＰＬ简中楷（AR PL KaitiM GB）"},
+                         {"WenQuanYi Micro Hei", "文泉驿微米黑（WenQuanYi Micro Hei）"}};
+  FaceCheck lacking;
+  lacking.verdict = FaceVerdict::kUsable;
+  lacking.family = "AR PL KaitiM GB";
+  lacking.lacking = {0xD9DF};
+  lacking.characters = 4605;
+  lacking.fallbackFamily = "WenQuanYi Micro Hei";
+  actions.checkAnswer = lacking;
+  actions.chooserAnswer = FontChoice{"文鼎ＰＬ简中楷", 20};
+  Command(kChooseFontButton);
+  EXPECT_EQ(g_boxes, std::vector<std::string>{
+                         "提示: 字体“文鼎ＰＬ简中楷（AR PL KaitiM GB）”缺少游戏所用的 4605 个字中的 1 个，"
+                         "这些字将用“文泉驿微米黑（WenQuanYi Micro Hei）”补上。"});
+
+  FaceCheck replaced;
+  replaced.verdict = FaceVerdict::kReplaced;
+  replaced.replacedBy = "WenQuanYi Micro Hei";
+  actions.checkAnswer = replaced;
+  actions.chooserAnswer = FontChoice{"SimSun", 20};
+  g_boxes.clear();
+  Command(kChooseFontButton);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_NE(g_boxes[0].find("（文泉驿微米黑（WenQuanYi Micro Hei））代替字体“SimSun”"), std::string::npos)
+      << g_boxes[0];
 }
 
 TEST(FaceNameForBuild, KeepsWhatGbkHoldsAndFitsTheSettings) {
@@ -870,6 +908,14 @@ TEST_F(MainDialogRoutingTest, TheResultBoxNamesTheFileAndOffersItsFolder) {
                             "\r\n（按“还原原版”可以把它放回。）"
                             "\r\n\r\n要打开这个文件夹吗？");
   EXPECT_EQ(actions.opened, std::vector<std::string>{state.choice.gameFolder}) << "only when asked to";
+  // Without a file manager to open it with, a box says so and names the folder to open by hand.
+  actions.folderOpens = false;
+  g_boxes.clear();
+  state.saving = true;
+  RouteSaveFinished(built, state, actions);
+  ASSERT_EQ(g_boxes.size(), 2u);
+  EXPECT_EQ(g_boxes[1], "提示: 无法打开文件夹（没有能打开它的文件管理器）：\r\n" + state.choice.gameFolder +
+                            "\r\n请自己在文件管理器里打开它。");
 
   state.choice.gameFolder.clear();
   built.fontFilePath = "/opt/tool/F_FONTJ.vlm";
@@ -1038,7 +1084,7 @@ TEST_F(MainDialogRoutingTest, TheFolderLineFollowsAChangeMadeOutsideTheWindow) {
   const std::string folder = "游戏文件夹：" + state.choice.gameFolder;
   EXPECT_EQ(actions.folderLine, folder + "（已装入本工具的字体：IPAGothic，原版保留为 F_FONTJ.vlm.orig）");
   const std::string changed =
-      folder + "（F_FONTJ.vlm 在装入后被改动过，多半是游戏更新了：按“保存字体”可以游戏更新后重新装入）";
+      folder + "（F_FONTJ.vlm 在装入后被改动过，多半是游戏更新了：按“保存字体”可以为更新后的游戏重新装入字体）";
 
   // A game update while the window is open; 保存字体 asks about it, and 否 leaves the line true.
   std::string update = original;
@@ -1076,9 +1122,10 @@ TEST_F(MainDialogRoutingTest, AfterAGameUpdateTheRecordedChoiceIsInstalledAgainF
                           .choice = "face=IPAGothic\nitalic=true\nsize=24=30\nfallback=文泉驿微米黑\n"}),
       std::nullopt);
   Send(DialogMessage::InitDialog);
-  EXPECT_EQ(actions.folderLine,
-            "游戏文件夹：" + state.choice.gameFolder +
-                "（F_FONTJ.vlm 在装入后被改动过，多半是游戏更新了：按“保存字体”可以游戏更新后重新装入）");
+  EXPECT_EQ(
+      actions.folderLine,
+      "游戏文件夹：" + state.choice.gameFolder +
+          "（F_FONTJ.vlm 在装入后被改动过，多半是游戏更新了：按“保存字体”可以为更新后的游戏重新装入字体）");
   EXPECT_TRUE(actions.enabled.at(kRestoreButton));
 
   // 保存字体 offers the reinstall; 否 does nothing.

@@ -511,7 +511,7 @@ TEST(FaceChooserTest, ListsTheFacesTheBuildAccepts) {
   EXPECT_EQ(std::count(families.begin(), families.end(), "DejaVu Sans"), 0) << "no Chinese characters";
   const auto shown = [&](const std::string& family) {
     for (const ChooserFace& face : faces) {
-      if (face.family == family) return face.shown.toStdString();
+      if (face.family == family) return face.shown;
     }
     return std::string("(not listed)");
   };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "app/MainDialogTemplate.h"
 #include "app/TablePreview.h"
 #include "fontbuild/FaceCheck.h"
 #include "fontbuild/FontBuild.h"
@@ -200,6 +201,38 @@ TEST(TablePreview, AnAdjustmentThatBlanksTheSampleIsSaid) {
   rows.insert(rows.end(), large.begin(), large.end());
   EXPECT_EQ(MarkWords(rows),
             std::vector<std::string>{"20 像素表：调整后样本的 2 个字有 2 个没有笔画，这样保存会被拒绝"});
+}
+
+// The window's preview lines and the chooser's sample draw what the game draws: 聚 of "汇聚一堂" has no cell
+// in the game, so it is left undrawn and marked, framed as the gallery frames it; its neighbours are drawn.
+TEST(TablePreview, PreviewLinesMarkACharacterTheGameHasNoCellFor) {
+  const std::string text = Utf8ToGbk(main_dialog::kPreviewText1);  // 古今英雄现在穿越时空汇聚一堂。
+  const PreviewLineImage line = RenderPreviewLine(text, kFace, FaceStyle{});
+  const uint32_t cell = PreviewCellPixels();
+  ASSERT_EQ(line.height, cell);
+  const uint32_t ju = 11 * cell;
+  EXPECT_EQ(line.marks, (std::vector<MarkedCell>{{ju, cell, CellMark::kNotInGame, "聚", ""}}));
+  const auto inked = [&](uint32_t from) {
+    for (uint32_t y = 0; y < cell; ++y)
+      for (uint32_t x = from; x < from + cell; ++x)
+        if (line.levels[static_cast<size_t>(y) * line.width + x] != 0) return true;
+    return false;
+  };
+  EXPECT_FALSE(inked(ju)) << "the game shows nothing there";
+  EXPECT_TRUE(inked(ju - cell)) << "汇";
+  EXPECT_TRUE(inked(ju + cell)) << "一";
+
+  struct Pixel {
+    uint32_t x, y;
+    bool framed;
+  };
+  for (const Pixel& p :
+       {Pixel{ju, 0, true}, Pixel{ju + cell - 1, cell - 1, true}, Pixel{ju + 5, cell - 1, true},
+        Pixel{ju + 5, 5, false}, Pixel{ju - 1, 0, false}, Pixel{ju + cell, 0, false}}) {
+    EXPECT_EQ(OnNotInGameFrame(line, p.x, p.y), p.framed) << p.x << "," << p.y;
+  }
+  EXPECT_TRUE(RenderPreviewLine(Utf8ToGbk(main_dialog::kPreviewText2), kFace, FaceStyle{}).marks.empty())
+      << "为夺取天下的新战争，: every character has its cell";
 }
 
 TEST(TablePreview, BeforeFallsBackToTheCarriedFile) {

@@ -73,5 +73,12 @@ echo "ok: the saved font is velmora-fontbuild's with $face"
 
 xdotool windowfocus --sync "$success"
 xdotool key --clearmodifiers Return
+# 是 opens the folder; where no file manager can be started for it (a bare X server), a 提示 box says so.
+if notice=$(wait_for_window '提示' 10); then
+  xdotool windowfocus --sync "$notice"
+  xdotool key --clearmodifiers Return
+  wait_until_gone '提示' || fail "the box saying the folder could not be opened did not close with Enter"
+  echo "ok: no file manager to open the folder with, and a box said so"
+fi
 close_and_expect_exit_zero "$window"
 echo "ok: closed with exit code 0"

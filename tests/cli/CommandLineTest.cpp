@@ -207,4 +207,53 @@ TEST(CommandLine, HelpListsEachOptionOnce) {
   }
 }
 
+// The usage lines show every way to run the program, and each, its placeholders filled and its optional
+// parts left out or in, is one the parser takes.
+TEST(CommandLine, UsageLinesShowEveryCommandAndEachParses) {
+  const std::string help = UsageText();
+  const std::string head = help.substr(0, help.find("\n\n"));
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < head.size();) {
+    const size_t end = std::min(head.find('\n', at), head.size());
+    const std::string line = head.substr(at, end - at);
+    if (const size_t program = line.find("velmora-fontbuild "); program != std::string::npos)
+      lines.push_back(line.substr(program + std::string("velmora-fontbuild ").size()));
+    at = end + 1;
+  }
+  const std::vector<std::pair<std::string, std::string>> filled = {
+      {"NAME", "Kai"},  {"FILE", "a.ttc"}, {"N", "1"},        {"GAMEDIR", "game"},
+      {"PNG", "p.png"}, {"TEXT", "text"},  {"20|24|64", "24"}};
+  std::string commands;
+  for (const std::string& line : lines) {
+    for (const bool withOptional : {false, true}) {
+      std::vector<std::string> arguments;
+      bool optional = false;
+      for (size_t at = 0; at < line.size();) {
+        const size_t end = std::min(line.find(' ', at), line.size());
+        std::string word = line.substr(at, end - at);
+        at = end + 1;
+        const bool opens = word.front() == '[', closes = word.back() == ']';
+        if (opens) word.erase(0, 1);
+        if (closes) word.pop_back();
+        if ((opens || optional) && (!withOptional || word == "options")) {
+          optional = !closes;
+          continue;
+        }
+        optional = opens && !closes;
+        for (const auto& [placeholder, value] : filled) {
+          if (word == placeholder) word = value;
+        }
+        arguments.push_back(word);
+      }
+      EXPECT_EQ(ParseCommandLine(arguments).error, "")
+          << line << (withOptional ? " with its optional parts" : "");
+    }
+    commands += line + "\n";
+  }
+  for (const char* command : {"--face ", "--font-file ", "--install ", "--restore ", "--status ",
+                              "--find-game\n", "--list-faces\n", "--inspect ", "--gallery "}) {
+    EXPECT_NE(commands.find(command), std::string::npos) << command << " is missing from the usage lines";
+  }
+}
+
 }  // namespace

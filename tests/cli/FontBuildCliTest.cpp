@@ -168,6 +168,7 @@ TEST(FontBuildCli, SpeaksTheUsersLanguage) {
 }
 
 // A build's report, a refused face and a failed build, in Chinese; the pass's own dots and ok!!! as they are.
+// Faces are named as --list-faces names them in Chinese: by their Chinese names where they have one.
 TEST(FontBuildCli, ReportsInChinese) {
   const std::string chinese = "-u LC_ALL -u LC_MESSAGES LANG=zh_CN.UTF-8";
   TempDir dir;
@@ -179,13 +180,13 @@ TEST(FontBuildCli, ReportsInChinese) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(Occurrences(run.output, "\r\nok!!!\r\n\r\n"), 3u);
   for (const std::string& line : {
-           std::string("字体：") + kOtherFace + "（绘制用 " + kOtherFace + "）\n",
+           std::string("字体：") + kOtherFace + "（绘制用 文鼎ＰＬ简中楷）\n",
            std::string("字形：粗体\n"),
-           std::string("字体“") + kOtherFace + "”缺少游戏所用的 4605 个字中的 ",
+           std::string("字体“文鼎ＰＬ简中楷”缺少游戏所用的 4605 个字中的 "),
            std::string("（--verbose 会列出这些字）\n"),
-           std::string("字形表 1（20 像素，按 22 像素画）：画了 4893 个字，其中 "),
-           std::string("字形表 2（24 像素，上移 1 像素）：画了 4893 个字"),
-           std::string("字形表 3（64 像素）：画了 4893 个字"),
+           std::string("字形表 1（20 像素，按 22 像素画）：画了 4893 个格子，其中 "),
+           std::string("字形表 2（24 像素，上移 1 像素）：画了 4893 个格子"),
+           std::string("字形表 3（64 像素）：画了 4893 个格子"),
            std::string("个由补字字体画（"),
            "字体文件：" + dir.file("F_FONTJ.vlm") + "\n",
            "预览图：" + dir.file("preview.png") + "\n",
@@ -209,7 +210,13 @@ TEST(FontBuildCli, ReportsInChinese) {
     }
   }
   EXPECT_GE(drew.size(), 2u) << run.output;
-  for (const std::string& face : drew) EXPECT_NE(lacks.find("“" + face + "”（"), std::string::npos) << face << "\n" << lacks;
+  const std::string listed = "\n" + RunTool("--list-faces", chinese).output;
+  EXPECT_NE(listed.find("\n文鼎ＰＬ简中楷\n"), std::string::npos) << listed;
+  for (const std::string& face : drew) {
+    EXPECT_NE(lacks.find("“" + face + "”（"), std::string::npos) << face << "\n" << lacks;
+    EXPECT_NE(listed.find("\n" + face + "\n"), std::string::npos) << face << " as --list-faces names it\n"
+                                                                  << listed;
+  }
   for (const char* english : {"Face:", "Table ", "glyphs drawn", "Font file:", "Time:", "lacks"}) {
     EXPECT_EQ(run.output.find(english), std::string::npos) << english << "\n" << run.output;
   }
@@ -278,7 +285,7 @@ TEST(FontBuildCli, AFaceIsJudgedByTheCharactersItHolds) {
       << byName.output;
   const ToolRun byFile = RunTool(std::string("--font-file ") + kUntaggedFile + " --dir " + dir.file("file"));
   ASSERT_EQ(byFile.exitCode, 0) << byFile.output;
-  EXPECT_NE(byFile.output.find(std::string("Face: ") + kUntagged + ", face 0 of " + kUntaggedFile +
+  EXPECT_NE(byFile.output.find(std::string("Face: ") + kUntagged + ", face 1 of " + kUntaggedFile +
                                " (drawn with " + kUntagged + ")"),
             std::string::npos)
       << byFile.output;
@@ -424,7 +431,7 @@ TEST(FontBuildCli, AFontFileDrawsAsItsInstalledFaceDoes) {
   TempDir dir;
   const ToolRun run = RunTool(std::string("--font-file ") + kFaceFile + " --dir " + dir.file("out"));
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  EXPECT_NE(run.output.find(std::string("Face: ") + kFace + ", face 0 of " + kFaceFile), std::string::npos)
+  EXPECT_NE(run.output.find(std::string("Face: ") + kFace + ", face 1 of " + kFaceFile), std::string::npos)
       << run.output;
   EXPECT_EQ(run.output.find("Note:"), std::string::npos) << "the file's own face drew";
   EXPECT_TRUE(ReadWholeFile(dir.file("out/F_FONTJ.vlm")) == ReferenceBuild(kFace));
@@ -445,7 +452,7 @@ TEST(FontBuildCli, AFontFileDrawsAsItsInstalledFaceDoes) {
   // The other face of the collection is another face.
   const ToolRun mono = RunTool(std::string("--font-file ") + kFaceFile + " --face-index 1 --dir " + dir.file("mono"));
   ASSERT_EQ(mono.exitCode, 0) << mono.output;
-  EXPECT_NE(mono.output.find("Face: WenQuanYi Micro Hei Mono, face 1 of "), std::string::npos) << mono.output;
+  EXPECT_NE(mono.output.find("Face: WenQuanYi Micro Hei Mono, face 2 of "), std::string::npos) << mono.output;
 }
 
 TEST(FontBuildCli, AFileThatIsNoUsableFontIsAUsageError) {
@@ -455,7 +462,7 @@ TEST(FontBuildCli, AFileThatIsNoUsableFontIsAUsageError) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"--font-file " + dir.file("notes.ttf"), "is not a font file"},
       {"--font-file " + dir.file("missing.ttf"), "no such file"},
-      {std::string("--font-file ") + kFaceFile + " --face-index 2", "has no face 2"},
+      {std::string("--font-file ") + kFaceFile + " --face-index 2", "has no face 3 (it holds only 2 faces)"},
       {std::string("--font-file ") + kFaceFile + " --face-index -1", "--face-index takes a face number"},
       {std::string("--font-file ") + kFaceFile + " --face '" + kFace + "'", "exclude each other"},
       {"--face-index 1 --face x", "--face-index needs --font-file"},
@@ -519,7 +526,7 @@ TEST(FontBuildCli, AFontsNameCannotForgeTheReport) {
   ASSERT_EQ(forged.exitCode, 0) << forged.output;
   EXPECT_EQ(forged.output.find("\nFace: Injected Line"), std::string::npos) << forged.output;
   EXPECT_EQ(forged.output.find('\x1b'), std::string::npos) << forged.output;
-  EXPECT_NE(forged.output.find("Face: Evil\\nFace: Injected Line\\x1b]0;owned\\x07\\x1b[2J, face 0 of "),
+  EXPECT_NE(forged.output.find("Face: Evil\\nFace: Injected Line\\x1b]0;owned\\x07\\x1b[2J, face 1 of "),
             std::string::npos)
       << forged.output;
 
@@ -708,6 +715,15 @@ TEST(FontBuildCli, StatusSaysWhatTheGameFolderHolds) {
   EXPECT_NE(
       run.output.find("：已装入本工具的字体（" + std::string(kFace) + "、粗体、20 像素表，按 22 像素画）"),
       std::string::npos)
+      << run.output;
+  // A collection's face is counted from 1 in both languages, as the window counts it.
+  ASSERT_EQ(RunTool(std::string("--quiet --font-file ") + kFaceFile + " --face-index 1 --install " + gameDir)
+                .exitCode,
+            0);
+  run = status();
+  EXPECT_NE(run.output.find(std::string(", face 2 of ") + kFaceFile + ")"), std::string::npos) << run.output;
+  run = status(chinese);
+  EXPECT_NE(run.output.find(std::string("，") + kFaceFile + " 中的第 2 个字体）"), std::string::npos)
       << run.output;
 
   std::string update = game;

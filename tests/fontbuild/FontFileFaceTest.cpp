@@ -59,8 +59,8 @@ TEST(FontFileFace, FilesThatAreNoUsableFontSayWhy) {
       {dir.file("text.ttf"), 0, FailureKind::kNotAFontFile, "is not a font file"},
       {dir.file("empty.ttf"), 0, FailureKind::kNotAFontFile, "is not a font file"},
       {dir.file("head.ttc"), 0, FailureKind::kNotAFontFile, "is not a font file"},
-      {kCollection, 2, FailureKind::kNoSuchFace, "has no face 2 (it holds 2 faces, numbered from 0)"},
-      {kSingleFont, 1, FailureKind::kNoSuchFace, "has no face 1 (it holds 1 face, number 0)"},
+      {kCollection, 2, FailureKind::kNoSuchFace, "has no face 3 (it holds only 2 faces)"},
+      {kSingleFont, 1, FailureKind::kNoSuchFace, "has no face 2 (it holds only 1 face)"},
       {dir.file("missing.ttf"), 0, FailureKind::kReadFailed, "no such file"},
       {dir.path(), 0, FailureKind::kNotRegularFile, "is not a regular file"},
   };

@@ -268,7 +268,8 @@ std::vector<uint32_t> Grab(HDC source, int width, int height) {
 
 // The first preview line as the window shows it: the background picture, and over it, from the top left
 // of the line's rectangle, the build's 24-pixel cells of the line's text in the preview's beige
-// (level v of 15 weighs the beige v/15). Nothing else in the rectangle: no text of the static's own.
+// (level v of 15 weighs the beige v/15), and the gallery's grey frame round 聚, which the game has no cell
+// for. Nothing else in the rectangle: no text of the static's own.
 void ExpectFirstLineIsTheCells(HWND dialog, const std::string& faceGbk) {
   ShowWindow(dialog, SW_SHOWNOACTIVATE);
   UpdateWindow(dialog);
@@ -276,6 +277,7 @@ void ExpectFirstLineIsTheCells(HWND dialog, const std::string& faceGbk) {
   ASSERT_EQ(cells.height, 24u);
   ASSERT_GT(std::count_if(cells.levels.begin(), cells.levels.end(), [](uint8_t v) { return v > 0; }), 500)
       << "the line has glyphs";
+  ASSERT_EQ(cells.marks.size(), 1u) << "聚 is framed";
 
   constexpr int kWidth = 1023, kHeight = 764;
   HDC window = GetDC(dialog);
@@ -305,6 +307,9 @@ void ExpectFirstLineIsTheCells(HWND dialog, const std::string& faceGbk) {
         const uint32_t value = (under >> (16 - 8 * channel)) & 0xFF;
         expected |= ((value * (15 - level) + beige[channel] * level + 7) / 15) << (16 - 8 * channel);
       }
+      if (cx < static_cast<int>(cells.width) && OnNotInGameFrame(cells, cx, cy))
+        expected = uint32_t{kGalleryNoPlaceMark.red} << 16 | uint32_t{kGalleryNoPlaceMark.green} << 8 |
+                   kGalleryNoPlaceMark.blue;
       const uint32_t actual = shown[static_cast<size_t>(y) * kWidth + x];
       if (actual != expected && ++differing <= 5) {
         ADD_FAILURE() << "at (" << cx << ", " << cy << ") level " << level << ": shown " << std::hex << actual

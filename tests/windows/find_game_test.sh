@@ -88,5 +88,6 @@ rm -rf "$steam" "$drive" "$WINEPREFIX/drive_c/Program Files/Publisher"
 status=0
 run --find-game >"$work/none.log" 2>&1 || status=$?
 [ "$status" -eq 1 ] || fail "nothing found: exit code $status, expected 1"
-grep -q "steamapps/common" "$work/none.log" || fail "nothing found, and not said where to look"
+grep -qF 'steamapps\common' "$work/none.log" || fail "nothing found, and not said where to look as Windows writes it"
+grep -q "Program Files" "$work/none.log" || fail "nothing found, and Program Files, searched too, not named"
 echo "ok: nothing found says where to look"

@@ -16,17 +16,15 @@
 
 #include "app/MainDialogTemplate.h"
 #include "app/qt/QtWords.h"
-#include "fontbuild/FaceCheck.h"
+#include "fontbuild/GalleryColours.h"
 #include "fontbuild/GlyphDrawing.h"
-#include "fontbuild/FaceNaming.h"
-#include "platform/GlyphSources.h"
 #include "platform/TextCodes.h"
 
 namespace {
 
 using W = WindowWord;
 
-// Beige cells over the preview's dark band, as the window shows them.
+// Beige cells over the preview's dark band, as the window shows them (with its frames).
 QImage SampleImage(const PreviewLineImage& line) {
   using namespace main_dialog;
   const QColor ink(RedOf(kPreviewTextColour), GreenOf(kPreviewTextColour), BlueOf(kPreviewTextColour));
@@ -39,6 +37,8 @@ QImage SampleImage(const PreviewLineImage& line) {
       const int level = line.levels[static_cast<size_t>(y) * line.width + x];
       auto mix = [level](int under, int over) { return (under * (15 - level) + over * level + 7) / 15; };
       row[x] = qRgb(mix(band.red(), ink.red()), mix(band.green(), ink.green()), mix(band.blue(), ink.blue()));
+      if (OnNotInGameFrame(line, x, y))
+        row[x] = qRgb(kGalleryNoPlaceMark.red, kGalleryNoPlaceMark.green, kGalleryNoPlaceMark.blue);
     }
   }
   return image;
@@ -46,23 +46,13 @@ QImage SampleImage(const PreviewLineImage& line) {
 
 }  // namespace
 
-std::vector<ChooserFace> ChooserFaces() {
-  std::vector<ChooserFace> faces;
-  for (const std::string& family : ChineseFaces()) {
-    std::vector<std::string> names;
-    InstalledFamily(Utf8ToGbk(family), &names);
-    faces.push_back({family, QString::fromStdString(ChineseNameWithFamily(family, names))});
-  }
-  return faces;
-}
-
 FaceChooser::FaceChooser(std::vector<ChooserFace> faces, const ChosenFace& current, QWidget* owner)
     : QDialog(owner), faces_(std::move(faces)) {
   setWindowTitle(WordsQt(W::kChooseFont));
   find_ = new QLineEdit(this);
   find_->setPlaceholderText(WordsQt(W::kFindFace));
   list_ = new QListWidget(this);
-  for (const ChooserFace& face : faces_) list_->addItem(face.shown);
+  for (const ChooserFace& face : faces_) list_->addItem(QString::fromStdString(face.shown));
   bold_ = new QCheckBox(WordsQt(W::kBold), this);
   italic_ = new QCheckBox(WordsQt(W::kItalic), this);
   sample_ = new QLabel(this);
@@ -84,18 +74,13 @@ FaceChooser::FaceChooser(std::vector<ChooserFace> faces, const ChosenFace& curre
   layout->addWidget(sample_);
   layout->addWidget(buttons_);
 
-  // The current choice by any of its names; before any, the face the preview starts with draws in.
-  std::string wanted;
-  if (!current.family.empty()) {
-    wanted = InstalledFamily(Utf8ToGbk(current.family));
-  } else if (const auto first = CreatePassFace(main_dialog::kFirstPreviewFace, 24, false, false)) {
-    wanted = InstalledFamily(Utf8ToGbk(first->family));
+  std::string previewFace;  // the family the preview draws in before any choice
+  if (current.family.empty()) {
+    if (const auto first = CreatePassFace(main_dialog::kFirstPreviewFace, 24, false, false))
+      previewFace = first->family;
   }
-  int row = 0;
-  for (size_t i = 0; i < faces_.size(); ++i) {
-    if (!wanted.empty() && faces_[i].family == wanted) row = static_cast<int>(i);
-  }
-  if (!faces_.empty()) list_->setCurrentRow(row);
+  if (const int row = FirstChooserRow(faces_, current.family, previewFace); row >= 0)
+    list_->setCurrentRow(row);
   find_->setFocus();
   bold_->setChecked(current.bold);
   italic_->setChecked(current.italic);
@@ -103,11 +88,10 @@ FaceChooser::FaceChooser(std::vector<ChooserFace> faces, const ChosenFace& curre
 
   // Typing a name (English or Chinese, any part of it) picks the first face it fits.
   connect(find_, &QLineEdit::textChanged, this, [this](const QString& text) {
-    const QString wanted = text.trimmed();
-    if (wanted.isEmpty()) return;
-    for (int i = 0; i < list_->count(); ++i) {
-      if (list_->item(i)->text().contains(wanted, Qt::CaseInsensitive)) {
-        list_->setCurrentRow(i);
+    const std::string typed = text.toStdString();
+    for (size_t i = 0; i < faces_.size(); ++i) {
+      if (ChooserFaceFits(faces_[i], typed)) {
+        list_->setCurrentRow(static_cast<int>(i));
         return;
       }
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ChooserFaces.h"
 #include "fontbuild/PreviewLine.h"
 
 class QCheckBox;
@@ -23,19 +24,9 @@ struct ChosenFace {
   bool italic = false;
 };
 
-// One face of the list: its family and the name shown.
-struct ChooserFace {
-  std::string family;  // UTF-8
-  QString shown;       // the Chinese name and the family, or the family alone
-};
-
-// The faces a build accepts, in the order the command line lists them.
-std::vector<ChooserFace> ChooserFaces();
-
 class FaceChooser : public QDialog {
  public:
-  // Opens on `current` when it is one of `faces` (by any of its names); with none chosen, on the face
-  // the preview starts with draws in; else on the first.
+  // Opens on the row FirstChooserRow gives for `current`.
   FaceChooser(std::vector<ChooserFace> faces, const ChosenFace& current, QWidget* owner);
 
   ChosenFace Choice() const;

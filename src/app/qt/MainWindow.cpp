@@ -30,6 +30,7 @@
 #include "app/qt/QtMessageBox.h"
 #include "app/qt/QtWords.h"
 #include "fontbuild/FontBuild.h"
+#include "fontbuild/GalleryColours.h"
 #include "fontbuild/PreviewLine.h"
 #include "platform/GameSearchPlaces.h"
 #include "platform/TextCodes.h"
@@ -66,6 +67,8 @@ class GlyphLineLabel : public QLabel {
       for (uint32_t x = 0; x < line_.width; ++x) {
         const int level = line_.levels[static_cast<size_t>(y) * line_.width + x];
         row[x] = qRgba(ink.red(), ink.green(), ink.blue(), (level * 255 + 7) / 15);
+        if (OnNotInGameFrame(line_, x, y))
+          row[x] = qRgb(kGalleryNoPlaceMark.red, kGalleryNoPlaceMark.green, kGalleryNoPlaceMark.blue);
       }
     }
     QPainter painter(this);
@@ -142,8 +145,8 @@ GameSearchResult SearchThisSystemForGame(const std::atomic<bool>* stop) {
   return SearchForGame(GameSearchPlacesOfThisSystem(), stop);
 }
 
-void OpenFolderInFileManager(const std::string& path) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))));
+bool OpenFolderInFileManager(const std::string& path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))));
 }
 
 QString FaceNameOf(const QFont& font) {
@@ -497,8 +500,8 @@ void MainWindow::SetControlEnabled(int controlId, bool enabled) {
   if (found != controls_.end()) found->second->setEnabled(enabled);
 }
 
-void MainWindow::OpenFolder(const std::string& path) {
-  if (services_.openFolder) services_.openFolder(path);
+bool MainWindow::OpenFolder(const std::string& path) {
+  return services_.openFolder && services_.openFolder(path);
 }
 
 void MainWindow::Quit(int exitCode) {

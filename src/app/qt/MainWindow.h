@@ -37,7 +37,8 @@ std::optional<std::string> ChooseGameFolderWithDialog(QWidget* owner, const std:
 std::optional<int> ChooseFoundGameFolderWithDialog(QWidget* owner, const std::vector<std::string>& folders);
 // The game folder search over this system's places.
 GameSearchResult SearchThisSystemForGame(const std::atomic<bool>* stop);
-void OpenFolderInFileManager(const std::string& path);
+// False when no file manager could be started for it.
+bool OpenFolderInFileManager(const std::string& path);
 
 // Where the window's outside work goes; tests put recorders here.
 struct MainWindowServices {
@@ -57,7 +58,7 @@ struct MainWindowServices {
       adjust;
   // The build itself, run on a thread of its own; by default BuildFont.
   std::function<FontBuildReport(const FontBuildRequest&)> build;
-  std::function<void(const std::string& folder)> openFolder = OpenFolderInFileManager;
+  std::function<bool(const std::string& folder)> openFolder = OpenFolderInFileManager;
   // 字体一览 (FaceGalleryDialog.h); nothing when closed without a face.
   std::function<std::optional<GalleryChoice>(QWidget* owner, const GalleryOpening&)> chooseFromGallery;
   std::function<void(int exitCode)> quit;
@@ -116,7 +117,7 @@ class MainWindow : public QWidget, private MainDialogActions {
   void StartSave(const FontBuildRequest& request) override;
   void StopSave() override;
   void SetControlEnabled(int controlId, bool enabled) override;
-  void OpenFolder(const std::string& path) override;
+  bool OpenFolder(const std::string& path) override;
 
   void CreatePanel();
   void FinishSave(const FontBuildReport& report);

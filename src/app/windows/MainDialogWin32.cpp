@@ -315,8 +315,10 @@ class Win32DialogActions : public MainDialogActions {
   void SetControlEnabled(int controlId, bool enabled) override {
     EnableWindow(GetDlgItem(dialog_, controlId), enabled ? TRUE : FALSE);
   }
-  void OpenFolder(const std::string& path) override {
-    ShellExecuteW(dialog_, L"open", WideFromUtf8(path).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  bool OpenFolder(const std::string& path) override {
+    // ShellExecute answers a value above 32 when it started something for the folder.
+    return reinterpret_cast<INT_PTR>(ShellExecuteW(dialog_, L"open", WideFromUtf8(path).c_str(), nullptr,
+                                                   nullptr, SW_SHOWNORMAL)) > 32;
   }
 
   // The save's thread has ended: its report, for the routing.

@@ -6,6 +6,7 @@
 
 #include "app/MainDialogTemplate.h"
 #include "app/windows/TopDownPixels.h"
+#include "fontbuild/GalleryColours.h"
 
 namespace {
 
@@ -25,15 +26,21 @@ const DialogRect* TemplateRect(int controlId) {
   return nullptr;
 }
 
-// Draws the line's cells in the beige of the preview into 32-bit top-down pixels.
+// Draws the line's cells in the beige of the preview into 32-bit top-down pixels, and the frame round a
+// character the game cannot show.
 void BlendLine(uint32_t* pixels, int stride, const PixelRect& rect, const PreviewLineImage& line) {
   const int width = std::min<int>(static_cast<int>(line.width), rect.width);
   const int height = std::min<int>(static_cast<int>(line.height), rect.height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
+      uint32_t& pixel = pixels[static_cast<size_t>(rect.y + y) * stride + rect.x + x];  // 0x00RRGGBB
+      if (OnNotInGameFrame(line, static_cast<uint32_t>(x), static_cast<uint32_t>(y))) {
+        pixel = uint32_t{kGalleryNoPlaceMark.red} << 16 | uint32_t{kGalleryNoPlaceMark.green} << 8 |
+                kGalleryNoPlaceMark.blue;
+        continue;
+      }
       const int level = line.levels[static_cast<size_t>(y) * line.width + x];
       if (level == 0) continue;
-      uint32_t& pixel = pixels[static_cast<size_t>(rect.y + y) * stride + rect.x + x];  // 0x00RRGGBB
       const uint8_t red = Blend((pixel >> 16) & 0xFF, RedOf(kPreviewTextColour), level);
       const uint8_t green = Blend((pixel >> 8) & 0xFF, GreenOf(kPreviewTextColour), level);
       const uint8_t blue = Blend(pixel & 0xFF, BlueOf(kPreviewTextColour), level);

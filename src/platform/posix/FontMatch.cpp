@@ -33,12 +33,65 @@ void EnsureInitialised() {
   std::call_once(once, [] { FcInit(); });
 }
 
+// The user's language as fontconfig names faces in it: the first of its default languages.
+const std::string& UserFaceLanguage() {
+  static const std::string language = [] {
+    std::string first;
+    FcStrSet* languages = FcGetDefaultLangs();
+    if (languages == nullptr) return first;
+    if (FcStrList* list = FcStrListCreate(languages)) {
+      if (const FcChar8* language = FcStrListNext(list)) first = reinterpret_cast<const char*>(language);
+      FcStrListDone(list);
+    }
+    FcStrSetDestroy(languages);
+    return first;
+  }();
+  return language;
+}
+
+enum class LanguageMatch { kNone, kOtherTerritory, kSame };
+
+// How a language tag compares with another ("zh-cn", "zh_CN"; case and separator aside).
+LanguageMatch CompareLanguages(std::string_view a, std::string_view b) {
+  const auto tag = [](std::string_view text) {
+    std::string tag;
+    for (const char c : text)
+      tag += c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return tag;
+  };
+  const std::string left = tag(a), right = tag(b);
+  if (left == right) return LanguageMatch::kSame;
+  return left.substr(0, left.find('-')) == right.substr(0, right.find('-')) ? LanguageMatch::kOtherTerritory
+                                                                            : LanguageMatch::kNone;
+}
+
+// Which family name FcFontList puts first: the one given for the user's language, else the first for that
+// language in another territory, else the first English one, else the first. A pattern without the names'
+// languages (one FcFontList made) keeps its order.
+size_t FamilyInUserLanguage(FcPattern* pattern) {
+  const std::string& language = UserFaceLanguage();
+  if (language.empty()) return 0;
+  int otherTerritory = -1, english = -1;
+  FcChar8* named = nullptr;
+  for (int i = 0; FcPatternGetString(pattern, FC_FAMILYLANG, i, &named) == FcResultMatch; ++i) {
+    const std::string_view name = reinterpret_cast<const char*>(named);
+    const LanguageMatch match = CompareLanguages(name, language);
+    if (match == LanguageMatch::kSame) return static_cast<size_t>(i);
+    if (match == LanguageMatch::kOtherTerritory && otherTerritory < 0) otherTerritory = i;
+    if (english < 0 && CompareLanguages(name, "en") == LanguageMatch::kSame) english = i;
+  }
+  return static_cast<size_t>(otherTerritory > 0 ? otherTerritory : english > 0 ? english : 0);
+}
+
 std::vector<std::string> FamiliesOf(FcPattern* pattern) {
   std::vector<std::string> families;
   FcChar8* family = nullptr;
   for (int i = 0; FcPatternGetString(pattern, FC_FAMILY, i, &family) == FcResultMatch; ++i) {
     families.emplace_back(reinterpret_cast<const char*>(family));
   }
+  const size_t first = FamilyInUserLanguage(pattern);
+  if (first < families.size())
+    std::rotate(families.begin(), families.begin() + first, families.begin() + first + 1);
   return families;
 }
 

@@ -12,7 +12,9 @@ namespace fontmatch {
 struct FaceCandidate {
   std::string file;
   int index = 0;                      // face index inside a collection (.ttc), named instance above bit 16
-  std::vector<std::string> families;  // UTF-8, every localised name, the font's preferred one first
+  // UTF-8, every localised name; first the one in the user's language, as fontconfig lists faces (else
+  // the font's preferred one), so a face is named alike whether it was listed or matched.
+  std::vector<std::string> families;
   // ---- Style of the face, for telling a family's own bold or italic from a synthesised one ----
   int weight = 400;  // OpenType scale
   bool italic = false;
