@@ -1016,10 +1016,8 @@ TEST_F(MainDialogRoutingTest, TheFolderLineAndRestoreFollowTheFoldersDecidedStat
   EXPECT_EQ(ReadWholeFile(fontFile), built);
 }
 
-// After a game update the window offers, in one step, to take the new file as the original and build the
-// recorded choice again; 还原原版 puts the older original back only when confirmed twice.
 // The record chose the font file a rebuild reads, not the player: the question names it whole, and a
-// place that is no file of this machine (a device here; a \\\\server\\share path on Windows) is never opened.
+// place that is no file of this machine (a device here; a \\server\share path on Windows) is never opened.
 TEST_F(MainDialogRoutingTest, TheRecordsFontFileIsNamedWholeAndOnlyALocalFileIsRead) {
   TempDir dir;
   state.choice.gameFolder = MakeGameFolder(dir, 'A');
@@ -1104,6 +1102,8 @@ TEST_F(MainDialogRoutingTest, TheFolderLineFollowsAChangeMadeOutsideTheWindow) {
   EXPECT_EQ(actions.folderLine, folder + "（游戏的原版字体；原版也保留为 F_FONTJ.vlm.orig）");
 }
 
+// After a game update the window offers, in one step, to take the new file as the original and build the
+// recorded choice again; 还原原版 puts the older original back only when confirmed twice.
 TEST_F(MainDialogRoutingTest, AfterAGameUpdateTheRecordedChoiceIsInstalledAgainFromTheNewFile) {
   TempDir dir;
   state.choice.gameFolder = MakeGameFolder(dir, 'A');
