@@ -64,7 +64,8 @@ bool BuildPersonalFont(FontBuildReport* reportOut) {
   } else {
     report = BuildFont(SaveRequest(besideTheProgram));
   }
-  // The settings say what the passes last used, as they always have.
+  // The settings hold what the last pass used (the 64-pixel table) and the map files' paths, as three
+  // passes run in turn leave them.
   BuildSettings.FontKind = fontfile::kGlyphTables[2].kind;
   BuildSettings.FontHeight = static_cast<int>(fontfile::kGlyphTables[2].cellPixels);
   CopyBounded(BuildSettings.CodeMapPath, sizeof BuildSettings.CodeMapPath, report.codeMapPath);

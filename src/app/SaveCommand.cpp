@@ -83,7 +83,8 @@ std::string SaveResultText(const FontBuildReport& report, const WindowState& sta
       text += WindowText(W::kOriginalStillKept, {{"path", VisiblePath(OriginalFilePathIn(gameFolder))}});
     return text;
   }
-  // Beside the program the old words hold; in a game folder its second line would not.
+  // Beside the program the success box says the font is in the tool's folder; into a game folder that
+  // second line would not be true, so the box says the font was installed there.
   std::string text = Words(intoGame ? W::kInstalledIntoGame : W::kBuildSucceeded);
   text += WindowText(W::kResultFile, {{"path", VisiblePath(report.fontFilePath)}});
   if (intoGame) {

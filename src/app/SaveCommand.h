@@ -1,5 +1,5 @@
 // The save command: the window's state turned into one build request, what a game folder holds, and what
-// the player is told afterwards. Texts are GBK.
+// the player is told afterwards. Texts are UTF-8.
 #pragma once
 
 #include <optional>
