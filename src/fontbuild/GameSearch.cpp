@@ -29,7 +29,11 @@ bool SameName(std::string_view a, std::string_view b) {
 
 // The system's own rule for names: Windows finds a file whatever the case of its name.
 bool IsFontFileName(const fs::path& name) {
-  return PathComparisonKey(Utf8Of(name)) == PathComparisonKey(fontfile::kFontFileName);
+#ifdef _WIN32
+  return SameName(Utf8Of(name), fontfile::kFontFileName);
+#else
+  return name == fontfile::kFontFileName;
+#endif
 }
 
 // Folders are told apart as the system tells paths apart: the registry may spell Steam's folder in another
