@@ -1,10 +1,11 @@
 #include "fontbuild/BuildFailure.h"
 
 #include <cstring>
-#include <string_view>
 
 #include "fontbuild/ChoiceWords.h"
 #include "fontbuild/FontFileLayout.h"
+#include "fontbuild/InstallRecord.h"
+#include "platform/Paths.h"
 #include "platform/TextCodes.h"
 #include "platform/Win32.h"
 #include "util/OutputPaths.h"
@@ -57,13 +58,9 @@ std::string SystemText(uint32_t code) {
 #endif
 }
 
-// The record's path beside a kept original (F_FONTJ.vlm.orig → F_FONTJ.vlm.velmora).
+// The record's path beside a kept original.
 std::string RecordBesideOriginal(const std::string& original) {
-  constexpr std::string_view kOriginalSuffix = ".orig";
-  const bool suffixed = original.size() >= kOriginalSuffix.size() &&
-                        original.compare(original.size() - kOriginalSuffix.size(), std::string::npos,
-                                         kOriginalSuffix) == 0;
-  return (suffixed ? original.substr(0, original.size() - kOriginalSuffix.size()) : original) + ".velmora";
+  return RecordFilePathIn(FolderOfPath(original));
 }
 
 // A file another program may hold open: on Windows the game, while it runs, keeps its font file so,
