@@ -595,6 +595,18 @@ std::string MakeGameFolder(const TempDir& dir, char mark = 'G') {
   return folder;
 }
 
+// A game folder whose F_FONTJ.vlm changed since the original was kept (a game update): the original
+// marked 'A', the update 'C'. The original's bytes.
+std::string MakeUpdatedGameFolder(const TempDir& dir) {
+  const std::string folder = MakeGameFolder(dir, 'A');
+  const std::string original = ReadWholeFile(FontFilePathIn(folder));
+  std::string update = original;
+  update[4] = 'C';
+  WriteWholeFile(OriginalFilePathIn(folder), original);
+  WriteWholeFile(FontFilePathIn(folder), update);
+  return original;
+}
+
 TEST_F(MainDialogRoutingTest, ChooseFontFileTakesACollectionsChosenFaceAsADropDoes) {
   actions.fileAnswer.reset();
   EXPECT_EQ(Command(kFontFileButton), 0);
@@ -1020,13 +1032,8 @@ TEST_F(MainDialogRoutingTest, TheFolderLineAndRestoreFollowTheFoldersDecidedStat
 // place that is no file of this machine (a device here; a \\server\share path on Windows) is never opened.
 TEST_F(MainDialogRoutingTest, TheRecordsFontFileIsNamedWholeAndOnlyALocalFileIsRead) {
   TempDir dir;
-  state.choice.gameFolder = MakeGameFolder(dir, 'A');
-  const std::string fontFile = FontFilePathIn(state.choice.gameFolder);
-  const std::string original = ReadWholeFile(fontFile);
-  std::string update = original;
-  update[4] = 'C';
-  WriteWholeFile(OriginalFilePathIn(state.choice.gameFolder), original);
-  WriteWholeFile(fontFile, update);
+  const std::string original = MakeUpdatedGameFolder(dir);
+  state.choice.gameFolder = dir.file("game");
   WriteWholeFile(dir.file("faces.ttc"), "not read before the answer");
   state.choice.face = "AR PL KaitiM GB";
   struct Case {
@@ -1106,15 +1113,12 @@ TEST_F(MainDialogRoutingTest, TheFolderLineFollowsAChangeMadeOutsideTheWindow) {
 // recorded choice again; 还原原版 puts the older original back only when confirmed twice.
 TEST_F(MainDialogRoutingTest, AfterAGameUpdateTheRecordedChoiceIsInstalledAgainFromTheNewFile) {
   TempDir dir;
-  state.choice.gameFolder = MakeGameFolder(dir, 'A');
+  const std::string original = MakeUpdatedGameFolder(dir);
+  state.choice.gameFolder = dir.file("game");
   const std::string fontFile = FontFilePathIn(state.choice.gameFolder);
-  const std::string original = ReadWholeFile(fontFile);
+  const std::string update = ReadWholeFile(fontFile);
   std::string built = original;
   built[4] = 'B';
-  std::string update = original;
-  update[4] = 'C';
-  WriteWholeFile(OriginalFilePathIn(state.choice.gameFolder), original);
-  WriteWholeFile(fontFile, update);
   ASSERT_EQ(
       WriteInstallRecord(state.choice.gameFolder,
                          {.originalHash = ContentHash(original.data(), original.size()),
